@@ -1,0 +1,77 @@
+#include "core/CalendarRules.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/EConvertError.h"
+
+namespace spanly {
+namespace {
+
+constexpr std::array<std::array<std::uint8_t, 12>, 2> kMonthLengths{{
+    {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+    {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+}};
+
+// Days before each month, from the same rows.
+constexpr auto kDaysBefore = [] {
+    std::array<std::array<std::uint16_t, 12>, 2> before{};
+    for (std::size_t leap = 0; leap < 2; ++leap) {
+        for (std::size_t m = 1; m < 12; ++m) {
+            before[leap][m] =
+                static_cast<std::uint16_t>(before[leap][m - 1] + kMonthLengths[leap][m - 1]);
+        }
+    }
+    return before;
+}();
+
+// Day number of 30 December 1899 counted from 1 January of year 1 as day 1, less one.
+constexpr std::int32_t kEpochOffset = 693594;
+constexpr DayNumber kFirstDay = -693593;  // 1 January of year 1
+constexpr DayNumber kLastDay = 2958465;   // 31 December 9999
+
+}  // namespace
+
+bool YearIsLeap(std::uint16_t year) noexcept {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int MonthLength(std::uint16_t year, std::uint16_t month) noexcept {
+    if (month < 1 || month > 12) return 0;
+    return kMonthLengths[YearIsLeap(year) ? 1 : 0][month - 1];
+}
+
+DayNumber DateToDayNumber(YearMonthDay date) {
+    if (date.Year < 1 || date.Year > 9999 || date.Day < 1 ||
+        date.Day > MonthLength(date.Year, date.Month)) {
+        throw EConvertError();
+    }
+    const std::int32_t dayOfYear =
+        kDaysBefore[YearIsLeap(date.Year) ? 1 : 0][date.Month - 1] + date.Day;
+    const std::int32_t y = date.Year - 1;  // 0 to 9998
+    return 365 * y + y / 4 - y / 100 + y / 400 + dayOfYear - kEpochOffset;
+}
+
+YearMonthDay DayNumberToDate(DayNumber n) noexcept {
+    if (!(n >= kFirstDay && n < kLastDay + 1)) return {};  // also false for NaN
+    // Days since 1 March of year 0, so that the leap day ends each four-year span.
+    const std::int32_t z = static_cast<std::int32_t>(std::floor(n)) + kEpochOffset + 305;  // > 0
+    const std::int32_t era = z / 146097;
+    const std::int32_t doe = z - era * 146097;                                       // 0 to 146096
+    const std::int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0 to 399
+    const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // 0 to 365
+    const std::int32_t mp = (5 * doy + 2) / 153;                                     // 0 = March
+    const std::int32_t day = doy - (153 * mp + 2) / 5 + 1;                           // 1 to 31
+    const std::int32_t month = mp < 10 ? mp + 3 : mp - 9;                            // 1 to 12
+    const std::int32_t year = era * 400 + yoe + (month <= 2 ? 1 : 0);                // 1 to 9999
+    return {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+            static_cast<std::uint16_t>(day)};
+}
+
+int WeekdayOf(DayNumber n) noexcept {
+    if (!std::isfinite(n)) return 1;
+    const double r = std::fmod(std::floor(n) + kEpochOffset, 7.0);  // -6 to 6
+    return static_cast<int>(r < 0 ? r + 7 : r) + 1;
+}
+
+}  // namespace spanly

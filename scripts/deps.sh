@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the given purposes need, when any are missing.
+#   deps.sh build        what the program needs to build and run
+#   deps.sh test         that, and what the tests and benchmarks need
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libx11-dev fonts-liberation2)
+for purpose in "$@"; do
+    case "$purpose" in
+        build) ;;
+        test) packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
+                         openbox x11-utils) ;;
+        *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
