@@ -27,8 +27,6 @@ constexpr auto kDaysBefore = [] {
 
 // Day number of 30 December 1899 counted from 1 January of year 1 as day 1, less one.
 constexpr std::int32_t kEpochOffset = 693594;
-constexpr DayNumber kFirstDay = -693593;  // 1 January of year 1
-constexpr DayNumber kLastDay = 2958465;   // 31 December 9999
 
 }  // namespace
 
@@ -50,22 +48,6 @@ DayNumber DateToDayNumber(YearMonthDay date) {
         kDaysBefore[YearIsLeap(date.Year) ? 1 : 0][date.Month - 1] + date.Day;
     const std::int32_t y = date.Year - 1;  // 0 to 9998
     return 365 * y + y / 4 - y / 100 + y / 400 + dayOfYear - kEpochOffset;
-}
-
-YearMonthDay DayNumberToDate(DayNumber n) noexcept {
-    if (!(n >= kFirstDay && n < kLastDay + 1)) return {};  // also false for NaN
-    // Days since 1 March of year 0, so that the leap day ends each four-year span.
-    const std::int32_t z = static_cast<std::int32_t>(std::floor(n)) + kEpochOffset + 305;  // > 0
-    const std::int32_t era = z / 146097;
-    const std::int32_t doe = z - era * 146097;                                       // 0 to 146096
-    const std::int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0 to 399
-    const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // 0 to 365
-    const std::int32_t mp = (5 * doy + 2) / 153;                                     // 0 = March
-    const std::int32_t day = doy - (153 * mp + 2) / 5 + 1;                           // 1 to 31
-    const std::int32_t month = mp < 10 ? mp + 3 : mp - 9;                            // 1 to 12
-    const std::int32_t year = era * 400 + yoe + (month <= 2 ? 1 : 0);                // 1 to 9999
-    return {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-            static_cast<std::uint16_t>(day)};
 }
 
 int WeekdayOf(DayNumber n) noexcept {
