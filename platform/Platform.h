@@ -1,0 +1,152 @@
+// The seam to the operating system: windows, the one message queue, timers, capture, the
+// canvas, the modal message box and the facts of the process. It is the only part of the
+// program that knows which system it runs on; one backend implements it for each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/YearMonthDay.h"
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+#include "platform/Message.h"
+
+namespace spanly {
+
+enum class WindowKind : std::uint8_t {
+    Application,  // never shows an area; carries the taskbar title and icon
+    TopLevel,     // a framed window owned by the application window (or by another window)
+    Popup,        // a frameless window above its owner, as an open drop-down list
+};
+
+enum class FrameStyle : std::uint8_t {
+    Single,  // caption bar and a thin fixed frame: not resizable
+    Dialog,  // caption bar and a dialog frame, as a message box
+};
+
+enum class ShowState : std::uint8_t { Normal, Minimized, Maximized };
+
+struct BorderIcons {
+    bool SystemMenu = true;
+    bool Minimize = true;
+    bool Maximize = false;
+};
+
+struct WindowParams {
+    WindowKind Kind = WindowKind::TopLevel;
+    WindowId Owner = kNoWindow;
+    std::string Caption;
+    Point Position;   // screen position: the outer top-left corner; for a popup its client's
+    Size ClientSize;  // size of the client area
+    FrameStyle Frame = FrameStyle::Single;
+    BorderIcons Icons;
+};
+
+// Receives the messages of one window; the platform calls it from DispatchMessage.
+class WindowHandler {
+  public:
+    virtual ~WindowHandler() = default;
+    // The result is the answer where a message asks one (QueryEndSession: may it end?).
+    virtual bool HandleMessage(const Message& message) = 0;
+};
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // The one platform of the process, installed by the program's entry or a test.
+    static Platform& Current();
+    static bool IsInstalled();
+    static void Install(Platform* platform);
+
+    // Windows. A window draws only through BeginPaint and EndPaint, on a Paint message or when
+    // the toolkit paints at once; the platform keeps what was drawn until the next paint.
+    virtual WindowId CreateWindow(const WindowParams& params, WindowHandler* handler) = 0;
+    virtual void DestroyWindow(WindowId window) = 0;
+    // Shows the window in the given state and, for a top-level window, activates it.
+    virtual void ShowWindow(WindowId window, ShowState state) = 0;
+    virtual void HideWindow(WindowId window) = 0;
+    virtual bool IsWindowVisible(WindowId window) const = 0;
+    virtual ShowState WindowState(WindowId window) const = 0;
+    virtual void ActivateWindow(WindowId window) = 0;
+    virtual WindowId ActiveWindow() const = 0;
+    // A disabled window receives no input messages.
+    virtual void EnableWindow(WindowId window, bool enabled) = 0;
+    virtual bool IsWindowEnabled(WindowId window) const = 0;
+    // The top-level and popup windows of the process (not the application window), oldest first.
+    virtual std::vector<WindowId> TopLevelWindows() const = 0;
+    virtual void SetWindowText(WindowId window, std::string_view text) = 0;
+    virtual std::string WindowText(WindowId window) const = 0;
+    // The icon of the application window, its taskbar entry and its windows' title bars; none
+    // gives the system's default application icon.
+    virtual void SetApplicationIcon(WindowId application, const Bitmap* icon) = 0;
+    virtual Point ClientToScreen(WindowId window, Point client) const = 0;
+    virtual Size ClientSize(WindowId window) const = 0;
+    virtual void SetClientSize(WindowId window, Size size) = 0;
+    // Marks part of the client area for a later Paint message.
+    virtual void InvalidateRect(WindowId window, const Rect& area) = 0;
+    // Clears the window's pending paint area and gives a canvas on its client, with the clip
+    // already set to the area asked for.
+    virtual Canvas& BeginPaint(WindowId window, const Rect& area) = 0;
+    virtual void EndPaint(WindowId window) = 0;
+
+    // The queue. PeekMessage takes the next message without waiting: posted messages and input
+    // first, then paints, then due timers; input for a disabled window is dropped. WaitMessage
+    // sleeps until a message is there, never polling.
+    virtual bool PeekMessage(Message& message) = 0;
+    virtual void WaitMessage() = 0;
+    virtual void PostMessage(const Message& message) = 0;
+    virtual void PostQuitMessage(int code) = 0;
+    // Hands the message to its window's handler and gives the handler's answer (false when the
+    // window is gone).
+    virtual bool DispatchMessage(const Message& message) = 0;
+
+    // Timers come as Timer messages to their window; false when the system has none left.
+    virtual bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) = 0;
+    virtual void KillTimer(WindowId window, std::uint32_t id) = 0;
+
+    // While a window holds the capture, every mouse message goes to it, in its client
+    // coordinates, wherever the pointer is.
+    virtual void SetCapture(WindowId window) = 0;
+    virtual void ReleaseCapture() = 0;
+    virtual WindowId Capture() const = 0;
+
+    virtual void Beep() = 0;
+    virtual void SetClipboardText(std::string_view utf8) = 0;
+    virtual std::string ClipboardText() = 0;
+
+    // The modal box with the error icon and one OK button; returns when it is closed. While it
+    // is open, paint and timer messages are still dispatched; input reaches only the box. With
+    // no owner it is task-modal.
+    virtual void ShowMessageBox(WindowId owner, std::string_view caption,
+                                std::string_view text) = 0;
+
+    // A canvas for measuring text outside of painting.
+    virtual Canvas& MeasuringCanvas() = 0;
+    virtual Color SystemColor(SysColor color) const = 0;
+    // The system font's line height and the height of a thin border, in pixels.
+    virtual int SystemFontHeight() const = 0;
+    virtual int BorderHeight() const = 0;
+
+    // Facts of the process.
+    virtual std::string ProgramFileName() const = 0;  // full path of the running program file
+    virtual int StartupShowState() const = 0;         // 10 unless the starter asked for another
+    virtual int PixelsPerInch() const = 0;
+    virtual YearMonthDay LocalDate() const = 0;
+    // Abbreviated weekday names of the user's locale, Sunday first; empty where it gives none.
+    virtual std::array<std::string, 7> ShortWeekdayNames() const = 0;
+    // Re-reads the user's locale settings after a settings change.
+    virtual void ReloadLocaleSettings() = 0;
+    // Lower-cases UTF-8 text by the rules of the user's locale.
+    virtual std::string LowerCase(std::string_view utf8) const = 0;
+    // A resource built into the program, by name; none when it is missing.
+    virtual std::optional<std::string_view> FindResource(std::string_view name) const = 0;
+};
+
+}  // namespace spanly
