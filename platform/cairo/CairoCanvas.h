@@ -1,0 +1,41 @@
+// The canvas on a cairo image surface, shared by the headless and the X11 backends so that
+// both draw the same pixels. Text goes through FreeType and fontconfig, hinted to the pixel
+// grid; "MS Sans Serif" is drawn in a metric-compatible free font.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+
+#include "platform/Canvas.h"
+
+namespace spanly {
+
+class CairoCanvas : public Canvas {
+  public:
+    // Draws on the surface (CAIRO_FORMAT_RGB24 or CAIRO_FORMAT_ARGB32), which stays the caller's
+    // and must outlive the canvas.
+    explicit CairoCanvas(cairo_surface_t* surface);
+    ~CairoCanvas() override;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+    void Save() override;
+    void Restore() override;
+    void Translate(int dx, int dy) override;
+    void ClipTo(const Rect& r) override;
+    void FillRect(const Rect& r, Color c) override;
+    void Line(Point from, Point to, Color c) override;
+    void DrawEdge(const Rect& r, Edge edge) override;
+    void DrawFocusRect(const Rect& r) override;
+    void DrawBitmap(const Bitmap& bitmap, Point at) override;
+    void DrawText(Point at, std::string_view utf8, const Font& font, Color c) override;
+    Size TextExtent(std::string_view utf8, const Font& font) override;
+    FontMetrics Metrics(const Font& font) override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace spanly
