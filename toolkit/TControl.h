@@ -1,0 +1,111 @@
+// A control drawn inside its form's window: bounds, visibility, enabled state, colour and font,
+// focus and the input it receives. Controls have no windows of their own; the form routes
+// messages to them and paints them, each in its own clipped rectangle.
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/Message.h"
+#include "toolkit/FocusReason.h"
+#include "toolkit/TColor.h"
+#include "toolkit/TComponent.h"
+#include "toolkit/TFont.h"
+
+namespace spanly {
+
+class TForm;
+
+class TControl : public TComponent {
+  public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TForm* Parent() const { return parent_; }
+    void SetParent(TForm* parent);
+
+    int Left() const { return bounds_.Left; }
+    int Top() const { return bounds_.Top; }
+    int Width() const { return bounds_.Width(); }
+    int Height() const { return bounds_.Height(); }
+    const Rect& BoundsRect() const { return bounds_; }
+    void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    Rect ClientRect() const { return {0, 0, Width(), Height()}; }
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // With ParentColor and ParentFont (the defaults) the control uses its form's.
+    TColor Color() const;
+    void SetColor(TColor color);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool parentColor);
+    const TFont& Font() const;
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool parentFont);
+
+    // Focus. Only controls that accept it (a label never does) and have TabStop take it by Tab.
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order);
+    bool CanFocus() const;
+    // True while the control is its form's active control and the form is the active window.
+    bool Focused() const;
+    void SetFocus(FocusReason reason = FocusReason::Program);
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    // Repaints the whole control, or a part of it in its own coordinates, at the next paint.
+    void Invalidate();
+    void InvalidateRect(const Rect& local);
+    // The control's point on the screen, for popups.
+    Point ClientToScreen(Point local) const;
+    // While the control holds the mouse, every mouse message of its form goes to it.
+    void SetMouseCapture(bool capture);
+    bool HasMouseCapture() const;
+
+    // Called by the form. Coordinates are the control's own.
+    virtual void Paint(Canvas& canvas);
+    virtual void MouseDown(MouseButton button, unsigned modifiers, Point at, int clicks);
+    virtual void MouseMove(unsigned modifiers, Point at);
+    virtual void MouseUp(MouseButton button, unsigned modifiers, Point at);
+    virtual void MouseWheel(int delta, unsigned modifiers, Point at);
+    virtual void KeyDown(Key key, unsigned modifiers);
+    virtual void KeyPress(char32_t ch);
+    // Focus arrives or leaves.
+    virtual void DoEnter(FocusReason reason);
+    virtual void DoExit();
+    // A mouse action in progress ends: the capture is gone.
+    virtual void CancelMode();
+    // The system's settings changed.
+    virtual void SettingsChanged();
+    // The form's font changed, or the control's own.
+    virtual void FontChanged();
+
+  protected:
+    // Whether the control takes the keyboard focus at all.
+    virtual bool AcceptsFocus() const { return true; }
+    // Called after the bounds changed.
+    virtual void Resized();
+
+  private:
+    TForm* parent_ = nullptr;
+    Rect bounds_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TColor color_ = clBtnFace;
+    bool parentColor_ = true;
+    TFont font_;
+    bool parentFont_ = true;
+    bool tabStop_ = true;
+    int tabOrder_ = -1;
+};
+
+}  // namespace spanly

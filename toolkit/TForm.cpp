@@ -1,0 +1,320 @@
+#include "toolkit/TForm.h"
+
+#include <algorithm>
+
+#include "toolkit/ApplicationHooks.h"
+#include "toolkit/TControl.h"
+#include "toolkit/TTimer.h"
+
+namespace spanly {
+namespace {
+
+bool IsMouseMessage(MessageKind kind) {
+    return kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
+           kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TComponent(owner) {}
+
+TForm::~TForm() {
+    // The controls go before the window they are drawn in.
+    while (!Components().empty()) delete Components().back();
+    if (window_ != kNoWindow) Platform::Current().DestroyWindow(window_);
+}
+
+void TForm::AfterConstruction() {
+    if (OnCreate) GuardedEntry([this] { OnCreate(this); });
+}
+
+void TForm::SetCaption(std::string caption) {
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    if (window_ != kNoWindow) Platform::Current().SetWindowText(window_, caption_);
+}
+
+void TForm::SetClientWidth(int width) {
+    clientSize_.Width = width;
+    if (window_ != kNoWindow) Platform::Current().SetClientSize(window_, clientSize_);
+}
+
+void TForm::SetClientHeight(int height) {
+    clientSize_.Height = height;
+    if (window_ != kNoWindow) Platform::Current().SetClientSize(window_, clientSize_);
+}
+
+void TForm::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    InvalidateRect({0, 0, clientSize_.Width, clientSize_.Height});
+}
+
+void TForm::SetFont(const TFont& font) {
+    font_ = font;
+    for (TControl* control : controls_) {
+        if (control->ParentFont()) control->FontChanged();
+    }
+}
+
+TWindowState TForm::WindowState() const {
+    if (window_ == kNoWindow) return windowState_;
+    switch (Platform::Current().WindowState(window_)) {
+        case ShowState::Minimized:
+            return TWindowState::wsMinimized;
+        case ShowState::Maximized:
+            return TWindowState::wsMaximized;
+        default:
+            return TWindowState::wsNormal;
+    }
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    windowState_ = state;
+    if (window_ != kNoWindow && Visible()) Show();
+}
+
+WindowId TForm::Handle() {
+    if (window_ == kNoWindow) {
+        WindowParams params;
+        params.Kind = WindowKind::TopLevel;
+        if (ApplicationHooks* hooks = ApplicationHooks::Installed()) {
+            params.Owner = hooks->ApplicationWindow();
+        }
+        params.Caption = caption_;
+        params.Position = position_;
+        params.ClientSize = clientSize_;
+        params.Frame =
+            borderStyle_ == TFormBorderStyle::bsDialog ? FrameStyle::Dialog : FrameStyle::Single;
+        params.Icons = {borderIcons_.biSystemMenu, borderIcons_.biMinimize,
+                        borderIcons_.biMaximize};
+        window_ = Platform::Current().CreateWindow(params, this);
+    }
+    return window_;
+}
+
+void TForm::Show() {
+    const ShowState state = windowState_ == TWindowState::wsMaximized   ? ShowState::Maximized
+                            : windowState_ == TWindowState::wsMinimized ? ShowState::Minimized
+                                                                        : ShowState::Normal;
+    Platform::Current().ShowWindow(Handle(), state);
+}
+
+void TForm::Hide() {
+    if (window_ != kNoWindow) Platform::Current().HideWindow(window_);
+}
+
+bool TForm::Visible() const {
+    return window_ != kNoWindow && Platform::Current().IsWindowVisible(window_);
+}
+
+void TForm::Close() {
+    const ApplicationHooks* hooks = ApplicationHooks::Installed();
+    if (hooks != nullptr && hooks->IsMainForm(*this)) {
+        Platform::Current().PostQuitMessage(0);
+    } else {
+        Hide();
+    }
+}
+
+void TForm::AddControl(TControl* control) { controls_.push_back(control); }
+
+void TForm::RemoveControl(TControl* control) {
+    std::erase(controls_, control);
+    if (activeControl_ == control) activeControl_ = nullptr;
+    if (captureControl_ == control) SetCaptureControl(nullptr);
+}
+
+void TForm::SetActiveControl(TControl* control, FocusReason reason) {
+    if (control == activeControl_) return;
+    TControl* previous = activeControl_;
+    activeControl_ = control;
+    if (previous != nullptr) previous->DoExit();
+    // The exit handler may itself have moved the focus on.
+    if (activeControl_ == control && control != nullptr) control->DoEnter(reason);
+}
+
+TControl* TForm::FindNextControl(TControl* from, bool forward) const {
+    std::vector<TControl*> order;
+    for (TControl* c : controls_) {
+        if (c->CanFocus() && c->TabStop()) order.push_back(c);
+    }
+    if (order.empty()) return nullptr;
+    std::stable_sort(order.begin(), order.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end()) return forward ? order.front() : order.back();
+    const auto index = static_cast<std::size_t>(at - order.begin());
+    const std::size_t n = order.size();
+    return order[forward ? (index + 1) % n : (index + n - 1) % n];
+}
+
+void TForm::SelectNext(bool forward) {
+    if (TControl* next = FindNextControl(activeControl_, forward)) {
+        SetActiveControl(next, FocusReason::Keyboard);
+    }
+}
+
+TControl* TForm::ControlAt(Point client) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        if ((*it)->Visible() && (*it)->BoundsRect().Contains(client)) return *it;
+    }
+    return nullptr;
+}
+
+void TForm::SetCaptureControl(TControl* control) {
+    if (control == captureControl_) return;
+    TControl* previous = captureControl_;
+    captureControl_ = control;
+    Platform& platform = Platform::Current();
+    if (control != nullptr) {
+        platform.SetCapture(Handle());
+    } else if (window_ != kNoWindow && platform.Capture() == window_) {
+        platform.ReleaseCapture();
+    }
+    if (previous != nullptr) previous->CancelMode();
+}
+
+void TForm::InvalidateRect(const Rect& client) {
+    if (window_ != kNoWindow && !client.IsEmpty()) {
+        Platform::Current().InvalidateRect(window_, client);
+    }
+}
+
+void TForm::PaintArea(const Rect& area) {
+    Platform& platform = Platform::Current();
+    Canvas& canvas = platform.BeginPaint(Handle(), area);
+    canvas.FillRect(area, color_.Resolve());
+    for (TControl* control : controls_) {
+        const Rect bounds = control->BoundsRect();
+        if (!control->Visible() || bounds.Intersect(area).IsEmpty()) continue;
+        canvas.Save();
+        canvas.ClipTo(bounds);
+        canvas.Translate(bounds.Left, bounds.Top);
+        control->Paint(canvas);
+        canvas.Restore();
+    }
+    platform.EndPaint(window_);
+}
+
+bool TForm::StartTimer(TTimer* timer, std::uint32_t milliseconds) {
+    const std::uint32_t id = nextTimerId_++;
+    if (!Platform::Current().SetTimer(Handle(), id, milliseconds)) return false;
+    timer->id_ = id;
+    timers_[id] = timer;
+    return true;
+}
+
+void TForm::StopTimer(TTimer* timer) {
+    if (window_ != kNoWindow) Platform::Current().KillTimer(window_, timer->id_);
+    timers_.erase(timer->id_);
+}
+
+bool TForm::HandleMessage(const Message& message) {
+    // A session may end unless a close query refuses; the form has none.
+    if (message.Kind == MessageKind::QueryEndSession) return true;
+    GuardedEntry([&] { Dispatch(message); });
+    return true;
+}
+
+void TForm::Dispatch(const Message& message) {
+    if (IsMouseMessage(message.Kind)) return RouteMouse(message);
+    switch (message.Kind) {
+        case MessageKind::KeyDown:
+        case MessageKind::KeyUp:
+        case MessageKind::Char:
+            return RouteKey(message);
+        case MessageKind::Paint:
+            return PaintArea(message.Area);
+        case MessageKind::Close:
+            return Close();
+        case MessageKind::Activate:
+            return SetActive(true);
+        case MessageKind::Deactivate:
+            return SetActive(false);
+        case MessageKind::CancelMode:
+        case MessageKind::CaptureLost:
+            return SetCaptureControl(nullptr);
+        case MessageKind::Timer:
+            if (const auto it = timers_.find(message.TimerId); it != timers_.end()) {
+                it->second->Tick();
+            }
+            return;
+        case MessageKind::SettingsChanged:
+            for (TControl* control : std::vector<TControl*>(controls_)) control->SettingsChanged();
+            return;
+        case MessageKind::Minimize:
+            if (ApplicationHooks* hooks = ApplicationHooks::Installed();
+                hooks != nullptr && hooks->IsMainForm(*this)) {
+                hooks->MinimizeApplication();
+            } else {
+                Platform::Current().ShowWindow(Handle(), ShowState::Minimized);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void TForm::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (active_ && activeControl_ == nullptr) {
+        SelectNext(true);
+    } else if (activeControl_ != nullptr) {
+        activeControl_->Invalidate();
+    }
+}
+
+void TForm::RouteMouse(const Message& message) {
+    TControl* target = captureControl_;
+    if (target == nullptr) {
+        target = ControlAt(message.Pos);
+        if (target != nullptr && !target->Enabled()) target = nullptr;
+    }
+    if (message.Kind == MessageKind::MouseWheel) target = activeControl_;
+    if (target == nullptr) return;
+    const Point local{message.Pos.X - target->Left(), message.Pos.Y - target->Top()};
+    switch (message.Kind) {
+        case MessageKind::MouseDown:
+            if (target->CanFocus()) target->SetFocus(FocusReason::Mouse);
+            if (message.Button == MouseButton::Left) SetCaptureControl(target);
+            target->MouseDown(message.Button, message.Modifiers, local, message.Clicks);
+            break;
+        case MessageKind::MouseMove:
+            target->MouseMove(message.Modifiers, local);
+            break;
+        case MessageKind::MouseUp:
+            if (message.Button == MouseButton::Left && captureControl_ == target) {
+                // The control learns of the release before it loses the mouse.
+                captureControl_ = nullptr;
+                target->MouseUp(message.Button, message.Modifiers, local);
+                if (window_ != kNoWindow && Platform::Current().Capture() == window_) {
+                    Platform::Current().ReleaseCapture();
+                }
+            } else {
+                target->MouseUp(message.Button, message.Modifiers, local);
+            }
+            break;
+        case MessageKind::MouseWheel:
+            target->MouseWheel(message.WheelDelta, message.Modifiers, local);
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm::RouteKey(const Message& message) {
+    const bool tab = message.KeyCode == Key::Tab && (message.Modifiers & (kCtrl | kAlt)) == 0;
+    if (message.Kind == MessageKind::KeyDown && tab)
+        return SelectNext((message.Modifiers & kShift) == 0);
+    if (message.Kind == MessageKind::Char && message.Char == U'\t') return;
+    if (activeControl_ == nullptr) return;
+    if (message.Kind == MessageKind::KeyDown) {
+        activeControl_->KeyDown(message.KeyCode, message.Modifiers);
+    } else if (message.Kind == MessageKind::Char) {
+        activeControl_->KeyPress(message.Char);
+    }
+}
+
+}  // namespace spanly

@@ -1,0 +1,125 @@
+// A top-level window and the controls drawn in it. The form owns its platform window, routes
+// the window's messages to its controls (each message a guarded entry), paints the dirty parts,
+// keeps the keyboard focus and the tab order, and routes timer ticks to its timers.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "toolkit/FocusReason.h"
+#include "toolkit/TColor.h"
+#include "toolkit/TComponent.h"
+#include "toolkit/TFont.h"
+
+namespace spanly {
+
+class TControl;
+class TTimer;
+
+enum class TFormBorderStyle : unsigned char { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TWindowState : unsigned char { wsNormal, wsMinimized, wsMaximized };
+
+struct TBorderIcons {
+    bool biSystemMenu = true;
+    bool biMinimize = true;
+    bool biMaximize = true;
+    friend bool operator==(const TBorderIcons&, const TBorderIcons&) = default;
+};
+
+class TForm : public TComponent, public WindowHandler {
+  public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    // Runs the creation handler as a guarded entry; whoever constructs a form calls this once
+    // the whole object and its layout are in place.
+    void AfterConstruction();
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    // The outer top-left corner on the screen.
+    int Left() const { return position_.X; }
+    int Top() const { return position_.Y; }
+    void SetLeft(int left) { position_.X = left; }
+    void SetTop(int top) { position_.Y = top; }
+    int ClientWidth() const { return clientSize_.Width; }
+    int ClientHeight() const { return clientSize_.Height; }
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+    const TBorderIcons& BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font);
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+
+    TNotifyEvent OnCreate;
+
+    // The platform window, created on first need.
+    WindowId Handle();
+    bool HandleAllocated() const { return window_ != kNoWindow; }
+    void Show();
+    void Hide();
+    bool Visible() const;
+    // Closing: the main form asks the application to quit; any other form hides.
+    void Close();
+    // True while the form's window is the active window.
+    bool Active() const { return active_; }
+
+    // The controls drawn in the form, bottom first.
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    TControl* ActiveControl() const { return activeControl_; }
+    // Moves the focus; the old control's DoExit runs before the new one's DoEnter.
+    void SetActiveControl(TControl* control, FocusReason reason = FocusReason::Program);
+    // The next (or previous) control in the tab order that can take the focus.
+    TControl* FindNextControl(TControl* from, bool forward) const;
+    void SelectNext(bool forward);
+    TControl* ControlAt(Point client) const;
+    TControl* CaptureControl() const { return captureControl_; }
+    void SetCaptureControl(TControl* control);
+
+    void InvalidateRect(const Rect& client);
+    // Paints the area now: the background, then every visible control it touches.
+    void PaintArea(const Rect& area);
+
+    bool HandleMessage(const Message& message) override;
+
+  private:
+    friend class TControl;
+    friend class TTimer;
+    void AddControl(TControl* control);
+    void RemoveControl(TControl* control);
+    // Timers tick through the form's window.
+    bool StartTimer(TTimer* timer, std::uint32_t milliseconds);
+    void StopTimer(TTimer* timer);
+
+    void Dispatch(const Message& message);
+    void RouteMouse(const Message& message);
+    void RouteKey(const Message& message);
+    void SetActive(bool active);
+
+    std::string caption_;
+    Point position_;
+    Size clientSize_;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TBorderIcons borderIcons_;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    TWindowState windowState_ = TWindowState::wsNormal;
+    WindowId window_ = kNoWindow;
+    bool active_ = false;
+    std::vector<TControl*> controls_;
+    TControl* activeControl_ = nullptr;
+    TControl* captureControl_ = nullptr;
+    std::map<std::uint32_t, TTimer*> timers_;
+    std::uint32_t nextTimerId_ = 1;
+};
+
+}  // namespace spanly

@@ -1,0 +1,76 @@
+#include "toolkit/TLabel.h"
+
+#include "platform/Platform.h"
+
+namespace spanly {
+
+TLabel::TLabel(TComponent* owner) : TControl(owner) { SetTabStop(false); }
+
+void TLabel::SetCaption(std::string caption) {
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    Invalidate();
+    AdjustBounds();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    if (autoSize == autoSize_) return;
+    autoSize_ = autoSize;
+    AdjustBounds();
+}
+
+void TLabel::SetShowAccelChar(bool show) {
+    if (show == showAccelChar_) return;
+    showAccelChar_ = show;
+    Invalidate();
+    AdjustBounds();
+}
+
+void TLabel::Loaded() { AdjustBounds(); }
+
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    AdjustBounds();
+}
+
+std::string TLabel::DisplayText(std::size_t* underlined) const {
+    *underlined = std::string::npos;
+    if (!showAccelChar_) return caption_;
+    std::string text;
+    for (std::size_t i = 0; i < caption_.size(); ++i) {
+        if (caption_[i] == '&' && i + 1 < caption_.size()) {
+            ++i;
+            if (caption_[i] != '&' && *underlined == std::string::npos) *underlined = text.size();
+        }
+        text += caption_[i];
+    }
+    return text;
+}
+
+void TLabel::AdjustBounds() {
+    if (!autoSize_ || !Platform::IsInstalled()) return;
+    std::size_t underlined;
+    std::string text = DisplayText(&underlined);
+    if (text.empty()) text.push_back(' ');  // an empty caption is as high as a space
+    const Size extent = Platform::Current().MeasuringCanvas().TextExtent(text, Font().Face);
+    SetBounds(Left(), Top(), extent.Width, extent.Height);
+}
+
+void TLabel::Paint(Canvas& canvas) {
+    canvas.FillRect(ClientRect(), Color().Resolve());
+    std::size_t underlined;
+    const std::string text = DisplayText(&underlined);
+    const spanly::Color ink = Font().Color.Resolve();
+    canvas.DrawText({0, 0}, text, Font().Face, ink);
+    if (underlined != std::string::npos) {
+        // The underlined character runs to the start of the next UTF-8 sequence.
+        std::size_t end = underlined + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        const int from = canvas.TextExtent(text.substr(0, underlined), Font().Face).Width;
+        const int to = canvas.TextExtent(text.substr(0, end), Font().Face).Width;
+        const int y = canvas.Metrics(Font().Face).Ascent + 1;
+        canvas.Line({from, y}, {to, y}, ink);
+    }
+}
+
+}  // namespace spanly
