@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "toolkit/ApplicationHooks.h"
+#include "toolkit/LayoutLoader.h"
 #include "toolkit/TForm.h"
 #include "toolkit/TSpinButton.h"
 #include "toolkit/TTimerSpeedButton.h"
@@ -520,6 +521,13 @@ TEST_F(SpinEditTest, TheFieldIsNeverLowerThanItsFontNeeds) {
     EXPECT_EQ(edit->Height(), 22);
     edit->SetHeight(30);
     EXPECT_EQ(edit->Height(), 30);
+    // A bigger font raises the least height, and the field with it.
+    TFont big = edit->Font();
+    big.Face.Height = -24;
+    edit->SetFont(big);
+    EXPECT_GT(edit->MinHeight(), 30);
+    EXPECT_EQ(edit->Height(), edit->MinHeight());
+    edit->SetParentFont(true);
     edit->SetHeight(22);
     // The step buttons sit inside the frame, one pixel short of its right and bottom sides.
     EXPECT_EQ(edit->ButtonRect(), Rect::FromBounds(39, 2, 15, 17));
@@ -557,3 +565,60 @@ TEST_F(SpinEditTest, APressedStepButtonIsDrawnSunkenWithItsArrowShifted) {
 }
 
 }  // namespace
+
+TEST_F(SpinEditTest, ALongTextScrollsToKeepTheCaretInTheTextArea) {
+    edit->SetEditorEnabled(true);
+    EnterWith("");
+    for (int i = 0; i < 12; ++i) Type(U'8');
+    // Scrolled to the end: the caret stands full height at the text area's last column but one
+    // (the text area ends two pixels before the buttons at 39, less the text's margin).
+    EXPECT_EQ(Pixel({35, 3}), kBlack);
+    EXPECT_EQ(Pixel({35, 15}), kBlack);
+    Press(Key::Home);
+    EXPECT_EQ(Pixel({3, 3}), kBlack);
+    EXPECT_EQ(Pixel({3, 15}), kBlack);
+    EXPECT_EQ(Pixel({35, 3}), Sys(SysColor::Window));
+}
+
+TEST(SpinEditLayout, TheLayoutSetsTheFieldsPropertiesAndHandler) {
+    HeadlessPlatform platform;
+    TForm form(nullptr);
+    TSpinEdit* field = nullptr;
+    int changes = 0;
+    LayoutBindings bindings;
+    bindings.Field("SpinEdit1", field);
+    bindings.Handler("SpinEdit1Change", [&](TComponent*) { ++changes; });
+    LoadLayoutText(form, "TForm1", "T", R"([Form1: TForm1]
+ClientWidth = 100
+ClientHeight = 40
+PixelsPerInch = 96
+TextHeight = 13
+
+[SpinEdit1: TSpinEdit]
+Left = 8
+Top = 8
+Width = 57
+Height = 18
+EditorEnabled = False
+MaxValue = 2500
+MinValue = 1900
+Increment = 2
+ReadOnly = True
+AutoSelect = False
+Value = 1900
+OnChange = SpinEdit1Change
+)",
+                   bindings);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Text(), "1900");
+    EXPECT_EQ(field->MinValue(), 1900);
+    EXPECT_EQ(field->MaxValue(), 2500);
+    EXPECT_EQ(field->Increment(), 2);
+    EXPECT_FALSE(field->EditorEnabled());
+    EXPECT_TRUE(field->ReadOnly());
+    EXPECT_FALSE(field->AutoSelect());
+    EXPECT_EQ(field->BoundsRect(), Rect::FromBounds(8, 8, 57, 22));
+    EXPECT_EQ(changes, 0);
+    field->SetValue(2000);
+    EXPECT_EQ(changes, 1);
+}
