@@ -1,7 +1,8 @@
 // A one-line field that holds a whole number, with up and down step buttons inside its right
 // end. The text is the only storage of the number: Value reads it, writing Value clamps the
 // number to MinValue..MaxValue and writes its digits. The buttons and the Up and Down keys step
-// by Increment; leaving the field writes back a number that lies outside the bounds.
+// by Increment; leaving the field writes back a number that lies outside the bounds. The field
+// must be owned, directly or not, by its form, whose window carries the buttons' repeat timers.
 #pragma once
 
 #include <cstdint>
