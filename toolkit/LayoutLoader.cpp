@@ -265,7 +265,8 @@ void LoadLayoutText(TForm& form, std::string_view className, std::string_view la
         }
         loaded.push_back(control);
     }
-    for (const auto& [name, bind] : bindings.Fields()) {
+    for (const auto& field : bindings.Fields()) {
+        const std::string& name = field.first;
         const bool present = std::any_of(objects.begin() + 1, objects.end(),
                                          [&](const LayoutObject& o) { return o.Name == name; });
         if (!present) fail(root, "the layout has no object for the form's field " + name);
