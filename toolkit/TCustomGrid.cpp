@@ -1,6 +1,7 @@
 #include "toolkit/TCustomGrid.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "toolkit/TTimer.h"
 

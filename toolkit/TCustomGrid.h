@@ -78,7 +78,7 @@ class TCustomGrid : public TControl {
     void SetCurrentCell(GridCell cell);
 
     virtual std::string CellText(GridCell cell) const = 0;
-    // Whether the user may move the current cell onto the cell, one of the movable rows'.
+    // Whether the user may move the current cell onto the cell, which lies in the movable rows.
     virtual bool CanBeCurrent(GridCell cell) const = 0;
     // Reports the click that ends each move the user asks for.
     virtual void Click();
