@@ -10,6 +10,7 @@
 #include "toolkit/ELayoutError.h"
 #include "toolkit/LayoutProperty.h"
 #include "toolkit/LayoutText.h"
+#include "toolkit/TCalendar.h"
 #include "toolkit/TControl.h"
 #include "toolkit/TLabel.h"
 #include "toolkit/TSpinEdit.h"
@@ -185,7 +186,32 @@ TControl* Create(TForm& owner) {
     return new T(&owner);
 }
 
+void SetCalendarProperty(TComponent& component, const LayoutPropertyReader& p) {
+    auto& calendar = static_cast<TCalendar&>(component);
+    if (SetControlProperty(calendar, p)) return;
+    const std::string& name = p.Name();
+    if (name == "BorderStyle") {
+        // The calendar draws no border of its own: its whole area is grid.
+        p.Choice<int>({{"bsNone", 0}});
+    } else if (name == "StartOfWeek") {
+        calendar.SetStartOfWeek(static_cast<TDayOfWeek>(p.Int(0, 6)));
+    } else if (name == "ReadOnly") {
+        calendar.SetReadOnly(p.Bool());
+    } else if (name == "GridLineWidth") {
+        calendar.SetGridLineWidth(p.Int(0, 100));
+    } else if (name == "OnChange") {
+        calendar.OnChange = p.Handler();
+    } else if (name == "OnClick") {
+        calendar.OnClick = p.Handler();
+    } else if (name == "OnDblClick") {
+        calendar.OnDblClick = p.Handler();
+    } else {
+        p.Fail("unknown property");
+    }
+}
+
 constexpr LayoutClass kClasses[] = {
+    {"TCalendar", Create<TCalendar>, SetCalendarProperty},
     {"TLabel", Create<TLabel>, SetLabelProperty},
     {"TSpinEdit", Create<TSpinEdit>, SetSpinEditProperty},
 };
