@@ -1,5 +1,6 @@
 # Writes OUTPUT, a C++ source that defines FindEmbeddedResource over the files in FILES.
-# Run as a script: cmake -DOUTPUT=... -DFILES="a;b" -P EmbedResources.cmake
+# Run as a script: cmake -DOUTPUT=... -DFILES="a|b" -P EmbedResources.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
 set(entries "")
 set(arrays "")
 set(index 0)

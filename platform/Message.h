@@ -87,6 +87,14 @@ struct Message {
     std::uint32_t TimerId = 0;
     int Code = 0;
     std::uint32_t Time = 0;  // milliseconds, of the platform's clock
+
+    // A message of the given kind for a window, every other field at its default.
+    static Message For(WindowId window, MessageKind kind) {
+        Message message;
+        message.Kind = kind;
+        message.Window = window;
+        return message;
+    }
 };
 
 inline bool IsInputMessage(MessageKind kind) {

@@ -1,0 +1,276 @@
+#include "app/TApplication.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <typeinfo>
+
+#include "core/EAbort.h"
+#include "core/EOutOfResources.h"
+#include "core/EResNotFound.h"
+#include "core/Exception.h"
+#include "core/FloatingPointMode.h"
+#include "toolkit/BitmapResource.h"
+
+#if defined(__GNUG__)
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#endif
+
+namespace spanly {
+namespace {
+
+constexpr std::size_t kTitleLimit = 255;
+constexpr std::size_t kFatalTextLimit = 1023;
+
+// The longest prefix of at most `limit` bytes that does not split a UTF-8 character.
+std::string_view CutUtf8(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+std::size_t FirstCharacterLength(std::string_view text) {
+    std::size_t n = text.empty() ? 0 : 1;
+    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+std::string ClassNameOf(const std::type_info& type) {
+#if defined(__GNUG__)
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    if (status == 0 && name) {
+        std::string_view full(name.get());
+        if (const std::size_t colon = full.rfind("::"); colon != std::string_view::npos) {
+            full.remove_prefix(colon + 2);
+        }
+        return std::string(full);
+    }
+#endif
+    return type.name();
+}
+
+struct ErrorFacts {
+    std::string className;
+    std::string message;
+    bool isException = false;
+    bool isAbort = false;
+};
+
+ErrorFacts FactsOf(std::exception_ptr error) {
+    ErrorFacts facts;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort& e) {
+        facts = {e.ClassName(), e.Message(), true, true};
+    } catch (const Exception& e) {
+        facts = {e.ClassName(), e.Message(), true, false};
+    } catch (const std::exception& e) {
+        facts.className = ClassNameOf(typeid(e));
+    } catch (...) {
+        facts.className = "unknown error";
+    }
+    return facts;
+}
+
+// The module that holds the address and the address's offset in it; the program file where no
+// module is known.
+std::pair<std::string, std::uintptr_t> ModuleOf(const void* address, std::string_view program) {
+    Dl_info info{};
+    if (address != nullptr && dladdr(address, &info) != 0 && info.dli_fname != nullptr) {
+        std::string_view file(info.dli_fname);
+        file.remove_prefix(file.find_last_of('/') + 1);
+        return {std::string(file), reinterpret_cast<std::uintptr_t>(address) -
+                                       reinterpret_cast<std::uintptr_t>(info.dli_fbase)};
+    }
+    program.remove_prefix(program.find_last_of("/\\") + 1);
+    return {std::string(program), reinterpret_cast<std::uintptr_t>(address)};
+}
+
+std::string FatalText(const ErrorFacts& facts, const void* address, std::string_view program) {
+    const auto [module, offset] = ModuleOf(address, program);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%08llX", static_cast<unsigned long long>(offset & 0xFFFFFFFFu));
+    std::string text = "Exception " + facts.className + " in module " + module + " at " + hex +
+                       ".\n" + facts.message;
+    if (!facts.message.empty() && facts.message.back() != '.') text += '.';
+    return std::string(CutUtf8(text, kFatalTextLimit));
+}
+
+}  // namespace
+
+TApplication::TApplication(Platform& platform) : TComponent(nullptr), platform_(platform) {
+    SetProgramFloatingPointMode();
+    startupShowState_ = platform_.StartupShowState();
+    WindowParams params;
+    params.Kind = WindowKind::Application;
+    params.Caption = TitleFromPath(platform_.ProgramFileName(), platform_);
+    window_ = platform_.CreateWindow(params, this);
+    if (window_ == kNoWindow) throw EOutOfResources("Error creating window class");
+    try {
+        const Bitmap icon = LoadBitmapResource("MAINICON");
+        platform_.SetApplicationIcon(window_, &icon);
+    } catch (const EResNotFound&) {
+        platform_.SetApplicationIcon(window_, nullptr);  // the system's default icon
+    }
+    ApplicationHooks::Install(this);
+}
+
+TApplication::~TApplication() {
+    RunEndSteps();
+    if (ApplicationHooks::Installed() == this) ApplicationHooks::Install(nullptr);
+}
+
+std::string TApplication::TitleFromPath(std::string_view path, const Platform& platform) {
+    path = CutUtf8(path, kTitleLimit);
+    path.remove_prefix(path.find_last_of("/\\") + 1);
+    path = path.substr(0, path.find('.'));
+    const std::size_t first = FirstCharacterLength(path);
+    return std::string(path.substr(0, first)) + platform.LowerCase(path.substr(first));
+}
+
+std::string TApplication::Title() const {
+    return std::string(CutUtf8(platform_.WindowText(window_), kTitleLimit));
+}
+
+void TApplication::AdoptMainForm(TForm* form) {
+    form->Handle();
+    mainForm_ = form;
+}
+
+void TApplication::RunMessageLoop() {
+    cleanupRegistered_ = true;
+    if (mainForm_ == nullptr) return;
+    if (startupShowState_ == 3) {
+        mainForm_->SetWindowState(TWindowState::wsMaximized);
+    } else if (startupShowState_ == 7) {
+        mainForm_->SetWindowState(TWindowState::wsMinimized);
+    }
+    if (mainForm_->WindowState() == TWindowState::wsMinimized) {
+        MinimizeApplication();
+    } else {
+        mainForm_->Show();
+    }
+    Message message;
+    bool quit = false;
+    while (!quit) {
+        if (!platform_.PeekMessage(message)) {
+            platform_.WaitMessage();
+        } else if (message.Kind == MessageKind::Quit) {
+            quit = true;
+        } else {
+            platform_.DispatchMessage(message);
+        }
+        quit = quit || ended_;
+    }
+}
+
+void TApplication::MinimizeApplication() { platform_.ShowWindow(window_, ShowState::Minimized); }
+
+void TApplication::Restore() {
+    platform_.ShowWindow(window_, ShowState::Normal);
+    if (mainForm_ != nullptr) {
+        mainForm_->SetWindowState(TWindowState::wsNormal);
+        mainForm_->Show();
+    }
+}
+
+bool TApplication::HandleMessage(const Message& message) {
+    switch (message.Kind) {
+        case MessageKind::QueryEndSession:
+            return mainForm_ == nullptr || !mainForm_->HandleAllocated() ||
+                   platform_.DispatchMessage(
+                       Message::For(mainForm_->Handle(), MessageKind::QueryEndSession));
+        case MessageKind::EndSession:
+            // The session ends now: nothing is asked and nothing more is handled.
+            RunEndSteps();
+            platform_.PostQuitMessage(0);
+            return true;
+        default:
+            break;
+    }
+    GuardedEntry([&] {
+        switch (message.Kind) {
+            case MessageKind::SettingsChanged:
+                platform_.ReloadLocaleSettings();
+                if (mainForm_ != nullptr && mainForm_->HandleAllocated()) {
+                    platform_.DispatchMessage(
+                        Message::For(mainForm_->Handle(), MessageKind::SettingsChanged));
+                }
+                break;
+            case MessageKind::Restore:
+                Restore();
+                break;
+            case MessageKind::Close:
+                if (mainForm_ != nullptr) mainForm_->Close();
+                break;
+            default:
+                break;
+        }
+    });
+    return true;
+}
+
+std::string TApplication::ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    return text;
+}
+
+void TApplication::ReportError(std::exception_ptr error) {
+    if (const WindowId capture = platform_.Capture(); capture != kNoWindow) {
+        platform_.DispatchMessage(Message::For(capture, MessageKind::CancelMode));
+    }
+    const ErrorFacts facts = FactsOf(error);
+    if (facts.isAbort) return;
+    if (!facts.isException) {
+        // Not one of ours: the last-resort box, without a message, and the program goes on.
+        ShowFatalBox(platform_, error, nullptr);
+        return;
+    }
+    const WindowId active = platform_.ActiveWindow();
+    std::vector<WindowId> disabled;
+    for (const WindowId w : platform_.TopLevelWindows()) {
+        if (platform_.IsWindowVisible(w) && platform_.IsWindowEnabled(w)) {
+            platform_.EnableWindow(w, false);
+            disabled.push_back(w);
+        }
+    }
+    platform_.ShowMessageBox(window_, Title(), ErrorBoxText(facts.message));
+    for (const WindowId w : disabled) platform_.EnableWindow(w, true);
+    if (active != kNoWindow && platform_.IsWindowVisible(active)) platform_.ActivateWindow(active);
+}
+
+void TApplication::ShowFatalBox(Platform& platform, std::exception_ptr error, const void* address) {
+    SetProgramFloatingPointMode();
+    platform.ShowMessageBox(kNoWindow, "Application Error",
+                            FatalText(FactsOf(error), address, platform.ProgramFileName()));
+}
+
+void TApplication::ReportFatalError(std::exception_ptr error, const void* address) {
+    ShowFatalBox(platform_, error, address);
+    exitCode_ = 1;
+    RunEndSteps();
+}
+
+void TApplication::RunEndSteps() {
+    if (ended_) return;
+    ended_ = true;
+    if (cleanupRegistered_) {
+        for (const WindowId w : platform_.TopLevelWindows()) platform_.HideWindow(w);
+    }
+    // The forms go with the application object, before its window.
+    mainForm_ = nullptr;
+    while (!Components().empty()) delete Components().back();
+    if (window_ != kNoWindow) {
+        platform_.DestroyWindow(window_);
+        window_ = kNoWindow;
+    }
+}
+
+}  // namespace spanly

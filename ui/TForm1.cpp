@@ -1,0 +1,62 @@
+#include "ui/TForm1.h"
+
+#include "core/DayWeekCount.h"
+#include "toolkit/LayoutLoader.h"
+
+namespace spanly {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+YearMonthDay DateOf(const TCalendar& calendar) {
+    return {static_cast<std::uint16_t>(calendar.Year()),
+            static_cast<std::uint16_t>(calendar.Month()),
+            static_cast<std::uint16_t>(calendar.Day())};
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+    LayoutBindings bindings;
+    bindings.Field("Calendar1", Calendar1);
+    bindings.Field("Calendar2", Calendar2);
+    bindings.Field("ComboBox1", ComboBox1);
+    bindings.Field("ComboBox2", ComboBox2);
+    bindings.Field("SpinEdit1", SpinEdit1);
+    bindings.Field("SpinEdit2", SpinEdit2);
+    bindings.Field("Label1", Label1);
+    bindings.Field("Label2", Label2);
+    bindings.Field("Label3", Label3);
+    bindings.Field("Label4", Label4);
+    bindings.Handler("FormCreate", [this](TComponent* sender) { FormCreate(sender); });
+    bindings.Handler("Calendar1Change", [this](TComponent* sender) { Calendar1Change(sender); });
+    bindings.Handler("ComboBox1Change", [this](TComponent* sender) { ComboBox1Change(sender); });
+    bindings.Handler("ComboBox2Change", [this](TComponent* sender) { ComboBox2Change(sender); });
+    bindings.Handler("SpinEdit1Change", [this](TComponent* sender) { SpinEdit1Change(sender); });
+    bindings.Handler("SpinEdit2Change", [this](TComponent* sender) { SpinEdit2Change(sender); });
+    LoadLayout(*this, "TForm1", bindings);
+}
+
+void TForm1::FormCreate(TComponent*) {
+    ComboBox1->SetItemIndex(Calendar1->Month() - 1);
+    ComboBox2->SetItemIndex(Calendar2->Month() - 1);
+    SpinEdit1->SetValue(Calendar1->Year());
+    SpinEdit2->SetValue(Calendar2->Year());
+}
+
+void TForm1::Calendar1Change(TComponent*) {
+    const DayWeekCount count = CountDaysAndWeeks(DateOf(*Calendar1), DateOf(*Calendar2));
+    Label1->SetCaption(count.DayText);
+    Label4->SetCaption(count.WeekText);
+}
+
+void TForm1::ComboBox1Change(TComponent*) { Calendar1->SetMonth(ComboBox1->ItemIndex() + 1); }
+
+void TForm1::ComboBox2Change(TComponent*) { Calendar2->SetMonth(ComboBox2->ItemIndex() + 1); }
+
+void TForm1::SpinEdit1Change(TComponent*) { Calendar1->SetYear(SpinEdit1->Value()); }
+
+void TForm1::SpinEdit2Change(TComponent*) { Calendar2->SetYear(SpinEdit2->Value()); }
+
+}  // namespace spanly
