@@ -138,6 +138,8 @@ class Platform {
     virtual std::string ProgramFileName() const = 0;  // full path of the running program file
     virtual int StartupShowState() const = 0;         // 10 unless the starter asked for another
     virtual int PixelsPerInch() const = 0;
+    // The size of the screen in pixels, for placing a window that has no owner to centre on.
+    virtual Size ScreenSize() const = 0;
     virtual YearMonthDay LocalDate() const = 0;
     // Abbreviated weekday names of the user's locale, Sunday first; empty where it gives none.
     virtual std::array<std::string, 7> ShortWeekdayNames() const = 0;

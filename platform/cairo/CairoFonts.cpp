@@ -1,0 +1,143 @@
+#include "platform/cairo/CairoFonts.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace spanly {
+namespace {
+
+// The families to try for a font name. "MS Sans Serif" is not found on Linux: Liberation Sans
+// has the same metrics as the usual desktop sans serif, and DejaVu Sans is nearly everywhere.
+std::vector<std::string> Families(const std::string& name) {
+    if (name == "MS Sans Serif" || name.empty()) return {"Liberation Sans", "DejaVu Sans"};
+    return {name, "Liberation Sans", "DejaVu Sans"};
+}
+
+bool HasFamily(FcPattern* pattern, const std::string& family) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        if (strcasecmp(reinterpret_cast<const char*>(value), family.c_str()) == 0) return true;
+    }
+    return false;
+}
+
+// A pattern for the face file of the family, with the rendering fixed here rather than taken
+// from the user's configuration, so every machine and both backends draw the same pixels:
+// full hinting on the pixel grid and grey antialiasing. Null when the family is not installed.
+FcPattern* RenderPattern(const std::string& family, bool bold) {
+    FcPattern* query = FcPatternCreate();
+    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(query, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(query, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, query, &result);
+    FcPatternDestroy(query);
+    if (match == nullptr) return nullptr;
+
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcPattern* render = nullptr;
+    if (HasFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        render = FcPatternCreate();
+        FcPatternAddString(render, FC_FILE, file);
+        FcPatternAddInteger(render, FC_INDEX, index);
+        FcPatternAddBool(render, FC_HINTING, FcTrue);
+        FcPatternAddInteger(render, FC_HINT_STYLE, FC_HINT_FULL);
+        FcPatternAddBool(render, FC_AUTOHINT, FcFalse);
+        FcPatternAddBool(render, FC_ANTIALIAS, FcTrue);
+        FcPatternAddInteger(render, FC_RGBA, FC_RGBA_NONE);
+    }
+    FcPatternDestroy(match);
+    return render;
+}
+
+cairo_font_options_t* RenderOptions() {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+    return options;
+}
+
+cairo_scaled_font_t* CreateScaled(cairo_font_face_t* face, double emPixels) {
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_t identity;
+    cairo_matrix_init_scale(&fontMatrix, emPixels, emPixels);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = RenderOptions();
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &fontMatrix, &identity, options);
+    cairo_font_options_destroy(options);
+    return scaled;
+}
+
+// The em size in pixels for a font height: a negative height is the character height, which is
+// the em; a positive one is the cell height, ascent plus descent; zero is the default height.
+double EmPixels(cairo_font_face_t* face, int height) {
+    if (height == 0) height = Font{}.Height;
+    if (height < 0) return -height;
+    cairo_scaled_font_t* probe = CreateScaled(face, 1.0);
+    double em = height;
+    if (FT_Face ft = cairo_ft_scaled_font_lock_face(probe)) {
+        const double cell = ft->ascender - ft->descender;
+        if (cell > 0) em = height * ft->units_per_EM / cell;
+        cairo_ft_scaled_font_unlock_face(probe);
+    }
+    cairo_scaled_font_destroy(probe);
+    return em;
+}
+
+}  // namespace
+
+CairoFonts& CairoFonts::Shared() {
+    static CairoFonts fonts;
+    return fonts;
+}
+
+CairoFonts::~CairoFonts() {
+    for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font.Scaled);
+    for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
+}
+
+cairo_font_face_t* CairoFonts::Face(const std::string& name, bool bold) {
+    const auto key = std::make_pair(name, bold);
+    if (auto found = faces_.find(key); found != faces_.end()) return found->second;
+    for (const std::string& family : Families(name)) {
+        if (FcPattern* pattern = RenderPattern(family, bold)) {
+            cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+            FcPatternDestroy(pattern);
+            return faces_[key] = face;
+        }
+    }
+    throw std::runtime_error("no font for \"" + name +
+                             "\": neither Liberation Sans nor DejaVu Sans is installed (install "
+                             "the Debian package fonts-liberation2)");
+}
+
+const CairoFont& CairoFonts::Get(const Font& font) {
+    const auto key = std::make_tuple(font.Name, font.Height, font.Bold);
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    cairo_font_face_t* face = Face(font.Name, font.Bold);
+    cairo_scaled_font_t* scaled = CreateScaled(face, EmPixels(face, font.Height));
+    if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(scaled);
+        throw std::runtime_error("cannot load the font \"" + font.Name + "\"");
+    }
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(scaled, &extents);
+    CairoFont sized{scaled, {}};
+    sized.Metrics.Ascent = static_cast<int>(std::lround(extents.ascent));
+    sized.Metrics.Descent = static_cast<int>(std::lround(extents.descent));
+    sized.Metrics.Height = sized.Metrics.Ascent + sized.Metrics.Descent;
+    return fonts_[key] = sized;
+}
+
+}  // namespace spanly

@@ -1,0 +1,325 @@
+#include "platform/common/OwnMessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace spanly {
+namespace {
+
+constexpr int kMargin = 11;  // around the icon, the text and the button
+constexpr int kIconSize = 32;
+constexpr int kIconGap = 12;    // between the icon and the text
+constexpr int kButtonGap = 12;  // between the text and the button
+constexpr Size kButtonSize{75, 23};
+
+// The error icon: a red disc with a dark rim and a white cross, smoothed at its edges by
+// sampling each pixel 4 x 4 times.
+Bitmap ErrorIcon() {
+    constexpr int kSamples = 4;
+    constexpr double kCentre = kIconSize / 2.0;
+    constexpr double kRadius = 15.0;
+    constexpr double kRim = 1.2;
+    constexpr double kArm = 8.0;        // half the length of each bar of the cross
+    constexpr double kHalfWidth = 2.0;  // half the width of each bar
+    Bitmap icon{kIconSize, kIconSize, {}};
+    icon.Pixels.reserve(kIconSize * kIconSize);
+    for (int y = 0; y < kIconSize; ++y) {
+        for (int x = 0; x < kIconSize; ++x) {
+            double r = 0, g = 0, b = 0;
+            int covered = 0;
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double px = x + (sx + 0.5) / kSamples - kCentre;
+                    const double py = y + (sy + 0.5) / kSamples - kCentre;
+                    const double distance = std::hypot(px, py);
+                    if (distance > kRadius) continue;
+                    ++covered;
+                    // Distances along and across the two diagonals.
+                    const double along1 = std::abs(px + py) / std::sqrt(2.0);
+                    const double across1 = std::abs(px - py) / std::sqrt(2.0);
+                    const bool cross = (across1 <= kHalfWidth && along1 <= kArm) ||
+                                       (along1 <= kHalfWidth && across1 <= kArm);
+                    if (cross) {
+                        r += 255, g += 255, b += 255;
+                    } else if (distance > kRadius - kRim) {
+                        r += 128;
+                    } else {
+                        // A little lighter toward the top left, as lit from there.
+                        const double light = std::clamp(0.5 - (px + py) / (4 * kRadius), 0.0, 1.0);
+                        r += 200 + 55 * light, g += 30 * light, b += 30 * light;
+                    }
+                }
+            }
+            std::uint32_t pixel = 0;
+            if (covered > 0) {
+                const auto channel = [covered](double sum) {
+                    return static_cast<std::uint32_t>(std::lround(sum / covered));
+                };
+                const auto alpha =
+                    static_cast<std::uint32_t>(covered * 255 / (kSamples * kSamples));
+                pixel = (alpha << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+            }
+            icon.Pixels.push_back(pixel);
+        }
+    }
+    return icon;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos) return lines;
+        start = end + 1;
+    }
+}
+
+// Where everything of the box goes, in client coordinates, worked out from the measured text.
+struct Layout {
+    Font TextFont;
+    int LineHeight = 0;
+    Point IconAt;
+    Point TextAt;
+    Rect Button;
+    Size Client;
+};
+
+Layout MeasureLayout(Canvas& measure, const std::vector<std::string>& lines) {
+    Layout layout;
+    layout.LineHeight = measure.Metrics(layout.TextFont).Height;
+    int textWidth = 0;
+    for (const std::string& line : lines) {
+        textWidth = std::max(textWidth, measure.TextExtent(line, layout.TextFont).Width);
+    }
+    const int textHeight = layout.LineHeight * static_cast<int>(lines.size());
+    layout.IconAt = {kMargin, kMargin};
+    // Text shorter than the icon sits at the icon's middle.
+    layout.TextAt = {kMargin + kIconSize + kIconGap,
+                     kMargin + std::max(0, (kIconSize - textHeight) / 2)};
+    const int contentBottom = std::max(kMargin + kIconSize, layout.TextAt.Y + textHeight);
+    layout.Client.Width =
+        std::max(layout.TextAt.X + textWidth + kMargin + kIconGap, kButtonSize.Width + 2 * kMargin);
+    layout.Button =
+        Rect::FromBounds((layout.Client.Width - kButtonSize.Width) / 2, contentBottom + kButtonGap,
+                         kButtonSize.Width, kButtonSize.Height);
+    layout.Client.Height = layout.Button.Bottom + kMargin;
+    return layout;
+}
+
+// The outer corner for the box: centred over its owner when the owner shows an area, else on
+// the screen.
+Point Placement(const Platform& platform, WindowId owner, Size client) {
+    Rect over = Rect::FromBounds(0, 0, platform.ScreenSize().Width, platform.ScreenSize().Height);
+    if (owner != kNoWindow && platform.IsWindowVisible(owner)) {
+        const Size ownerSize = platform.ClientSize(owner);
+        if (ownerSize.Width > 0 && ownerSize.Height > 0) {
+            const Point origin = platform.ClientToScreen(owner, {});
+            over = Rect::FromBounds(origin.X, origin.Y, ownerSize.Width, ownerSize.Height);
+        }
+    }
+    return {std::max(0, over.Left + (over.Width() - client.Width) / 2),
+            std::max(0, over.Top + (over.Height() - client.Height) / 2)};
+}
+
+// The box's window: paints itself and tracks the OK button until the box is to close.
+class BoxWindow final : public WindowHandler {
+  public:
+    BoxWindow(Platform& platform, std::vector<std::string> lines, Layout layout)
+        : platform_(platform), lines_(std::move(lines)), layout_(std::move(layout)) {}
+
+    void SetWindow(WindowId window) { window_ = window; }
+    bool Closed() const { return closed_; }
+
+    bool HandleMessage(const Message& message) override {
+        switch (message.Kind) {
+            case MessageKind::Paint:
+                Paint(platform_.BeginPaint(window_, message.Area));
+                platform_.EndPaint(window_);
+                break;
+            case MessageKind::KeyDown:
+                if (message.KeyCode == Key::Return || message.KeyCode == Key::Escape ||
+                    message.KeyCode == Key::Space) {
+                    closed_ = true;
+                }
+                break;
+            case MessageKind::Close:
+                closed_ = true;
+                break;
+            case MessageKind::MouseDown:
+                if (message.Button == MouseButton::Left && layout_.Button.Contains(message.Pos)) {
+                    tracking_ = true;
+                    platform_.SetCapture(window_);
+                    SetPressed(true);
+                }
+                break;
+            case MessageKind::MouseMove:
+                if (tracking_) SetPressed(layout_.Button.Contains(message.Pos));
+                break;
+            case MessageKind::MouseUp:
+                if (tracking_ && message.Button == MouseButton::Left) {
+                    EndTracking();
+                    closed_ = layout_.Button.Contains(message.Pos);
+                }
+                break;
+            case MessageKind::CancelMode:
+            case MessageKind::CaptureLost:
+                if (tracking_) EndTracking();
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+  private:
+    void EndTracking() {
+        tracking_ = false;
+        if (platform_.Capture() == window_) platform_.ReleaseCapture();
+        SetPressed(false);
+    }
+
+    void SetPressed(bool pressed) {
+        if (pressed == pressed_) return;
+        pressed_ = pressed;
+        platform_.InvalidateRect(window_, layout_.Button);
+    }
+
+    void Paint(Canvas& canvas) {
+        const Color face = platform_.SystemColor(SysColor::BtnFace);
+        const Color text = platform_.SystemColor(SysColor::WindowText);
+        canvas.FillRect({0, 0, layout_.Client.Width, layout_.Client.Height}, face);
+        canvas.DrawBitmap(icon_, layout_.IconAt);
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const int y = layout_.TextAt.Y + static_cast<int>(i) * layout_.LineHeight;
+            canvas.DrawText({layout_.TextAt.X, y}, lines_[i], layout_.TextFont, text);
+        }
+
+        // The default button: a dark outline around a raised edge, or a flat shadow when it is
+        // held down, and the focus frame inside.
+        const Rect button = layout_.Button;
+        const Rect inner = button.Inflate(-1, -1);
+        canvas.FillRect(button, platform_.SystemColor(SysColor::DkShadow3D));
+        canvas.FillRect(inner, face);
+        if (pressed_) {
+            const Color shadow = platform_.SystemColor(SysColor::BtnShadow);
+            canvas.FillRect({inner.Left, inner.Top, inner.Right, inner.Top + 1}, shadow);
+            canvas.FillRect({inner.Left, inner.Bottom - 1, inner.Right, inner.Bottom}, shadow);
+            canvas.FillRect({inner.Left, inner.Top, inner.Left + 1, inner.Bottom}, shadow);
+            canvas.FillRect({inner.Right - 1, inner.Top, inner.Right, inner.Bottom}, shadow);
+        } else {
+            canvas.DrawEdge(inner, Edge::Raised);
+        }
+        const Size label = canvas.TextExtent("OK", layout_.TextFont);
+        const int shift = pressed_ ? 1 : 0;
+        canvas.DrawText({button.Left + (button.Width() - label.Width) / 2 + shift,
+                         button.Top + (button.Height() - label.Height) / 2 + shift},
+                        "OK", layout_.TextFont, platform_.SystemColor(SysColor::BtnText));
+        canvas.DrawFocusRect(button.Inflate(-4, -4));
+    }
+
+    Platform& platform_;
+    const std::vector<std::string> lines_;
+    const Layout layout_;
+    const Bitmap icon_ = ErrorIcon();
+    WindowId window_ = kNoWindow;
+    bool tracking_ = false;  // the left button went down on OK and is still held
+    bool pressed_ = false;   // OK is drawn pushed in
+    bool closed_ = false;
+};
+
+// The windows the box makes modal to: its owner, or without one every other top-level window.
+// Gives those it disabled, to enable again afterwards.
+std::vector<WindowId> DisableForBox(Platform& platform, WindowId owner) {
+    std::vector<WindowId> candidates;
+    if (owner != kNoWindow) {
+        candidates.push_back(owner);
+    } else {
+        candidates = platform.TopLevelWindows();
+    }
+    std::vector<WindowId> disabled;
+    for (const WindowId window : candidates) {
+        if (!platform.IsWindowEnabled(window)) continue;
+        platform.EnableWindow(window, false);
+        disabled.push_back(window);
+    }
+    return disabled;
+}
+
+// Ends the box however its loop is left, by closing or by an error from a handler: the window
+// goes, the disabled windows come back, and the window that was active is active again.
+class BoxScope {
+  public:
+    BoxScope(Platform& platform, WindowId owner)
+        : platform_(platform),
+          previousActive_(platform.ActiveWindow()),
+          disabled_(DisableForBox(platform, owner)) {}
+    ~BoxScope() {
+        if (window_ != kNoWindow) platform_.DestroyWindow(window_);
+        for (const WindowId window : disabled_) platform_.EnableWindow(window, true);
+        if (previousActive_ != kNoWindow && platform_.IsWindowVisible(previousActive_) &&
+            platform_.IsWindowEnabled(previousActive_)) {
+            platform_.ActivateWindow(previousActive_);
+        }
+    }
+    BoxScope(const BoxScope&) = delete;
+    BoxScope& operator=(const BoxScope&) = delete;
+
+    void SetWindow(WindowId window) { window_ = window; }
+
+  private:
+    Platform& platform_;
+    const WindowId previousActive_;
+    const std::vector<WindowId> disabled_;
+    WindowId window_ = kNoWindow;
+};
+
+}  // namespace
+
+void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view caption,
+                        std::string_view text) {
+    std::vector<std::string> lines = SplitLines(text);
+    const Layout layout = MeasureLayout(platform.MeasuringCanvas(), lines);
+    BoxWindow box(platform, std::move(lines), layout);
+
+    std::optional<int> quit;
+    {
+        BoxScope scope(platform, owner);
+        WindowParams params;
+        params.Kind = WindowKind::TopLevel;
+        params.Owner = owner;
+        params.Caption = std::string(caption);
+        params.ClientSize = layout.Client;
+        params.Position = Placement(platform, owner, layout.Client);
+        params.Frame = FrameStyle::Dialog;
+        params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
+        const WindowId window = platform.CreateWindow(params, &box);
+        scope.SetWindow(window);
+        box.SetWindow(window);
+        platform.ShowWindow(window, ShowState::Normal);
+
+        while (!box.Closed()) {
+            Message message;
+            if (!platform.PeekMessage(message)) {
+                platform.WaitMessage();
+                continue;
+            }
+            if (message.Kind == MessageKind::Quit) {
+                quit = message.Code;
+                break;
+            }
+            if (IsInputMessage(message.Kind) && message.Window != window) continue;
+            platform.DispatchMessage(message);
+        }
+    }
+    // The quit message belongs to the loop the box was opened from.
+    if (quit) platform.PostQuitMessage(*quit);
+}
+
+}  // namespace spanly

@@ -1,0 +1,24 @@
+// Decoding and encoding of UTF-8, one code point at a time. A byte that starts no valid sequence
+// (a stray continuation byte, an overlong form, a surrogate, a value above U+10FFFF, a cut-off
+// sequence) decodes as a unit of its own, flagged invalid, so callers can keep or replace it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace spanly {
+
+struct Utf8Unit {
+    char32_t CodePoint = 0;  // the decoded value; for an invalid unit, the byte itself
+    std::size_t Length = 0;  // bytes taken from the text
+    bool Valid = false;
+};
+
+// Decodes the unit that starts at `pos`, which must be inside the text.
+Utf8Unit DecodeUtf8(std::string_view text, std::size_t pos);
+
+// Appends the UTF-8 form of a valid code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace spanly

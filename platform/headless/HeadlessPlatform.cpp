@@ -1,0 +1,698 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/Today.h"
+#include "platform/EmbeddedResources.h"
+#include "platform/cairo/CairoCanvas.h"
+#include "platform/common/ClassicColors.h"
+#include "platform/common/LocaleText.h"
+#include "platform/common/OwnMessageBox.h"
+
+namespace spanly {
+namespace {
+
+constexpr int kCaptionHeight = 19;
+
+bool IsMouseMessage(MessageKind kind) {
+    return kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
+           kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
+}
+
+// The character a US keyboard types for the key, if any; Alt combinations type none.
+std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
+    if ((modifiers & kAlt) != 0) return std::nullopt;
+    const bool ctrl = (modifiers & kCtrl) != 0;
+    const bool shift = (modifiers & kShift) != 0;
+    const auto code = static_cast<char32_t>(key);
+    switch (key) {
+        case Key::Return:
+            return ctrl ? U'\n' : U'\r';
+        case Key::Back:
+            return ctrl ? char32_t{127} : char32_t{8};
+        case Key::Tab:
+        case Key::Escape:
+        case Key::Space:
+            return code;
+        default:
+            break;
+    }
+    if (code >= 'A' && code <= 'Z') {
+        if (ctrl) return code - 'A' + 1;
+        return shift ? code : code - 'A' + 'a';
+    }
+    if (code >= '0' && code <= '9' && !ctrl) {
+        constexpr std::u32string_view kShifted = U")!@#$%^&*(";
+        return shift ? kShifted[code - '0'] : code;
+    }
+    return std::nullopt;
+}
+
+cairo_surface_t* NewSurface(Size size) {
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(size.Width, 0),
+                                      std::max(size.Height, 0));
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform()
+    : measureSurface_(NewSurface({1, 1})),
+      measureCanvas_(std::make_unique<CairoCanvas>(measureSurface_.get())) {
+    Platform::Install(this);
+    SetTodaySource([this] { return today_; });
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    SetTodaySource({});
+    if (Platform::IsInstalled() && &Platform::Current() == this) Platform::Install(nullptr);
+}
+
+// --- Windows ---
+
+HeadlessPlatform::WindowRecord* HeadlessPlatform::Find(WindowId window) {
+    const auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+const HeadlessPlatform::WindowRecord* HeadlessPlatform::Find(WindowId window) const {
+    const auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : &found->second;
+}
+
+const HeadlessPlatform::WindowRecord& HeadlessPlatform::Get(WindowId window) const {
+    const WindowRecord* record = Find(window);
+    if (record == nullptr) throw std::invalid_argument("no window " + std::to_string(window));
+    return *record;
+}
+
+Point HeadlessPlatform::ClientOrigin(const WindowRecord& record) {
+    const Point at = record.Params.Position;
+    if (record.Params.Kind != WindowKind::TopLevel) return at;
+    return {at.X + kFrameOffset.X, at.Y + kFrameOffset.Y};
+}
+
+bool HeadlessPlatform::Paints(const WindowRecord& record) const {
+    return record.Visible && record.State != ShowState::Minimized &&
+           record.Params.Kind != WindowKind::Application;
+}
+
+WindowId HeadlessPlatform::CreateWindow(const WindowParams& params, WindowHandler* handler) {
+    const WindowId id = nextWindow_++;
+    WindowRecord& record = windows_[id];
+    record.Params = params;
+    if (params.Kind == WindowKind::Application) record.Params.ClientSize = {};
+    record.Handler = handler;
+    record.Pixels.reset(NewSurface(record.Params.ClientSize));
+    // The first window a message box makes is the box's own.
+    if (!openBoxes_.empty() && boxes_[openBoxes_.back().Record].Window == kNoWindow) {
+        boxes_[openBoxes_.back().Record].Window = id;
+    }
+    return id;
+}
+
+void HeadlessPlatform::DestroyWindow(WindowId window) {
+    if (Find(window) == nullptr) return;
+    if (active_ == window) PassActivation(window);
+    if (capture_ == window) capture_ = kNoWindow;
+    std::erase_if(timers_, [window](const Timer& t) { return t.Window == window; });
+    windows_.erase(window);
+}
+
+void HeadlessPlatform::Resize(WindowRecord& record, Size size) {
+    SurfacePtr pixels(NewSurface(size));
+    cairo_t* cr = cairo_create(pixels.get());
+    cairo_set_source_surface(cr, record.Pixels.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    record.Pixels = std::move(pixels);
+    record.Params.ClientSize = size;
+    record.Invalid = {0, 0, size.Width, size.Height};
+}
+
+void HeadlessPlatform::ShowWindow(WindowId window, ShowState state) {
+    WindowRecord* record = Find(window);
+    if (record == nullptr) return;
+    const bool wasShown = Paints(*record);
+    if (state == ShowState::Maximized && record->State != ShowState::Maximized) {
+        record->NormalPosition = record->Params.Position;
+        record->NormalSize = record->Params.ClientSize;
+        // The client area fills the screen below the caption; the frame lies off the screen.
+        record->Params.Position = {-kFrameOffset.X, kCaptionHeight - kFrameOffset.Y};
+        Resize(*record, {screenSize_.Width, screenSize_.Height - kCaptionHeight});
+    } else if (state != ShowState::Maximized && record->State == ShowState::Maximized) {
+        record->Params.Position = record->NormalPosition;
+        Resize(*record, record->NormalSize);
+    }
+    record->State = state;
+    record->Visible = true;
+    if (Paints(*record) && !wasShown) {
+        record->Invalid = {0, 0, record->Params.ClientSize.Width, record->Params.ClientSize.Height};
+    }
+    if (state == ShowState::Minimized) {
+        if (active_ == window) PassActivation(window);
+    } else if (record->Params.Kind == WindowKind::TopLevel) {
+        Activate(window);
+    }
+}
+
+void HeadlessPlatform::HideWindow(WindowId window) {
+    WindowRecord* record = Find(window);
+    if (record == nullptr) return;
+    record->Visible = false;
+    if (active_ == window) PassActivation(window);
+}
+
+bool HeadlessPlatform::IsWindowVisible(WindowId window) const {
+    const WindowRecord* record = Find(window);
+    return record != nullptr && record->Visible;
+}
+
+ShowState HeadlessPlatform::WindowState(WindowId window) const {
+    const WindowRecord* record = Find(window);
+    return record == nullptr ? ShowState::Normal : record->State;
+}
+
+void HeadlessPlatform::PostTo(WindowId window, MessageKind kind) {
+    if (Find(window) == nullptr) return;
+    Message message;
+    message.Kind = kind;
+    message.Window = window;
+    PostMessage(message);
+}
+
+void HeadlessPlatform::Activate(WindowId window) {
+    if (active_ == window) return;
+    const WindowId previous = active_;
+    active_ = window;
+    PostTo(previous, MessageKind::Deactivate);
+    PostTo(window, MessageKind::Activate);
+}
+
+void HeadlessPlatform::PassActivation(WindowId from) {
+    WindowId next = kNoWindow;
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        const WindowRecord& record = it->second;
+        if (it->first != from && record.Params.Kind == WindowKind::TopLevel && record.Visible &&
+            record.Enabled && record.State != ShowState::Minimized) {
+            next = it->first;
+            break;
+        }
+    }
+    if (next != kNoWindow) {
+        Activate(next);
+    } else {
+        active_ = kNoWindow;
+        PostTo(from, MessageKind::Deactivate);
+    }
+}
+
+void HeadlessPlatform::ActivateWindow(WindowId window) {
+    const WindowRecord* record = Find(window);
+    if (record == nullptr || record->Params.Kind == WindowKind::Application) return;
+    Activate(window);
+}
+
+WindowId HeadlessPlatform::ActiveWindow() const { return active_; }
+
+void HeadlessPlatform::EnableWindow(WindowId window, bool enabled) {
+    if (WindowRecord* record = Find(window)) record->Enabled = enabled;
+}
+
+bool HeadlessPlatform::IsWindowEnabled(WindowId window) const {
+    const WindowRecord* record = Find(window);
+    return record != nullptr && record->Enabled;
+}
+
+std::vector<WindowId> HeadlessPlatform::TopLevelWindows() const {
+    std::vector<WindowId> windows;
+    for (const auto& [id, record] : windows_) {
+        if (record.Params.Kind != WindowKind::Application) windows.push_back(id);
+    }
+    return windows;
+}
+
+void HeadlessPlatform::SetWindowText(WindowId window, std::string_view text) {
+    if (WindowRecord* record = Find(window)) record->Params.Caption = std::string(text);
+}
+
+std::string HeadlessPlatform::WindowText(WindowId window) const {
+    const WindowRecord* record = Find(window);
+    return record == nullptr ? std::string() : record->Params.Caption;
+}
+
+void HeadlessPlatform::SetApplicationIcon(WindowId, const Bitmap* icon) {
+    applicationIcon_.reset();
+    if (icon != nullptr) applicationIcon_ = *icon;
+}
+
+Point HeadlessPlatform::ClientToScreen(WindowId window, Point client) const {
+    const WindowRecord* record = Find(window);
+    if (record == nullptr) return client;
+    const Point origin = ClientOrigin(*record);
+    return {origin.X + client.X, origin.Y + client.Y};
+}
+
+Size HeadlessPlatform::ClientSize(WindowId window) const {
+    const WindowRecord* record = Find(window);
+    return record == nullptr ? Size{} : record->Params.ClientSize;
+}
+
+void HeadlessPlatform::SetClientSize(WindowId window, Size size) {
+    WindowRecord* record = Find(window);
+    if (record == nullptr || record->Params.Kind == WindowKind::Application) return;
+    if (record->Params.ClientSize != size) Resize(*record, size);
+}
+
+void HeadlessPlatform::InvalidateRect(WindowId window, const Rect& area) {
+    WindowRecord* record = Find(window);
+    if (record == nullptr) return;
+    const Size size = record->Params.ClientSize;
+    record->Invalid = record->Invalid.Union(area.Intersect({0, 0, size.Width, size.Height}));
+}
+
+Canvas& HeadlessPlatform::BeginPaint(WindowId window, const Rect& area) {
+    WindowRecord* record = Find(window);
+    if (record == nullptr) throw std::invalid_argument("BeginPaint on no window");
+    if (record->PaintCanvas) throw std::logic_error("BeginPaint while the window is painting");
+    record->Invalid = {};
+    record->PaintCanvas = std::make_unique<CairoCanvas>(record->Pixels.get());
+    const Size size = record->Params.ClientSize;
+    record->PaintCanvas->ClipTo(area.Intersect({0, 0, size.Width, size.Height}));
+    return *record->PaintCanvas;
+}
+
+void HeadlessPlatform::EndPaint(WindowId window) {
+    WindowRecord* record = Find(window);
+    if (record == nullptr) return;
+    record->PaintCanvas.reset();
+    cairo_surface_flush(record->Pixels.get());
+}
+
+// --- The queue ---
+
+bool HeadlessPlatform::RouteInput(Message& message) const {
+    if (IsMouseMessage(message.Kind) && capture_ != kNoWindow && capture_ != message.Window) {
+        const WindowRecord* from = Find(message.Window);
+        if (from == nullptr) return false;
+        const Point screen = ClientToScreen(message.Window, message.Pos);
+        const Point origin = ClientOrigin(Get(capture_));
+        message.Pos = {screen.X - origin.X, screen.Y - origin.Y};
+        message.Window = capture_;
+    }
+    const WindowRecord* target = Find(message.Window);
+    return target != nullptr && target->Enabled;
+}
+
+std::optional<std::size_t> HeadlessPlatform::NextTimer() const {
+    const auto earlier = [](const Timer& a, const Timer& b) {
+        return a.Deadline != b.Deadline ? a.Deadline < b.Deadline : a.Serial < b.Serial;
+    };
+    const auto next = std::min_element(timers_.begin(), timers_.end(), earlier);
+    if (next == timers_.end()) return std::nullopt;
+    return static_cast<std::size_t>(next - timers_.begin());
+}
+
+bool HeadlessPlatform::HasPending() const {
+    if (!posted_.empty() || quit_) return true;
+    for (const auto& [id, record] : windows_) {
+        if (Paints(record) && !record.Invalid.IsEmpty()) return true;
+    }
+    const auto next = NextTimer();
+    return next && timers_[*next].Deadline <= now_;
+}
+
+bool HeadlessPlatform::PeekMessage(Message& message) {
+    while (!posted_.empty()) {
+        message = posted_.front();
+        posted_.pop_front();
+        if (!IsInputMessage(message.Kind) || RouteInput(message)) return true;
+    }
+    if (quit_) {
+        message = {};
+        message.Kind = MessageKind::Quit;
+        message.Code = *quit_;
+        message.Time = static_cast<std::uint32_t>(now_);
+        quit_.reset();
+        return true;
+    }
+    for (auto& [id, record] : windows_) {
+        if (!Paints(record) || record.Invalid.IsEmpty()) continue;
+        message = {};
+        message.Kind = MessageKind::Paint;
+        message.Window = id;
+        message.Area = std::exchange(record.Invalid, Rect{});
+        message.Time = static_cast<std::uint32_t>(now_);
+        return true;
+    }
+    if (const auto next = NextTimer(); next && timers_[*next].Deadline <= now_) {
+        Timer& due = timers_[*next];
+        due.Deadline = now_ + due.Interval;
+        message = {};
+        message.Kind = MessageKind::Timer;
+        message.Window = due.Window;
+        message.TimerId = due.Id;
+        message.Time = static_cast<std::uint32_t>(now_);
+        return true;
+    }
+    return false;
+}
+
+void HeadlessPlatform::WaitMessage() {
+    ++waits_;
+    if (HasPending()) return;
+    if (!openBoxes_.empty()) {
+        const std::size_t index = openBoxes_.size() - 1;
+        const WindowId box = boxes_[openBoxes_[index].Record].Window;
+        if (!openBoxes_[index].Announced) {
+            openBoxes_[index].Announced = true;
+            std::vector<WindowId> disabled;
+            for (const WindowId window : TopLevelWindows()) {
+                if (window != box && !IsWindowEnabled(window)) disabled.push_back(window);
+            }
+            boxes_[openBoxes_[index].Record].DisabledWindows = std::move(disabled);
+            if (boxHandler_) boxHandler_(box);
+            if (HasPending()) return;
+        }
+        if (boxPolicy_ == MessageBoxPolicy::AutoOk) {
+            Message enter;
+            enter.Kind = MessageKind::KeyDown;
+            enter.Window = box;
+            enter.KeyCode = Key::Return;
+            PostMessage(enter);
+            return;
+        }
+    }
+    if (waitHandler_) {
+        waitHandler_();
+        if (HasPending()) return;
+    }
+    if (const auto next = NextTimer()) {
+        now_ = std::max(now_, timers_[*next].Deadline);
+        ++wakeUps_;
+        return;
+    }
+    throw HeadlessStall(openBoxes_.empty()
+                            ? "the program waits for input that no test will send"
+                            : "the program waits for input that no test will send, with a "
+                              "message box open");
+}
+
+void HeadlessPlatform::PostMessage(const Message& message) {
+    if (message.Kind == MessageKind::Quit) {
+        PostQuitMessage(message.Code);
+        return;
+    }
+    posted_.push_back(message);
+    posted_.back().Time = static_cast<std::uint32_t>(now_);
+}
+
+void HeadlessPlatform::PostQuitMessage(int code) { quit_ = code; }
+
+bool HeadlessPlatform::DispatchMessage(const Message& message) {
+    const WindowRecord* record = Find(message.Window);
+    if (record == nullptr || record->Handler == nullptr) return false;
+    return record->Handler->HandleMessage(message);
+}
+
+void HeadlessPlatform::ProcessPending() {
+    Message message;
+    while (!(posted_.empty() && quit_) && PeekMessage(message)) DispatchMessage(message);
+}
+
+// --- Timers and the clock ---
+
+bool HeadlessPlatform::SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) {
+    if (Find(window) == nullptr) return false;
+    const std::uint32_t interval = std::max<std::uint32_t>(milliseconds, 1);
+    for (Timer& timer : timers_) {
+        if (timer.Window == window && timer.Id == id) {
+            timer.Interval = interval;
+            timer.Deadline = now_ + interval;
+            timer.Serial = timerSerial_++;
+            return true;
+        }
+    }
+    if (timerLimit_ && timers_.size() >= *timerLimit_) return false;
+    timers_.push_back({window, id, interval, now_ + interval, timerSerial_++});
+    return true;
+}
+
+void HeadlessPlatform::KillTimer(WindowId window, std::uint32_t id) {
+    std::erase_if(timers_, [&](const Timer& t) { return t.Window == window && t.Id == id; });
+}
+
+std::uint64_t HeadlessPlatform::Now() const { return now_; }
+
+void HeadlessPlatform::AdvanceTime(std::uint32_t milliseconds) {
+    const std::uint64_t target = now_ + milliseconds;
+    ProcessPending();
+    while (!quit_) {
+        const auto next = NextTimer();
+        if (!next || timers_[*next].Deadline > target) break;
+        now_ = std::max(now_, timers_[*next].Deadline);
+        ProcessPending();
+    }
+    now_ = std::max(now_, target);
+}
+
+void HeadlessPlatform::SetTimerLimit(std::size_t limit) { timerLimit_ = limit; }
+
+std::size_t HeadlessPlatform::ActiveTimerCount() const { return timers_.size(); }
+
+void HeadlessPlatform::SetWaitHandler(std::function<void()> handler) {
+    waitHandler_ = std::move(handler);
+}
+
+int HeadlessPlatform::WaitCount() const { return waits_; }
+
+int HeadlessPlatform::WakeUpCount() const { return wakeUps_; }
+
+// --- Capture, beep, clipboard ---
+
+void HeadlessPlatform::SetCapture(WindowId window) {
+    if (Find(window) == nullptr || capture_ == window) return;
+    const WindowId previous = std::exchange(capture_, window);
+    PostTo(previous, MessageKind::CaptureLost);
+}
+
+void HeadlessPlatform::ReleaseCapture() { capture_ = kNoWindow; }
+
+WindowId HeadlessPlatform::Capture() const { return capture_; }
+
+void HeadlessPlatform::Beep() { ++beeps_; }
+
+void HeadlessPlatform::SetClipboardText(std::string_view utf8) { clipboard_ = std::string(utf8); }
+
+std::string HeadlessPlatform::ClipboardText() { return clipboard_; }
+
+int HeadlessPlatform::BeepCount() const { return beeps_; }
+
+// --- Message boxes ---
+
+void HeadlessPlatform::ShowMessageBox(WindowId owner, std::string_view caption,
+                                      std::string_view text) {
+    boxes_.push_back({owner, std::string(caption), std::string(text), owner == kNoWindow, {}, {}});
+    openBoxes_.push_back({boxes_.size() - 1, false});
+    struct Close {
+        std::vector<OpenBoxState>& open;
+        ~Close() { open.pop_back(); }
+    } close{openBoxes_};
+    OwnMessageBox::Run(*this, owner, caption, text);
+}
+
+void HeadlessPlatform::SetMessageBoxPolicy(MessageBoxPolicy policy) { boxPolicy_ = policy; }
+
+void HeadlessPlatform::SetMessageBoxHandler(std::function<void(WindowId)> handler) {
+    boxHandler_ = std::move(handler);
+}
+
+const std::vector<RecordedBox>& HeadlessPlatform::Boxes() const { return boxes_; }
+
+WindowId HeadlessPlatform::OpenBox() const {
+    return openBoxes_.empty() ? kNoWindow : boxes_[openBoxes_.back().Record].Window;
+}
+
+// --- Drawing facts ---
+
+Canvas& HeadlessPlatform::MeasuringCanvas() { return *measureCanvas_; }
+
+Color HeadlessPlatform::SystemColor(SysColor color) const { return ClassicSystemColor(color); }
+
+int HeadlessPlatform::SystemFontHeight() const { return measureCanvas_->Metrics(Font{}).Height; }
+
+int HeadlessPlatform::BorderHeight() const { return 1; }
+
+// --- Facts of the process ---
+
+std::string HeadlessPlatform::ProgramFileName() const { return programFileName_; }
+int HeadlessPlatform::StartupShowState() const { return startupShowState_; }
+int HeadlessPlatform::PixelsPerInch() const { return pixelsPerInch_; }
+Size HeadlessPlatform::ScreenSize() const { return screenSize_; }
+YearMonthDay HeadlessPlatform::LocalDate() const { return today_; }
+std::array<std::string, 7> HeadlessPlatform::ShortWeekdayNames() const { return weekdayNames_; }
+void HeadlessPlatform::ReloadLocaleSettings() { ++reloads_; }
+int HeadlessPlatform::ReloadCount() const { return reloads_; }
+
+std::string HeadlessPlatform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
+
+std::optional<std::string_view> HeadlessPlatform::FindResource(std::string_view name) const {
+    if (const auto found = resources_.find(name); found != resources_.end()) {
+        if (!found->second) return std::nullopt;
+        return std::string_view(*found->second);
+    }
+    return FindEmbeddedResource(name);
+}
+
+void HeadlessPlatform::SetProgramFileName(std::string path) { programFileName_ = std::move(path); }
+void HeadlessPlatform::SetStartupShowState(int state) { startupShowState_ = state; }
+void HeadlessPlatform::SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
+void HeadlessPlatform::SetScreenSize(Size size) { screenSize_ = size; }
+void HeadlessPlatform::SetToday(YearMonthDay date) { today_ = date; }
+void HeadlessPlatform::SetShortWeekdayNames(std::array<std::string, 7> names) {
+    weekdayNames_ = std::move(names);
+}
+void HeadlessPlatform::SetResource(std::string name, std::string data) {
+    resources_[std::move(name)] = std::move(data);
+}
+void HeadlessPlatform::RemoveResource(std::string name) {
+    resources_[std::move(name)] = std::nullopt;
+}
+
+// --- Input ---
+
+void HeadlessPlatform::PostMouse(MessageKind kind, WindowId window, Point pos, MouseButton button,
+                                 int clicks, unsigned modifiers) {
+    Message message;
+    message.Kind = kind;
+    message.Window = window;
+    message.Pos = pos;
+    message.Button = button;
+    message.Clicks = clicks;
+    message.Modifiers = modifiers;
+    PostMessage(message);
+}
+
+void HeadlessPlatform::MouseDown(WindowId window, Point pos, MouseButton button, bool doubleClick,
+                                 unsigned modifiers) {
+    PostMouse(MessageKind::MouseDown, window, pos, button, doubleClick ? 2 : 1, modifiers);
+}
+
+void HeadlessPlatform::MouseUp(WindowId window, Point pos, MouseButton button, unsigned modifiers) {
+    PostMouse(MessageKind::MouseUp, window, pos, button, 1, modifiers);
+}
+
+void HeadlessPlatform::MouseMove(WindowId window, Point pos, unsigned modifiers) {
+    PostMouse(MessageKind::MouseMove, window, pos, MouseButton::None, 1, modifiers);
+}
+
+void HeadlessPlatform::Click(WindowId window, Point pos, MouseButton button, bool doubleClick,
+                             unsigned modifiers) {
+    MouseDown(window, pos, button, doubleClick, modifiers);
+    MouseUp(window, pos, button, modifiers);
+}
+
+void HeadlessPlatform::Wheel(WindowId window, Point pos, int delta) {
+    Message message;
+    message.Kind = MessageKind::MouseWheel;
+    message.Window = window;
+    message.Pos = pos;
+    message.WheelDelta = delta;
+    PostMessage(message);
+}
+
+void HeadlessPlatform::PostKey(MessageKind kind, Key key, unsigned modifiers) {
+    Message message;
+    message.Kind = kind;
+    message.Window = active_;
+    message.KeyCode = key;
+    message.Modifiers = modifiers;
+    PostMessage(message);
+}
+
+void HeadlessPlatform::KeyDown(Key key, unsigned modifiers) {
+    PostKey(MessageKind::KeyDown, key, modifiers);
+}
+
+void HeadlessPlatform::KeyUp(Key key, unsigned modifiers) {
+    PostKey(MessageKind::KeyUp, key, modifiers);
+}
+
+void HeadlessPlatform::TypeChar(char32_t c) {
+    Message message;
+    message.Kind = MessageKind::Char;
+    message.Window = active_;
+    message.Char = c;
+    PostMessage(message);
+}
+
+void HeadlessPlatform::Press(Key key, unsigned modifiers) {
+    KeyDown(key, modifiers);
+    if (const auto c = CharOfKey(key, modifiers)) {
+        Message message;
+        message.Kind = MessageKind::Char;
+        message.Window = active_;
+        message.Char = *c;
+        message.Modifiers = modifiers;
+        PostMessage(message);
+    }
+    KeyUp(key, modifiers);
+}
+
+// --- For assertions ---
+
+WindowInfo HeadlessPlatform::Info(WindowId window) const {
+    const WindowRecord& record = Get(window);
+    WindowInfo info;
+    info.Id = window;
+    info.Kind = record.Params.Kind;
+    info.Owner = record.Params.Owner;
+    info.Caption = record.Params.Caption;
+    info.Position = record.Params.Position;
+    info.ClientOrigin = ClientOrigin(record);
+    info.ClientSize = record.Params.ClientSize;
+    info.Frame = record.Params.Frame;
+    info.Icons = record.Params.Icons;
+    info.Visible = record.Visible;
+    info.Enabled = record.Enabled;
+    info.State = record.State;
+    return info;
+}
+
+std::vector<WindowInfo> HeadlessPlatform::Windows() const {
+    std::vector<WindowInfo> infos;
+    for (const auto& [id, record] : windows_) infos.push_back(Info(id));
+    return infos;
+}
+
+const Bitmap* HeadlessPlatform::ApplicationIcon() const {
+    return applicationIcon_ ? &*applicationIcon_ : nullptr;
+}
+
+cairo_surface_t* HeadlessPlatform::Surface(WindowId window) const {
+    return Get(window).Pixels.get();
+}
+
+Color HeadlessPlatform::PixelAt(WindowId window, Point client) const {
+    cairo_surface_t* surface = Surface(window);
+    cairo_surface_flush(surface);
+    if (client.X < 0 || client.Y < 0 || client.X >= cairo_image_surface_get_width(surface) ||
+        client.Y >= cairo_image_surface_get_height(surface)) {
+        throw std::out_of_range("pixel outside the window's client area");
+    }
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) + client.Y * cairo_image_surface_get_stride(surface);
+    const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[client.X];
+    return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+            static_cast<std::uint8_t>(pixel)};
+}
+
+void HeadlessPlatform::SavePng(WindowId window, const std::string& path) const {
+    cairo_surface_t* surface = Surface(window);
+    cairo_surface_flush(surface);
+    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write the PNG " + path);
+    }
+}
+
+}  // namespace spanly
