@@ -274,6 +274,47 @@ TEST_F(ComboBoxTest, TheOpenListHasARowPerItemUpToDropDownCount) {
     }
 }
 
+TEST_F(ComboBoxTest, AListLongerThanItsRowsScrollsToShowTheHighlight) {
+    box->SetDropDownCount(5);
+    box->SetItemIndex(9);
+    Open();
+    const TPopupList& list = box->DropDownList();
+    EXPECT_EQ(list.TopIndex(), 5);  // the selected item shows in the last row
+    struct Step {
+        std::function<void()> act;
+        int top;
+        int highlighted;
+    };
+    const Step steps[] = {
+        {[this] { platform.Press(Key::Home); }, 0, 0},
+        {[this] { platform.Press(Key::Next); }, 0, 4},
+        {[this] { platform.Press(Key::Down); }, 1, 5},
+        {[this] { platform.Wheel(List(), Row(5), -120); }, 4, 5},
+        {[this] {
+             platform.Wheel(List(), {10, 10}, -240);
+         },
+         7, 5},
+        {[this] {
+             platform.Wheel(List(), {10, 10}, 120);
+         },
+         4, 5},
+        {[this] { platform.Press(Key::End); }, 7, 11},
+        {[this] { platform.Press(Key::Prior); }, 7, 7},
+        {[this] { platform.Press(Key::Up); }, 6, 6},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        platform.ProcessPending();
+        EXPECT_EQ(list.TopIndex(), s.top);
+        EXPECT_EQ(list.Highlighted(), s.highlighted);
+    }
+    // The rows show the items from the top index on: a click on the first row picks item 6.
+    platform.MouseMove(List(), Row(6));
+    platform.Click(List(), Row(6));
+    platform.ProcessPending();
+    EXPECT_EQ(events, Chosen(6));
+}
+
 TEST_F(ComboBoxTest, TheTwelveMonthsShowAtOnceAsWideAsTheField) {
     box->SetItemIndex(4);
     Open();
@@ -428,30 +469,32 @@ TEST_F(ComboBoxTest, ChoosingTheSelectedItemAgainRaisesTheEventsAgain) {
 TEST_F(ComboBoxTest, TheListClosesWithoutAChoiceWhenTheUserTurnsElsewhere) {
     struct Case {
         const char* what;
-        std::function<void(ComboBoxTest&)> act;
+        std::function<void()> act;
     };
     const Case cases[] = {
         {"click outside, on the form",
-         [](ComboBoxTest& t) {
-             t.platform.Click(t.Form(), {150, 200});
+         [this] {
+             platform.Click(Form(), {150, 200});
          }},
         {"click on the other control",
-         [](ComboBoxTest& t) {
-             t.platform.Click(t.Form(), {140, 30});
+         [this] {
+             platform.Click(Form(), {140, 30});
          }},
         {"click on the field",
-         [](ComboBoxTest& t) {
-             t.platform.Click(t.Form(), t.Field({20, 10}));
+         [this] {
+             platform.Click(Form(), Field({20, 10}));
          }},
         {"the form deactivates",
-         [](ComboBoxTest& t) {
-             t.platform.PostMessage(Message::For(t.Form(), MessageKind::Deactivate));
-         }},
+         [this] { platform.PostMessage(Message::For(Form(), MessageKind::Deactivate)); }},
         {"cancel mode",
-         [](ComboBoxTest& t) {
-             t.platform.PostMessage(Message::For(t.Form(), MessageKind::CancelMode));
+         [this] { platform.PostMessage(Message::For(Form(), MessageKind::CancelMode)); }},
+        {"Tab", [this] { platform.Press(Key::Tab); }},
+        {"another window takes the mouse",
+         [this] {
+             platform.SetCapture(Form());
+             platform.ProcessPending();
+             platform.ReleaseCapture();
          }},
-        {"Tab", [](ComboBoxTest& t) { t.platform.Press(Key::Tab); }},
     };
     for (const Case& c : cases) {
         platform.PostMessage(Message::For(Form(), MessageKind::Activate));
@@ -460,7 +503,7 @@ TEST_F(ComboBoxTest, TheListClosesWithoutAChoiceWhenTheUserTurnsElsewhere) {
         Open();
         platform.Press(Key::Down);
         platform.MouseMove(List(), Row(6));
-        c.act(*this);
+        c.act();
         platform.ProcessPending();
         EXPECT_FALSE(box->DroppedDown()) << c.what;
         EXPECT_EQ(platform.Capture(), kNoWindow) << c.what;
