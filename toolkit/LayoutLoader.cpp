@@ -1,6 +1,8 @@
 #include "toolkit/LayoutLoader.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/EResNotFound.h"
@@ -11,6 +13,7 @@
 #include "toolkit/TComboBox.h"
 #include "toolkit/TControl.h"
 #include "toolkit/TLabel.h"
+#include "toolkit/TSpinEdit.h"
 
 namespace spanly {
 namespace {
@@ -173,6 +176,33 @@ void SetComboBoxProperty(TComponent& component, const LayoutPropertyReader& p) {
     }
 }
 
+void SetSpinEditProperty(TComponent& component, const LayoutPropertyReader& p) {
+    auto& edit = static_cast<TSpinEdit&>(component);
+    if (SetControlProperty(edit, p)) return;
+    constexpr long long kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
+    const std::string& name = p.Name();
+    if (name == "Value") {
+        edit.SetValue(p.Int(kMin, kMax));
+    } else if (name == "MinValue") {
+        edit.SetMinValue(p.Int(kMin, kMax));
+    } else if (name == "MaxValue") {
+        edit.SetMaxValue(p.Int(kMin, kMax));
+    } else if (name == "Increment") {
+        edit.SetIncrement(p.Int(kMin, kMax));
+    } else if (name == "EditorEnabled") {
+        edit.SetEditorEnabled(p.Bool());
+    } else if (name == "ReadOnly") {
+        edit.SetReadOnly(p.Bool());
+    } else if (name == "AutoSelect") {
+        edit.SetAutoSelect(p.Bool());
+    } else if (name == "OnChange") {
+        edit.OnChange = p.Handler();
+    } else {
+        p.Fail("unknown property");
+    }
+}
+
 struct LayoutClass {
     const char* Name;
     TControl* (*Create)(TForm& owner);
@@ -187,6 +217,7 @@ TControl* Create(TForm& owner) {
 constexpr LayoutClass kClasses[] = {
     {"TComboBox", Create<TComboBox>, SetComboBoxProperty},
     {"TLabel", Create<TLabel>, SetLabelProperty},
+    {"TSpinEdit", Create<TSpinEdit>, SetSpinEditProperty},
 };
 
 const LayoutClass* FindClass(const std::string& name) {

@@ -1,0 +1,280 @@
+#include "toolkit/TCustomEdit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/Platform.h"
+
+namespace spanly {
+namespace {
+
+// The frame is the two-pixel sunken edge; the text keeps one more pixel off the area's sides,
+// so that the caret before the first character stays clear of the frame.
+constexpr int kFrame = 2;
+constexpr int kTextMargin = 1;
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t NextBoundary(const std::string& text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    ++at;
+    while (at < text.size() && IsContinuationByte(text[at])) ++at;
+    return at;
+}
+
+std::size_t PreviousBoundary(const std::string& text, std::size_t at) {
+    if (at == 0) return 0;
+    --at;
+    while (at > 0 && IsContinuationByte(text[at])) --at;
+    return at;
+}
+
+std::string EncodeUtf8(char32_t ch) {
+    std::string out;
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return out;
+}
+
+Canvas& MeasuringCanvas() { return Platform::Current().MeasuringCanvas(); }
+
+}  // namespace
+
+TCustomEdit::TCustomEdit(TComponent* owner) : TControl(owner) { SetColor(clWindow); }
+
+void TCustomEdit::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    anchor_ = caret_ = 0;
+    scroll_ = 0;
+    Invalidate();
+    Changed();
+}
+
+std::size_t TCustomEdit::SelStart() const { return std::min(anchor_, caret_); }
+
+std::size_t TCustomEdit::SelLength() const {
+    return std::max(anchor_, caret_) - std::min(anchor_, caret_);
+}
+
+std::string TCustomEdit::SelText() const { return text_.substr(SelStart(), SelLength()); }
+
+void TCustomEdit::SelectAll() {
+    anchor_ = 0;
+    caret_ = text_.size();
+    ScrollToCaret();
+    Invalidate();
+}
+
+void TCustomEdit::CopyToClipboard() {
+    if (SelLength() > 0) Platform::Current().SetClipboardText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+    if (readOnly_ || SelLength() == 0) return;
+    CopyToClipboard();
+    ReplaceSelection({});
+}
+
+void TCustomEdit::PasteFromClipboard() {
+    if (readOnly_) return;
+    std::string pasted = Platform::Current().ClipboardText();
+    // One line holds only the clipboard's first line.
+    pasted.resize(std::min(pasted.size(), pasted.find_first_of("\r\n")));
+    if (!pasted.empty()) ReplaceSelection(pasted);
+}
+
+void TCustomEdit::ReplaceSelection(std::string_view replacement) {
+    const std::size_t start = SelStart();
+    const std::size_t length = SelLength();
+    if (length == 0 && replacement.empty()) return;
+    text_.replace(start, length, replacement);
+    anchor_ = caret_ = start + replacement.size();
+    ScrollToCaret();
+    Invalidate();
+    Changed();
+}
+
+void TCustomEdit::MoveCaret(std::size_t to, bool extend) {
+    if (to == caret_ && (extend || anchor_ == caret_)) return;
+    caret_ = to;
+    if (!extend) anchor_ = to;
+    ScrollToCaret();
+    Invalidate();
+}
+
+void TCustomEdit::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+Rect TCustomEdit::TextArea() const { return ClientRect().Inflate(-kFrame, -kFrame); }
+
+Point TCustomEdit::TextOrigin() const {
+    const Rect area = TextArea();
+    return {area.Left + kTextMargin - scroll_, area.Top + kTextMargin};
+}
+
+int TCustomEdit::OffsetX(std::size_t offset) const {
+    return TextOrigin().X + MeasuringCanvas()
+                                .TextExtent(std::string_view(text_).substr(0, offset), Font().Face)
+                                .Width;
+}
+
+std::size_t TCustomEdit::OffsetAt(int x) const {
+    // The character boundary nearest to x.
+    std::size_t best = 0;
+    int bestDistance = std::abs(OffsetX(0) - x);
+    for (std::size_t at = NextBoundary(text_, 0); at != best; at = NextBoundary(text_, at)) {
+        const int distance = std::abs(OffsetX(at) - x);
+        if (distance >= bestDistance) break;
+        best = at;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+void TCustomEdit::ScrollToCaret() {
+    if (!Platform::IsInstalled()) return;
+    const spanly::Font& face = Font().Face;
+    const int room = std::max(0, TextArea().Width() - 2 * kTextMargin - 1);
+    const int caretX =
+        MeasuringCanvas().TextExtent(std::string_view(text_).substr(0, caret_), face).Width;
+    const int textWidth = MeasuringCanvas().TextExtent(text_, face).Width;
+    int scroll = std::min(scroll_, std::max(0, textWidth - room));
+    if (caretX - scroll > room) scroll = caretX - room;
+    if (caretX < scroll) scroll = caretX;
+    if (scroll == scroll_) return;
+    scroll_ = scroll;
+    Invalidate();
+}
+
+bool TCustomEdit::TakeMouseEntry() { return std::exchange(mouseEntry_, false); }
+
+void TCustomEdit::Paint(Canvas& canvas) {
+    const Rect client = ClientRect();
+    canvas.FillRect(client, Color().Resolve());
+    canvas.DrawEdge(client, Edge::Sunken);
+    const spanly::Font& face = Font().Face;
+    const spanly::Color ink = Font().Color.Resolve();
+    const Point origin = TextOrigin();
+    canvas.Save();
+    canvas.ClipTo(TextArea());
+    canvas.DrawText(origin, text_, face, ink);
+    if (Focused()) {
+        const int lineHeight = canvas.Metrics(face).Height;
+        if (SelLength() > 0) {
+            const Rect selection{OffsetX(SelStart()), origin.Y, OffsetX(SelStart() + SelLength()),
+                                 origin.Y + lineHeight};
+            canvas.Save();
+            canvas.ClipTo(selection);
+            canvas.FillRect(selection, clHighlight.Resolve());
+            canvas.DrawText(origin, text_, face, clHighlightText.Resolve());
+            canvas.Restore();
+        }
+        const int caretX = OffsetX(caret_);
+        canvas.Line({caretX, origin.Y}, {caretX, origin.Y + lineHeight}, ink);
+    }
+    canvas.Restore();
+}
+
+void TCustomEdit::MouseDown(MouseButton button, unsigned modifiers, Point at, int) {
+    const bool entry = TakeMouseEntry();
+    if (button != MouseButton::Left) {
+        if (entry && autoSelect_) SelectAll();
+        return;
+    }
+    MoveCaret(OffsetAt(at.X), (modifiers & kShift) != 0);
+    selecting_ = true;
+}
+
+void TCustomEdit::MouseMove(unsigned, Point at) {
+    if (selecting_) MoveCaret(OffsetAt(at.X), true);
+}
+
+void TCustomEdit::MouseUp(MouseButton button, unsigned, Point) {
+    if (button == MouseButton::Left) selecting_ = false;
+}
+
+void TCustomEdit::KeyDown(Key key, unsigned modifiers) {
+    const bool shift = (modifiers & kShift) != 0;
+    const bool collapse = !shift && SelLength() > 0;
+    switch (key) {
+        case Key::Left:
+            return MoveCaret(collapse ? SelStart() : PreviousBoundary(text_, caret_), shift);
+        case Key::Right:
+            return MoveCaret(collapse ? SelStart() + SelLength() : NextBoundary(text_, caret_),
+                             shift);
+        case Key::Home:
+            return MoveCaret(0, shift);
+        case Key::End:
+            return MoveCaret(text_.size(), shift);
+        case Key::Insert:
+            if (shift) return PasteFromClipboard();
+            if ((modifiers & kCtrl) != 0) return CopyToClipboard();
+            return;
+        case Key::Delete:
+            if (shift) return CutToClipboard();
+            if (readOnly_) return;
+            // Without a selection Delete takes the character after the caret.
+            if (SelLength() == 0) caret_ = NextBoundary(text_, caret_);
+            return ReplaceSelection({});
+        default:
+            return;
+    }
+}
+
+void TCustomEdit::KeyPress(char32_t ch) {
+    switch (ch) {
+        case 3:  // Ctrl+C
+            return CopyToClipboard();
+        case 22:  // Ctrl+V
+            return PasteFromClipboard();
+        case 24:  // Ctrl+X
+            return CutToClipboard();
+        case 8:  // Backspace takes the character before the caret without a selection
+            if (readOnly_) return;
+            if (SelLength() == 0) anchor_ = PreviousBoundary(text_, caret_);
+            return ReplaceSelection({});
+        default:
+            if (ch < 32 || ch == 127 || readOnly_) return;
+            return ReplaceSelection(EncodeUtf8(ch));
+    }
+}
+
+void TCustomEdit::DoEnter(FocusReason reason) {
+    // An entry by a press waits for the press: a click into the text only places the caret.
+    mouseEntry_ = reason == FocusReason::Mouse;
+    if (!mouseEntry_ && autoSelect_) SelectAll();
+    TControl::DoEnter(reason);
+}
+
+void TCustomEdit::DoExit() {
+    mouseEntry_ = false;
+    selecting_ = false;
+    TControl::DoExit();
+}
+
+void TCustomEdit::CancelMode() { selecting_ = false; }
+
+void TCustomEdit::FontChanged() {
+    TControl::FontChanged();
+    ScrollToCaret();
+}
+
+void TCustomEdit::Resized() { ScrollToCaret(); }
+
+}  // namespace spanly
