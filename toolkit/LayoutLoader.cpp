@@ -231,10 +231,13 @@ int Scale(int value, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
 
-// Fits the layout to the screen's pixels per inch and to the font in use.
+// Fits the layout to the screen's pixels per inch and to the font in use. The edges scaled are
+// the ones the layout stored, whatever a control made of them when the font changed.
 void ScaleForm(TForm& form, const DesignMetrics& design) {
     if (!design.Scaled) return;
     Platform& platform = Platform::Current();
+    std::vector<Rect> stored;
+    for (const TControl* control : form.Controls()) stored.push_back(control->BoundsRect());
     const int ppi = platform.PixelsPerInch();
     if (ppi != design.PixelsPerInch) {
         TFont font = form.Font();
@@ -242,16 +245,16 @@ void ScaleForm(TForm& form, const DesignMetrics& design) {
         form.SetFont(font);
     }
     const int measured = platform.MeasuringCanvas().TextExtent("0", form.Font().Face).Height;
-    if (measured == design.TextHeight) return;
-    for (TControl* control : form.Controls()) {
-        const Rect r = control->BoundsRect();
-        const int left = Scale(r.Left, measured, design.TextHeight);
-        const int top = Scale(r.Top, measured, design.TextHeight);
-        control->SetBounds(left, top, Scale(r.Right, measured, design.TextHeight) - left,
-                           Scale(r.Bottom, measured, design.TextHeight) - top);
+    const auto scale = [&](int value) { return Scale(value, measured, design.TextHeight); };
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const Rect& r = stored[i];
+        form.Controls()[i]->SetBounds(scale(r.Left), scale(r.Top), scale(r.Right) - scale(r.Left),
+                                      scale(r.Bottom) - scale(r.Top));
     }
-    form.SetClientWidth(Scale(form.ClientWidth(), measured, design.TextHeight));
-    form.SetClientHeight(Scale(form.ClientHeight(), measured, design.TextHeight));
+    if (measured != design.TextHeight) {
+        form.SetClientWidth(scale(form.ClientWidth()));
+        form.SetClientHeight(scale(form.ClientHeight()));
+    }
 }
 
 }  // namespace
@@ -292,7 +295,8 @@ void LoadLayoutText(TForm& form, std::string_view className, std::string_view la
         }
         loaded.push_back(control);
     }
-    for (const auto& [name, bind] : bindings.Fields()) {
+    for (const auto& field : bindings.Fields()) {
+        const std::string& name = field.first;
         const bool present = std::any_of(objects.begin() + 1, objects.end(),
                                          [&](const LayoutObject& o) { return o.Name == name; });
         if (!present) fail(root, "the layout has no object for the form's field " + name);

@@ -8,9 +8,7 @@ namespace spanly {
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
 
 TTimer::~TTimer() {
-    if (running_) {
-        if (TForm* form = Form()) form->StopTimer(this);
-    }
+    if (runningOn_ != nullptr) runningOn_->StopTimer(this);
 }
 
 TForm* TTimer::Form() const {
@@ -38,18 +36,14 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
 }
 
 void TTimer::UpdateTimer() {
+    if (runningOn_ != nullptr) {
+        runningOn_->StopTimer(this);
+        runningOn_ = nullptr;
+    }
     TForm* form = Form();
-    if (form == nullptr) return;
-    if (running_) {
-        form->StopTimer(this);
-        running_ = false;
-    }
-    if (enabled_ && interval_ != 0 && onTimer_) {
-        if (!form->StartTimer(this, interval_)) {
-            throw EOutOfResources("Not enough timers available");
-        }
-        running_ = true;
-    }
+    if (form == nullptr || !enabled_ || interval_ == 0 || !onTimer_) return;
+    if (!form->StartTimer(this, interval_)) throw EOutOfResources("Not enough timers available");
+    runningOn_ = form;
 }
 
 void TTimer::Tick() {

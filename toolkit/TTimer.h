@@ -34,7 +34,9 @@ class TTimer : public TComponent {
 
     std::uint32_t interval_ = 1000;
     bool enabled_ = true;
-    bool running_ = false;
+    // The form whose window the running timer ticks through; kept, since the owner chain is
+    // already cut while an owner destroys what it owns.
+    TForm* runningOn_ = nullptr;
     std::uint32_t id_ = 0;
     TNotifyEvent onTimer_;
 };

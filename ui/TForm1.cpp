@@ -38,6 +38,10 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     LoadLayout(*this, "TForm1", bindings);
 }
 
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
 void TForm1::FormCreate(TComponent*) {
     ComboBox1->SetItemIndex(Calendar1->Month() - 1);
     ComboBox2->SetItemIndex(Calendar2->Month() - 1);

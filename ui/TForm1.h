@@ -14,6 +14,8 @@ class TForm1 : public TForm {
   public:
     // Loads the window and its ten controls from the layout resource "TFORM1".
     explicit TForm1(TComponent* owner);
+    // Form1 no longer refers to a window that is gone.
+    ~TForm1() override;
 
     TCalendar* Calendar1 = nullptr;
     TCalendar* Calendar2 = nullptr;
