@@ -11,6 +11,7 @@
 #include "toolkit/LayoutProperty.h"
 #include "toolkit/LayoutText.h"
 #include "toolkit/TCalendar.h"
+#include "toolkit/TComboBox.h"
 #include "toolkit/TControl.h"
 #include "toolkit/TLabel.h"
 #include "toolkit/TSpinEdit.h"
@@ -148,6 +149,34 @@ void SetLabelProperty(TComponent& component, const LayoutPropertyReader& p) {
     }
 }
 
+void SetComboBoxProperty(TComponent& component, const LayoutPropertyReader& p) {
+    auto& box = static_cast<TComboBox&>(component);
+    if (SetControlProperty(box, p)) return;
+    const std::string& name = p.Name();
+    if (name == "Style") {
+        box.SetStyle(p.Choice<TComboBoxStyle>(
+            {{"csDropDown", TComboBoxStyle::csDropDown},
+             {"csSimple", TComboBoxStyle::csSimple},
+             {"csDropDownList", TComboBoxStyle::csDropDownList},
+             {"csOwnerDrawFixed", TComboBoxStyle::csOwnerDrawFixed},
+             {"csOwnerDrawVariable", TComboBoxStyle::csOwnerDrawVariable}}));
+    } else if (name == "DropDownCount") {
+        box.SetDropDownCount(p.Int(1, 1000));
+    } else if (name == "ItemHeight") {
+        box.SetItemHeight(p.Int(0, 1000));
+    } else if (name == "Items") {
+        box.SetItems(p.Strings());
+    } else if (name == "Sorted") {
+        box.SetSorted(p.Bool());
+    } else if (name == "OnClick") {
+        box.OnClick = p.Handler();
+    } else if (name == "OnChange") {
+        box.OnChange = p.Handler();
+    } else {
+        p.Fail("unknown property");
+    }
+}
+
 void SetSpinEditProperty(TComponent& component, const LayoutPropertyReader& p) {
     auto& edit = static_cast<TSpinEdit&>(component);
     if (SetControlProperty(edit, p)) return;
@@ -212,6 +241,7 @@ void SetCalendarProperty(TComponent& component, const LayoutPropertyReader& p) {
 
 constexpr LayoutClass kClasses[] = {
     {"TCalendar", Create<TCalendar>, SetCalendarProperty},
+    {"TComboBox", Create<TComboBox>, SetComboBoxProperty},
     {"TLabel", Create<TLabel>, SetLabelProperty},
     {"TSpinEdit", Create<TSpinEdit>, SetSpinEditProperty},
 };

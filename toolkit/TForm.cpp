@@ -231,8 +231,10 @@ void TForm::Dispatch(const Message& message) {
         case MessageKind::Activate:
             return SetActive(true);
         case MessageKind::Deactivate:
-            return SetActive(false);
+            SetActive(false);
+            return CancelModes();
         case MessageKind::CancelMode:
+            return CancelModes();
         case MessageKind::CaptureLost:
             return SetCaptureControl(nullptr);
         case MessageKind::Timer:
@@ -254,6 +256,14 @@ void TForm::Dispatch(const Message& message) {
         default:
             return;
     }
+}
+
+void TForm::CancelModes() {
+    TControl* captured = captureControl_;
+    SetCaptureControl(nullptr);
+    // The active control may have a mode of its own without the form's capture, as an open
+    // drop-down list.
+    if (activeControl_ != nullptr && activeControl_ != captured) activeControl_->CancelMode();
 }
 
 void TForm::SetActive(bool active) {

@@ -104,6 +104,8 @@ class TForm : public TComponent, public WindowHandler {
     void RouteMouse(const Message& message);
     void RouteKey(const Message& message);
     void SetActive(bool active);
+    // Ends every mouse action in progress: the capture control's and the active control's.
+    void CancelModes();
 
     std::string caption_;
     Point position_;
