@@ -236,6 +236,7 @@ struct X11Platform::State {
         WindowHandler* Handler = nullptr;
         ::Window Xid = 0;
         std::string Text;
+        Point Position;  // where it was created: the outer corner, for a popup its client's
         Size Client;
         Size NormalClient;  // the fixed size, which a maximised window comes back to
         bool Enabled = true;
@@ -263,7 +264,6 @@ struct X11Platform::State {
     Display* display = nullptr;
     int screen = 0;
     ::Window root = 0;
-    Visual* visual = nullptr;
     GC gc = nullptr;
     Atom atoms[kAtomCount] = {};
     std::map<WindowId, std::unique_ptr<Win>> windows;  // by id, so oldest first
@@ -392,11 +392,11 @@ struct X11Platform::State {
     }
 
     // A fixed size, unless maximised, where the window manager decides the size.
-    void SetSizeHints(const Win& w, Point position) {
+    void SetSizeHints(const Win& w) {
         XSizeHints hints{};
         hints.flags = USPosition | PPosition | PWinGravity;
-        hints.x = position.X;
-        hints.y = position.Y;
+        hints.x = w.Position.X;
+        hints.y = w.Position.Y;
         hints.win_gravity = NorthWestGravity;  // the position is the frame's outer corner
         if (w.State != ShowState::Maximized) {
             hints.flags |= PMinSize | PMaxSize;
@@ -460,10 +460,10 @@ struct X11Platform::State {
                             reinterpret_cast<const unsigned char*>(&app->Xid), 1);
         }
     }
-    void SetFramedProperties(const Win& w, Point position) {
+    void SetFramedProperties(const Win& w) {
         SetName(w.Xid, XA_WM_NAME, atoms[kNetWmName], w.Text);
         SetTaskbarProperties(w);
-        SetSizeHints(w, position);
+        SetSizeHints(w);
         SetMotifHints(w);
         SetWmHints(w, NormalState);
         SetProcessProperties(w.Xid);
@@ -540,14 +540,16 @@ struct X11Platform::State {
         if (wasMaximized != maximize) {
             // The window manager maximises only a window it may resize, and restores only one
             // it may still maximise: the size is freed before maximising and fixed after.
-            if (wasMapped && !maximize)
+            if (wasMapped && !maximize) {
                 ChangeNetState(w, false, atoms[kNetWmStateMaximizedVert],
                                atoms[kNetWmStateMaximizedHorz]);
-            SetSizeHints(w, ClientOrigin(w));
+            }
+            SetSizeHints(w);
             SetMotifHints(w);
-            if (wasMapped && maximize)
+            if (wasMapped && maximize) {
                 ChangeNetState(w, true, atoms[kNetWmStateMaximizedVert],
                                atoms[kNetWmStateMaximizedHorz]);
+            }
         }
         Map(w, NormalState);
         RequestActivation(w);
@@ -729,8 +731,10 @@ struct X11Platform::State {
             m.Kind = press ? MessageKind::KeyDown : MessageKind::KeyUp;
             PostInput(m);
         }
-        // As on the desktop, Alt with a key is a command, not typing, and Delete types nothing.
-        if ((m.Modifiers & kAlt) != 0 || m.KeyCode == Key::Delete) return;
+        // As on the desktop, Alt with a key is a command, not typing; Delete types nothing and
+        // Shift+Tab a tab.
+        if ((m.Modifiers & kAlt) != 0 || keysym == XK_Delete || keysym == XK_KP_Delete) return;
+        if (keysym == XK_ISO_Left_Tab && text.empty()) text = "\t";
         for (std::size_t i = 0; i < text.size();) {
             const Utf8Unit unit = DecodeUtf8(text, i);
             Message c;
@@ -971,7 +975,11 @@ struct X11Platform::State {
     // A signal from the session manager: ask the application whether it may end, then end it.
     // Like the desktop, the platform hands these to the window at once and takes the answer.
     void EndSessionOnSignal(X11Platform& platform) {
-        if (!sessionEnd.Take() || application == kNoWindow) return;
+        if (!sessionEnd.Take()) return;
+        if (application == kNoWindow) {
+            platform.PostQuitMessage(0);
+            return;
+        }
         Message query;
         query.Kind = MessageKind::QueryEndSession;
         query.Window = application;
@@ -1021,9 +1029,10 @@ X11Platform::X11Platform(const std::string& displayName) : state_(std::make_uniq
     }
     s.screen = DefaultScreen(s.display);
     s.root = RootWindow(s.display, s.screen);
-    s.visual = DefaultVisual(s.display, s.screen);
-    if (DefaultDepth(s.display, s.screen) < 24 || s.visual->red_mask != 0xFF0000 ||
-        s.visual->green_mask != 0x00FF00 || s.visual->blue_mask != 0x0000FF) {
+    // The windows take the screen's default visual, whose pixels must be the buffer's.
+    const Visual* visual = DefaultVisual(s.display, s.screen);
+    if (DefaultDepth(s.display, s.screen) < 24 || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF) {
         XCloseDisplay(s.display);
         throw std::runtime_error("spanly: the X display has no 24-bit colour visual");
     }
@@ -1068,6 +1077,7 @@ WindowId X11Platform::CreateWindow(const WindowParams& params, WindowHandler* ha
                         reinterpret_cast<const unsigned char*>(&w->Xid), 1);
     } else {
         const bool popup = params.Kind == WindowKind::Popup;
+        w->Position = params.Position;
         w->Client = w->NormalClient = params.ClientSize;
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = 0;  // no background: the buffer is copied in
@@ -1086,7 +1096,7 @@ WindowId X11Platform::CreateWindow(const WindowParams& params, WindowHandler* ha
             &attributes);
         s.CreateBuffer(*w);
         w->Pending = Rect{0, 0, w->Client.Width, w->Client.Height};
-        if (!popup) s.SetFramedProperties(*w, params.Position);
+        if (!popup) s.SetFramedProperties(*w);
     }
     s.byXid[w->Xid] = id;
     s.windows[id] = std::move(w);
@@ -1230,7 +1240,7 @@ void X11Platform::SetClientSize(WindowId window, Size size) {
     if (w == nullptr || w->Kind == WindowKind::Application || size == w->Client) return;
     w->NormalClient = size;
     s.ResizeBuffer(*w, size);
-    if (s.IsFramed(*w)) s.SetSizeHints(*w, s.ClientOrigin(*w));
+    if (s.IsFramed(*w)) s.SetSizeHints(*w);
     XResizeWindow(s.display, w->Xid, static_cast<unsigned>(std::max(1, size.Width)),
                   static_cast<unsigned>(std::max(1, size.Height)));
 }

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Today.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -363,7 +365,7 @@ TEST_F(X11PlatformTest, KeysArriveAsKeyDownsWithTheirCharactersAndKeyUps) {
         {"shift+5", static_cast<Key>('5'), kShift, U"%"},
         {"space", Key::Space, kNoModifier, U" "},
         {"Tab", Key::Tab, kNoModifier, U"\t"},
-        {"shift+Tab", Key::Tab, kShift, U""},
+        {"shift+Tab", Key::Tab, kShift, U"\t"},
         {"ctrl+Tab", Key::Tab, kCtrl, U"\t"},
         {"Return", Key::Return, kNoModifier, U"\r"},
         {"KP_Enter", Key::Return, kNoModifier, U"\r"},
@@ -782,6 +784,21 @@ TEST_F(X11PlatformTest, TheClipboardIsServedToOtherClientsAndReadFromThem) {
     server.join();
     XCloseDisplay(other);
     XDestroyWindow(probe_, requestor);
+}
+
+TEST_F(X11PlatformTest, TheFactsOfTheProcessComeFromTheSystemAndTheLocale) {
+    EXPECT_EQ(platform_.ScreenSize(), (Size{DisplayWidth(probe_, DefaultScreen(probe_)),
+                                            DisplayHeight(probe_, DefaultScreen(probe_))}));
+    EXPECT_EQ(platform_.StartupShowState(), 10);
+    EXPECT_TRUE(platform_.ProgramFileName().ends_with("/x11_tests")) << platform_.ProgramFileName();
+    EXPECT_EQ(platform_.LocalDate(), SystemLocalDate());
+    EXPECT_EQ(platform_.ShortWeekdayNames(),
+              (std::array<std::string, 7>{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
+    EXPECT_EQ(platform_.LowerCase("ДНЕЙ Calendar"), "дней calendar");
+    EXPECT_EQ(platform_.SystemFontHeight(), 13);
+    EXPECT_EQ(platform_.BorderHeight(), 1);
+    EXPECT_TRUE(platform_.FindResource("Placeholder").has_value());
+    EXPECT_FALSE(platform_.FindResource("NoSuchResource").has_value());
 }
 
 }  // namespace
