@@ -7,9 +7,14 @@ set -euo pipefail
 work=$(mktemp -d)
 xvfb=""
 wm=""
+stop() {
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
 cleanup() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    stop "$wm"
+    stop "$xvfb"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,7 +29,8 @@ done
 [ -s "$work/display" ] || { echo "RunOnXvfb: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# Its own home, so that only the system-wide configuration applies.
+HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
