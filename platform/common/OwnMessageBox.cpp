@@ -22,8 +22,8 @@ Bitmap ErrorIcon() {
     constexpr double kCentre = kIconSize / 2.0;
     constexpr double kRadius = 15.0;
     constexpr double kRim = 1.2;
-    constexpr double kArm = 7.0;        // half the length of each bar of the cross
-    constexpr double kHalfWidth = 1.8;  // half the width of each bar
+    constexpr double kArm = 8.0;        // half the length of each bar of the cross
+    constexpr double kHalfWidth = 2.0;  // half the width of each bar
     Bitmap icon{kIconSize, kIconSize, {}};
     icon.Pixels.reserve(kIconSize * kIconSize);
     for (int y = 0; y < kIconSize; ++y) {

@@ -3,6 +3,9 @@
 // moves only when the test advances it or the program waits for a timer. It also records what a
 // user would see or hear: beeps, the clipboard, message boxes.
 //
+// The queue gives posted messages and input first, in order, then the quit message, then a paint
+// for each window with an invalid area, then the timers that are due.
+//
 // Screen geometry: a top-level window's client area starts kFrameOffset (a 3-pixel frame and a
 // 19-pixel caption) inside its outer corner; a popup's and the application window's client area
 // start at their position.

@@ -1,0 +1,258 @@
+#include "platform/cairo/CairoCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/common/ClassicColors.h"
+
+using namespace spanly;
+
+namespace {
+
+constexpr Color kRed{255, 0, 0};
+constexpr Color kBlue{0, 0, 255};
+
+// A small RGB surface filled white, and a canvas on it.
+class CanvasTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 40;
+    static constexpr int kHeight = 30;
+
+    CanvasTest()
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)),
+          canvas_(std::make_unique<CairoCanvas>(surface_)) {
+        canvas_->FillRect({0, 0, kWidth, kHeight}, kWhite);
+    }
+    ~CanvasTest() override {
+        canvas_.reset();
+        cairo_surface_destroy(surface_);
+    }
+
+    Color At(int x, int y) const {
+        cairo_surface_flush(surface_);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+        const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+        return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                static_cast<std::uint8_t>(pixel)};
+    }
+
+    // The pixels that are not white, as a rectangle bounding them, and their number.
+    Rect InkBounds(int* count = nullptr) const {
+        Rect bounds;
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (At(x, y) == kWhite) continue;
+                bounds = bounds.Union({x, y, x + 1, y + 1});
+                ++n;
+            }
+        }
+        if (count != nullptr) *count = n;
+        return bounds;
+    }
+
+    std::vector<Color> Snapshot() const {
+        std::vector<Color> pixels;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) pixels.push_back(At(x, y));
+        }
+        return pixels;
+    }
+
+    cairo_surface_t* surface_;
+    std::unique_ptr<CairoCanvas> canvas_;
+};
+
+}  // namespace
+
+TEST_F(CanvasTest, FillRectCoversExactlyItsHalfOpenRectangle) {
+    canvas_->FillRect({2, 3, 7, 9}, kRed);
+    int count = 0;
+    EXPECT_EQ(InkBounds(&count), (Rect{2, 3, 7, 9}));
+    EXPECT_EQ(count, 5 * 6);
+    EXPECT_EQ(At(2, 3), kRed);
+    EXPECT_EQ(At(6, 8), kRed);
+}
+
+TEST_F(CanvasTest, LinesLeaveOutTheirEndPointInEveryDirection) {
+    struct Case {
+        Point from, to;
+        Rect drawn;
+        int pixels;
+    };
+    const Case cases[] = {
+        {{2, 5}, {8, 5}, {2, 5, 8, 6}, 6},  // rightward
+        {{8, 5}, {2, 5}, {3, 5, 9, 6}, 6},  // leftward
+        {{4, 1}, {4, 7}, {4, 1, 5, 7}, 6},  // downward
+        {{4, 7}, {4, 1}, {4, 2, 5, 8}, 6},  // upward
+        {{0, 0}, {4, 4}, {0, 0, 4, 4}, 4},  // diagonal
+        {{10, 10}, {10, 10}, {}, 0},        // a point: nothing
+    };
+    for (const Case& c : cases) {
+        canvas_->FillRect({0, 0, kWidth, kHeight}, kWhite);
+        canvas_->Line(c.from, c.to, kBlack);
+        int count = 0;
+        EXPECT_EQ(InkBounds(&count), c.drawn) << c.from.X << "," << c.from.Y;
+        EXPECT_EQ(count, c.pixels) << c.from.X << "," << c.from.Y;
+    }
+}
+
+TEST_F(CanvasTest, EdgesUseTheClassicColoursOnTheirSides) {
+    const auto sys = ClassicSystemColor;
+    struct Case {
+        Edge edge;
+        SysColor outerTopLeft, outerBottomRight;
+        bool twoPixels;
+        SysColor innerTopLeft, innerBottomRight;
+    };
+    const Case cases[] = {
+        {Edge::RaisedInner, SysColor::BtnHighlight, SysColor::BtnShadow, false, {}, {}},
+        {Edge::Raised, SysColor::Light3D, SysColor::DkShadow3D, true, SysColor::BtnHighlight,
+         SysColor::BtnShadow},
+        {Edge::Sunken, SysColor::BtnShadow, SysColor::BtnHighlight, true, SysColor::DkShadow3D,
+         SysColor::Light3D},
+        {Edge::SunkenOuter, SysColor::BtnShadow, SysColor::BtnHighlight, false, {}, {}},
+    };
+    const Rect r{5, 5, 15, 13};
+    for (const Case& c : cases) {
+        canvas_->FillRect({0, 0, kWidth, kHeight}, kBlue);
+        canvas_->DrawEdge(r, c.edge);
+        const int edge = static_cast<int>(c.edge);
+        // The top-left corner and the sides' middles; the top-right and bottom-left corners
+        // belong to the dark sides.
+        EXPECT_EQ(At(5, 5), sys(c.outerTopLeft)) << edge;
+        EXPECT_EQ(At(10, 5), sys(c.outerTopLeft)) << edge;
+        EXPECT_EQ(At(5, 9), sys(c.outerTopLeft)) << edge;
+        EXPECT_EQ(At(14, 5), sys(c.outerBottomRight)) << edge;
+        EXPECT_EQ(At(5, 12), sys(c.outerBottomRight)) << edge;
+        EXPECT_EQ(At(14, 12), sys(c.outerBottomRight)) << edge;
+        EXPECT_EQ(At(10, 12), sys(c.outerBottomRight)) << edge;
+        if (c.twoPixels) {
+            EXPECT_EQ(At(6, 6), sys(c.innerTopLeft)) << edge;
+            EXPECT_EQ(At(13, 11), sys(c.innerBottomRight)) << edge;
+            EXPECT_EQ(At(7, 7), kBlue) << edge;
+        } else {
+            EXPECT_EQ(At(6, 6), kBlue) << edge;
+        }
+        EXPECT_EQ(At(4, 4), kBlue) << edge;
+        EXPECT_EQ(At(15, 13), kBlue) << edge;
+    }
+}
+
+TEST_F(CanvasTest, FocusRectInvertsEveryOtherFramePixelAndASecondOneRestores) {
+    // A background of many colours, so an inversion of the wrong pixel cannot hide.
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            canvas_->FillRect({x, y, x + 1, y + 1},
+                              {static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8),
+                               static_cast<std::uint8_t>(100 + x + y)});
+        }
+    }
+    const std::vector<Color> before = Snapshot();
+    const Rect r{3, 4, 12, 10};
+    canvas_->DrawFocusRect(r);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Color old = before[static_cast<std::size_t>(y * kWidth + x)];
+            const bool onFrame = r.Contains({x, y}) && !r.Inflate(-1, -1).Contains({x, y});
+            const bool dotted = onFrame && (x - r.Left + y - r.Top) % 2 == 0;
+            const Color inverted{static_cast<std::uint8_t>(255 - old.R),
+                                 static_cast<std::uint8_t>(255 - old.G),
+                                 static_cast<std::uint8_t>(255 - old.B)};
+            EXPECT_EQ(At(x, y), dotted ? inverted : old) << x << "," << y;
+        }
+    }
+    canvas_->DrawFocusRect(r);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CanvasTest, FocusRectHonoursOriginAndClip) {
+    canvas_->Translate(10, 10);
+    canvas_->ClipTo({0, 0, 4, 30});
+    canvas_->DrawFocusRect({0, 0, 8, 3});
+    // The frame covers x 10..17, the clip lets through 10..13, and the dots fall on 10 and 12.
+    EXPECT_NE(At(10, 10), kWhite);
+    EXPECT_EQ(At(11, 10), kWhite);
+    EXPECT_NE(At(12, 10), kWhite);
+    EXPECT_NE(At(10, 12), kWhite);
+    int count = 0;
+    EXPECT_EQ(InkBounds(&count), (Rect{10, 10, 13, 13}));
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(CanvasTest, ClipTranslateSaveAndRestoreNest) {
+    canvas_->Save();
+    canvas_->Translate(3, 4);
+    canvas_->ClipTo({0, 0, 3, 3});
+    canvas_->FillRect({-10, -10, 50, 50}, kRed);
+    canvas_->Restore();
+    int count = 0;
+    EXPECT_EQ(InkBounds(&count), (Rect{3, 4, 6, 7}));
+    EXPECT_EQ(count, 9);
+    canvas_->FillRect({0, 0, 1, 1}, kBlue);  // origin and clip are back
+    EXPECT_EQ(At(0, 0), kBlue);
+    EXPECT_THROW(canvas_->Restore(), std::logic_error);
+}
+
+TEST_F(CanvasTest, BitmapsKeepTheBackgroundWhereAlphaIsZero) {
+    const Bitmap bitmap{2, 2, {0xFFFF0000, 0x00000000, 0xFF0000FF, 0x80000000}};
+    canvas_->DrawBitmap(bitmap, {5, 6});
+    EXPECT_EQ(At(5, 6), kRed);
+    EXPECT_EQ(At(6, 6), kWhite);
+    EXPECT_EQ(At(5, 7), kBlue);
+    const Color half = At(6, 7);  // half-transparent black over white
+    EXPECT_GT(half.R, 100);
+    EXPECT_LT(half.R, 155);
+}
+
+TEST_F(CanvasTest, DigitsAreSixPixelsWideAndTextStaysInsideItsExtent) {
+    const Font font;  // "MS Sans Serif", -11
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        EXPECT_EQ(canvas_->TextExtent(std::string(1, digit), font).Width, 6) << digit;
+    }
+    const FontMetrics metrics = canvas_->Metrics(font);
+    EXPECT_EQ(metrics.Height, 13);
+    EXPECT_EQ(metrics.Height, metrics.Ascent + metrics.Descent);
+
+    const Size extent = canvas_->TextExtent("0123456789", font);
+    EXPECT_EQ(extent, (Size{60, 13}));
+    const Point at{4, 7};
+    canvas_->DrawText(at, "0123456789", font, kBlack);
+    const Rect ink = InkBounds();
+    EXPECT_FALSE(ink.IsEmpty());
+    EXPECT_EQ(ink.Intersect(Rect::FromBounds(at.X, at.Y, extent.Width, extent.Height)), ink);
+    // Digits stand on the baseline and reach close to the ascent.
+    EXPECT_EQ(ink.Bottom, at.Y + metrics.Ascent);
+    EXPECT_LE(ink.Top, at.Y + 3);
+}
+
+TEST_F(CanvasTest, CyrillicTextRendersWithRealGlyphs) {
+    const Font font;
+    const Size extent = canvas_->TextExtent("Дней между двумя датами", font);
+    EXPECT_GT(extent.Width, 100);
+    canvas_->DrawText({2, 2}, "Дней между двумя датами", font, kBlack);
+    EXPECT_GT(InkBounds().Width(), 0);
+    // A letter the font lacks would come out as the same box as a private-use character.
+    const auto glyph = [&](const char* text) {
+        canvas_->FillRect({0, 0, kWidth, kHeight}, kWhite);
+        canvas_->DrawText({2, 2}, text, font, kBlack);
+        return Snapshot();
+    };
+    EXPECT_NE(glyph("Д"), glyph("\xEE\x80\x80"));
+    EXPECT_NE(glyph("Д"), glyph("Ж"));
+}
+
+TEST(CairoCanvasPictureTest, CyrillicAtElevenPixelsIsSavedForViewing) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 220, 40);
+    {
+        CairoCanvas canvas(surface);
+        canvas.FillRect({0, 0, 220, 40}, ClassicSystemColor(SysColor::BtnFace));
+        canvas.DrawText({4, 4}, "Дней между двумя датами: 36", Font{}, kBlack);
+        canvas.DrawText({4, 21}, "Вс Пн Вт Ср Чт Пт Сб", Font{}, kBlack);
+    }
+    EXPECT_EQ(cairo_surface_write_to_png(surface, "CyrillicText.png"), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+}

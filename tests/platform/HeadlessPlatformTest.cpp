@@ -1,0 +1,314 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include "core/CalendarRules.h"
+#include "core/Today.h"
+#include "tests/platform/Recorder.h"
+
+using namespace spanly;
+
+namespace {
+
+class HeadlessTest : public ::testing::Test {
+  protected:
+    WindowId Open(Recorder& recorder, Point at = {100, 100}, Size size = {200, 100},
+                  WindowKind kind = WindowKind::TopLevel) {
+        WindowParams params;
+        params.Kind = kind;
+        params.Caption = "test";
+        params.Position = at;
+        params.ClientSize = size;
+        const WindowId window = platform.CreateWindow(params, &recorder);
+        platform.ShowWindow(window, ShowState::Normal);
+        platform.ProcessPending();
+        recorder.Messages.clear();
+        return window;
+    }
+
+    // The kinds of the messages the queue gives now, without dispatching them.
+    std::vector<MessageKind> Drain() {
+        std::vector<MessageKind> kinds;
+        Message message;
+        while (platform.PeekMessage(message)) kinds.push_back(message.Kind);
+        return kinds;
+    }
+
+    HeadlessPlatform platform;
+};
+
+using Kinds = std::vector<MessageKind>;
+
+}  // namespace
+
+TEST_F(HeadlessTest, QueueGivesPostedMessagesThenPaintsThenDueTimers) {
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    ASSERT_TRUE(platform.SetTimer(window, 1, 10));
+    platform.WaitMessage();  // nothing to do: the clock jumps to the timer
+    EXPECT_EQ(platform.Now(), 10u);
+    platform.InvalidateRect(window, {0, 0, 5, 5});
+    platform.TypeChar(U'x');
+    platform.PostMessage(CloseMessage(window));
+    EXPECT_EQ(Drain(), (Kinds{MessageKind::Char, MessageKind::Close, MessageKind::Paint,
+                              MessageKind::Timer}));
+}
+
+TEST_F(HeadlessTest, InvalidAreasMergeIntoOnePaintInsideTheClientArea) {
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    platform.InvalidateRect(window, {10, 10, 20, 20});
+    platform.InvalidateRect(window, {150, 50, 400, 70});
+    Message message;
+    ASSERT_TRUE(platform.PeekMessage(message));
+    EXPECT_EQ(message.Kind, MessageKind::Paint);
+    EXPECT_EQ(message.Area, (Rect{10, 10, 200, 70}));
+    EXPECT_FALSE(platform.PeekMessage(message));
+
+    // Hidden windows get no paint; BeginPaint takes the pending area away.
+    platform.InvalidateRect(window, {0, 0, 1, 1});
+    platform.HideWindow(window);
+    EXPECT_EQ(Drain(), (Kinds{MessageKind::Deactivate}));
+    platform.ShowWindow(window, ShowState::Normal);
+    platform.BeginPaint(window, {0, 0, 200, 100}).FillRect({0, 0, 200, 100}, kSilver);
+    platform.EndPaint(window);
+    EXPECT_EQ(Drain(), (Kinds{MessageKind::Activate}));
+    EXPECT_EQ(platform.PixelAt(window, {199, 99}), kSilver);
+}
+
+TEST_F(HeadlessTest, InputToADisabledWindowIsDroppedAndOtherMessagesArrive) {
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    platform.EnableWindow(window, false);
+    platform.Click(window, {5, 5});
+    platform.Press(Key::A);
+    platform.Wheel(window, {5, 5}, 120);
+    platform.PostMessage(CloseMessage(window));
+    platform.ProcessPending();
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Kind, MessageKind::Close);
+}
+
+TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
+    Recorder main;
+    Recorder popup;
+    const WindowId mainWindow = Open(main, {100, 100});
+    const WindowId popupWindow = Open(popup, {300, 200}, {50, 80}, WindowKind::Popup);
+    EXPECT_EQ(
+        platform.ClientToScreen(mainWindow, {0, 0}),
+        (Point{100 + HeadlessPlatform::kFrameOffset.X, 100 + HeadlessPlatform::kFrameOffset.Y}));
+
+    platform.SetCapture(popupWindow);
+    platform.MouseMove(mainWindow, {10, 10});
+    platform.KeyDown(Key::Down);  // keys are not captured
+    platform.ProcessPending();
+    ASSERT_EQ(popup.Messages.size(), 1u);
+    EXPECT_EQ(popup.Messages[0].Kind, MessageKind::MouseMove);
+    EXPECT_EQ(popup.Messages[0].Pos, (Point{100 + 3 + 10 - 300, 100 + 22 + 10 - 200}));
+    ASSERT_EQ(main.Messages.size(), 1u);
+    EXPECT_EQ(main.Messages[0].Kind, MessageKind::KeyDown);
+
+    // Taking the capture away tells the window that had it; released, input goes where it is sent.
+    platform.SetCapture(mainWindow);
+    platform.ReleaseCapture();
+    platform.MouseDown(popupWindow, {1, 2});
+    platform.ProcessPending();
+    EXPECT_EQ(popup.Messages[1].Kind, MessageKind::CaptureLost);
+    EXPECT_EQ(popup.Messages[2].Pos, (Point{1, 2}));
+}
+
+TEST_F(HeadlessTest, ActivationFollowsShowingHidingAndDestroying) {
+    Recorder first;
+    Recorder second;
+    Recorder popup;
+    const WindowId a = Open(first);
+    EXPECT_EQ(platform.ActiveWindow(), a);
+    const WindowId b = Open(second);
+    EXPECT_EQ(first.Messages.back().Kind, MessageKind::Deactivate);
+    Open(popup, {0, 0}, {10, 10}, WindowKind::Popup);  // popups do not take activation
+    EXPECT_EQ(platform.ActiveWindow(), b);
+
+    platform.HideWindow(b);
+    platform.ProcessPending();
+    EXPECT_EQ(platform.ActiveWindow(), a);
+    EXPECT_EQ(second.Messages.back().Kind, MessageKind::Deactivate);
+    EXPECT_EQ(first.Messages.back().Kind, MessageKind::Activate);
+
+    platform.ActivateWindow(b);
+    platform.DestroyWindow(b);
+    EXPECT_EQ(platform.ActiveWindow(), a);
+    platform.EnableWindow(a, false);
+    platform.ShowWindow(b, ShowState::Normal);  // gone: nothing happens
+    platform.DestroyWindow(a);
+    EXPECT_EQ(platform.ActiveWindow(), kNoWindow);
+}
+
+TEST_F(HeadlessTest, MaximiseAndMinimiseChangeStateAreaAndActivation) {
+    Recorder recorder;
+    const WindowId window = Open(recorder, {40, 50}, {300, 200});
+    platform.SetScreenSize({800, 600});
+    platform.ShowWindow(window, ShowState::Maximized);
+    EXPECT_EQ(platform.WindowState(window), ShowState::Maximized);
+    EXPECT_EQ(platform.ClientSize(window), (Size{800, 600 - 19}));
+    EXPECT_EQ(platform.ClientToScreen(window, {}), (Point{0, 19}));
+    platform.ShowWindow(window, ShowState::Normal);
+    EXPECT_EQ(platform.Info(window).Position, (Point{40, 50}));
+    EXPECT_EQ(platform.ClientSize(window), (Size{300, 200}));
+
+    platform.ProcessPending();
+    platform.ShowWindow(window, ShowState::Minimized);
+    platform.InvalidateRect(window, {0, 0, 10, 10});
+    EXPECT_EQ(platform.ActiveWindow(), kNoWindow);
+    EXPECT_EQ(Drain(), (Kinds{MessageKind::Deactivate}));  // and no paint while minimised
+    platform.ShowWindow(window, ShowState::Normal);
+    EXPECT_EQ(Drain(), (Kinds{MessageKind::Activate, MessageKind::Paint}));
+}
+
+TEST_F(HeadlessTest, TimersRepeatAndAHandlerCanChangeTheirInterval) {
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    std::vector<std::uint64_t> ticks;
+    recorder.OnMessage = [&](const Message& m) {
+        if (m.Kind != MessageKind::Timer) return;
+        ticks.push_back(platform.Now());
+        // The first delay is long, the repeats are fast.
+        if (ticks.size() == 1) platform.SetTimer(window, m.TimerId, 100);
+        if (ticks.size() == 4) platform.KillTimer(window, m.TimerId);
+    };
+    ASSERT_TRUE(platform.SetTimer(window, 7, 400));
+    platform.AdvanceTime(399);
+    EXPECT_TRUE(ticks.empty());
+    platform.AdvanceTime(1000);
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{400, 500, 600, 700}));
+    EXPECT_EQ(platform.Now(), 1399u);
+    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+}
+
+TEST_F(HeadlessTest, SettingARunningTimerAgainRestartsIt) {
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    platform.SetTimer(window, 1, 100);
+    platform.AdvanceTime(60);
+    platform.SetTimer(window, 1, 100);
+    platform.AdvanceTime(99);
+    EXPECT_EQ(recorder.Count(MessageKind::Timer), 0);
+    platform.AdvanceTime(1);
+    EXPECT_EQ(recorder.Count(MessageKind::Timer), 1);
+    EXPECT_EQ(platform.ActiveTimerCount(), 1u);
+}
+
+TEST_F(HeadlessTest, TimerLimitMakesNewTimersFailButNotRestarts) {
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    platform.SetTimerLimit(1);
+    EXPECT_TRUE(platform.SetTimer(window, 1, 100));
+    EXPECT_FALSE(platform.SetTimer(window, 2, 100));
+    EXPECT_TRUE(platform.SetTimer(window, 1, 50));
+    platform.KillTimer(window, 1);
+    EXPECT_TRUE(platform.SetTimer(window, 2, 100));
+    EXPECT_FALSE(platform.SetTimer(12345, 3, 100));  // no such window
+}
+
+TEST_F(HeadlessTest, WaitingWakesForTimersAsksTheTestAndStallsWithNothingLeft) {
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    EXPECT_THROW(platform.WaitMessage(), HeadlessStall);
+
+    platform.SetTimer(window, 1, 250);
+    platform.WaitMessage();
+    EXPECT_EQ(platform.Now(), 250u);
+    EXPECT_EQ(platform.WakeUpCount(), 1);
+    platform.KillTimer(window, 1);
+
+    int asked = 0;
+    platform.SetWaitHandler([&] {
+        if (++asked == 1) platform.Press(Key::Space);
+    });
+    platform.WaitMessage();
+    EXPECT_EQ(asked, 1);
+    platform.ProcessPending();
+    EXPECT_EQ(recorder.Count(MessageKind::Char), 1);
+    EXPECT_THROW(platform.WaitMessage(), HeadlessStall);
+    EXPECT_EQ(platform.WaitCount(), 4);
+    EXPECT_EQ(platform.WakeUpCount(), 1);
+}
+
+TEST_F(HeadlessTest, QuitComesAfterPostedMessagesAndProcessPendingLeavesIt) {
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    platform.PostQuitMessage(3);
+    platform.PostMessage(CloseMessage(window));
+    platform.ProcessPending();
+    EXPECT_EQ(recorder.Count(MessageKind::Close), 1);
+    Message message;
+    ASSERT_TRUE(platform.PeekMessage(message));
+    EXPECT_EQ(message.Kind, MessageKind::Quit);
+    EXPECT_EQ(message.Code, 3);
+}
+
+TEST_F(HeadlessTest, PressGivesTheCharacterOfARealKeyboard) {
+    struct Case {
+        Key key;
+        unsigned modifiers;
+        std::optional<char32_t> typed;
+    };
+    const Case cases[] = {
+        {Key::A, kNoModifier, U'a'},
+        {Key::A, kShift, U'A'},
+        {Key::C, kCtrl, char32_t{3}},
+        {Key::Return, kNoModifier, U'\r'},
+        {Key::Back, kNoModifier, U'\b'},
+        {Key::Space, kNoModifier, U' '},
+        {Key::Escape, kNoModifier, U'\x1B'},
+        {static_cast<Key>('5'), kNoModifier, U'5'},
+        {Key::Left, kNoModifier, std::nullopt},
+        {Key::A, kAlt, std::nullopt},
+        {Key::F4, kAlt, std::nullopt},
+    };
+    Recorder recorder;
+    Open(recorder);
+    for (const Case& c : cases) {
+        recorder.Messages.clear();
+        platform.Press(c.key, c.modifiers);
+        platform.ProcessPending();
+        const int key = static_cast<int>(c.key);
+        ASSERT_EQ(recorder.Messages.size(), c.typed ? 3u : 2u) << key;
+        EXPECT_EQ(recorder.Messages.front().Kind, MessageKind::KeyDown) << key;
+        EXPECT_EQ(recorder.Messages.front().Modifiers, c.modifiers) << key;
+        EXPECT_EQ(recorder.Messages.back().Kind, MessageKind::KeyUp) << key;
+        if (c.typed) {
+            EXPECT_EQ(recorder.Messages[1].Char, *c.typed) << key;
+        }
+    }
+}
+
+TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
+    EXPECT_EQ(&Platform::Current(), &platform);
+    EXPECT_EQ(DayNumberToDate(TodayDayNumber()), (YearMonthDay{2000, 1, 25}));
+    platform.SetToday({2024, 2, 29});
+    EXPECT_EQ(DayNumberToDate(TodayDayNumber()), (YearMonthDay{2024, 2, 29}));
+    EXPECT_EQ(platform.LocalDate(), (YearMonthDay{2024, 2, 29}));
+
+    EXPECT_FALSE(platform.FindResource("NOSUCHRESOURCE"));
+    platform.SetResource("TFORM1", "object Form1");
+    EXPECT_EQ(platform.FindResource("TFORM1"), "object Form1");
+    platform.RemoveResource("TFORM1");
+    EXPECT_FALSE(platform.FindResource("TFORM1"));
+
+    platform.ReloadLocaleSettings();
+    EXPECT_EQ(platform.ReloadCount(), 1);
+    platform.SetClipboardText("36");
+    EXPECT_EQ(platform.ClipboardText(), "36");
+    platform.Beep();
+    EXPECT_EQ(platform.BeepCount(), 1);
+    EXPECT_EQ(platform.LowerCase("CALENDAR"), "calendar");
+}
+
+TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {
+    {
+        HeadlessPlatform platform;
+        EXPECT_TRUE(Platform::IsInstalled());
+    }
+    EXPECT_FALSE(Platform::IsInstalled());
+    EXPECT_EQ(DayNumberToDate(TodayDayNumber()), SystemLocalDate());
+}

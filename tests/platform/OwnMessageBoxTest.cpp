@@ -1,0 +1,203 @@
+// The message box of our own, run through the headless platform as the program would run it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/common/ClassicColors.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/platform/Recorder.h"
+
+using namespace spanly;
+
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+  protected:
+    MessageBoxTest() {
+        WindowParams params;
+        params.Caption = "Form1";
+        params.Position = {200, 150};
+        params.ClientSize = {300, 200};
+        main = platform.CreateWindow(params, &mainRecorder);
+        platform.ShowWindow(main, ShowState::Normal);
+        platform.ProcessPending();
+        mainRecorder.Messages.clear();
+    }
+
+    // The middle of the OK button: centred, 11 pixels above the bottom, 23 pixels high.
+    Point OkButton(WindowId box) const {
+        const Size size = platform.ClientSize(box);
+        return {size.Width / 2, size.Height - 11 - 12};
+    }
+
+    HeadlessPlatform platform;
+    Recorder mainRecorder;
+    WindowId main = kNoWindow;
+};
+
+}  // namespace
+
+TEST_F(MessageBoxTest, AutoOkClosesTheBoxAndGivesBackTheWindowsAsTheyWere) {
+    platform.ShowMessageBox(kNoWindow, "spanly", "Invalid argument to date encode.");
+    ASSERT_EQ(platform.Boxes().size(), 1u);
+    const RecordedBox& box = platform.Boxes()[0];
+    EXPECT_EQ(box.Caption, "spanly");
+    EXPECT_EQ(box.Text, "Invalid argument to date encode.");
+    EXPECT_TRUE(box.TaskModal);
+    EXPECT_EQ(box.DisabledWindows, (std::vector<WindowId>{main}));
+    EXPECT_NE(box.Window, kNoWindow);
+    // The box is gone, the main window enabled and active again.
+    EXPECT_EQ(platform.TopLevelWindows(), (std::vector<WindowId>{main}));
+    EXPECT_TRUE(platform.IsWindowEnabled(main));
+    EXPECT_EQ(platform.ActiveWindow(), main);
+    EXPECT_EQ(platform.OpenBox(), kNoWindow);
+}
+
+TEST_F(MessageBoxTest, AnOwnedBoxDisablesItsOwnerAndSitsOverIt) {
+    platform.SetMessageBoxHandler([&](WindowId box) {
+        const WindowInfo info = platform.Info(box);
+        EXPECT_EQ(info.Owner, main);
+        EXPECT_EQ(info.Frame, FrameStyle::Dialog);
+        EXPECT_EQ(info.Caption, "spanly");
+        EXPECT_FALSE(platform.IsWindowEnabled(main));
+        EXPECT_EQ(platform.ActiveWindow(), box);
+        // Centred over the owner's client area.
+        const Point ownerMiddle{200 + 3 + 150, 150 + 22 + 100};
+        EXPECT_NEAR(info.Position.X + info.ClientSize.Width / 2, ownerMiddle.X, 2);
+        EXPECT_NEAR(info.Position.Y + info.ClientSize.Height / 2, ownerMiddle.Y, 2);
+    });
+    platform.ShowMessageBox(main, "spanly", "text");
+    EXPECT_FALSE(platform.Boxes()[0].TaskModal);
+    EXPECT_TRUE(platform.IsWindowEnabled(main));
+}
+
+TEST_F(MessageBoxTest, ManualBoxesCloseOnEscapeEnterSpaceAndAClickOnOk) {
+    platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+    for (const Key key : {Key::Escape, Key::Return, Key::Space}) {
+        int waits = 0;
+        platform.SetWaitHandler([&] {
+            ++waits;
+            platform.Press(key);
+        });
+        platform.ShowMessageBox(kNoWindow, "spanly", "text");
+        EXPECT_EQ(waits, 1) << static_cast<int>(key);
+    }
+
+    // A press on OK released outside it does not close; a click does.
+    int waits = 0;
+    platform.SetWaitHandler([&] {
+        const WindowId box = platform.OpenBox();
+        ++waits;
+        if (waits == 1) {
+            platform.MouseDown(box, OkButton(box));
+            platform.MouseMove(box, {2, 2});
+            platform.MouseUp(box, {2, 2});
+        } else if (waits == 2) {
+            EXPECT_EQ(platform.Capture(), kNoWindow);
+            platform.Click(box, OkButton(box));
+        }
+    });
+    platform.ShowMessageBox(kNoWindow, "spanly", "text");
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(platform.Boxes().size(), 4u);
+}
+
+TEST_F(MessageBoxTest, PaintAndTimersGoOnWhileInputToOtherWindowsIsDropped) {
+    platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+    platform.SetTimer(main, 1, 50);
+    platform.SetMessageBoxHandler([&](WindowId) {
+        platform.Click(main, {10, 10});
+        platform.InvalidateRect(main, {0, 0, 10, 10});
+    });
+    platform.SetWaitHandler([&] {
+        if (mainRecorder.Count(MessageKind::Timer) == 2) platform.Press(Key::Escape);
+    });
+    platform.ShowMessageBox(kNoWindow, "spanly", "text");
+    EXPECT_EQ(mainRecorder.Count(MessageKind::Paint), 1);
+    EXPECT_EQ(mainRecorder.Count(MessageKind::Timer), 2);
+    EXPECT_EQ(mainRecorder.Count(MessageKind::MouseDown), 0);
+    EXPECT_EQ(mainRecorder.Count(MessageKind::MouseUp), 0);
+    EXPECT_EQ(platform.Now(), 100u);
+}
+
+TEST_F(MessageBoxTest, AHandlerRunWhileABoxIsOpenCanOpenAnotherOverIt) {
+    mainRecorder.OnMessage = [&](const Message& m) {
+        if (m.Kind == MessageKind::Close) platform.ShowMessageBox(kNoWindow, "spanly", "second");
+    };
+    platform.SetMessageBoxHandler([&](WindowId) {
+        if (platform.Boxes().size() == 1) {
+            platform.PostMessage(CloseMessage(main));
+        }
+    });
+    platform.ShowMessageBox(kNoWindow, "spanly", "first");
+    ASSERT_EQ(platform.Boxes().size(), 2u);
+    const RecordedBox& first = platform.Boxes()[0];
+    const RecordedBox& second = platform.Boxes()[1];
+    EXPECT_EQ(second.Text, "second");
+    EXPECT_EQ(second.DisabledWindows, (std::vector<WindowId>{main, first.Window}));
+    EXPECT_EQ(platform.TopLevelWindows(), (std::vector<WindowId>{main}));
+    EXPECT_TRUE(platform.IsWindowEnabled(main));
+}
+
+TEST_F(MessageBoxTest, AnErrorFromAHandlerLeavesTheBoxAndItsLoop) {
+    mainRecorder.OnMessage = [](const Message& m) {
+        if (m.Kind == MessageKind::Close) throw std::runtime_error("from a handler");
+    };
+    platform.SetMessageBoxHandler([&](WindowId) { platform.PostMessage(CloseMessage(main)); });
+    EXPECT_THROW(platform.ShowMessageBox(kNoWindow, "spanly", "text"), std::runtime_error);
+    EXPECT_EQ(platform.TopLevelWindows(), (std::vector<WindowId>{main}));
+    EXPECT_TRUE(platform.IsWindowEnabled(main));
+    EXPECT_EQ(platform.OpenBox(), kNoWindow);
+}
+
+TEST_F(MessageBoxTest, AQuitMessageClosesTheBoxAndIsPostedAgain) {
+    platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+    platform.SetMessageBoxHandler([&](WindowId) { platform.PostQuitMessage(0); });
+    platform.ShowMessageBox(kNoWindow, "spanly", "text");
+    Message message;
+    while (platform.PeekMessage(message) && message.Kind != MessageKind::Quit) {
+    }
+    EXPECT_EQ(message.Kind, MessageKind::Quit);
+}
+
+TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
+    const std::string path = "ErrorBox.png";
+    std::filesystem::remove(path);
+    platform.SetMessageBoxHandler([&](WindowId box) {
+        platform.SavePng(box, path);
+        const Size size = platform.ClientSize(box);
+        const Color face = ClassicSystemColor(SysColor::BtnFace);
+        EXPECT_EQ(platform.PixelAt(box, {1, 1}), face);
+        EXPECT_EQ(platform.PixelAt(box, {size.Width - 2, size.Height - 2}), face);
+        // The icon: red inside its disc, transparent at its corners, a white cross at its centre.
+        const Color disc = platform.PixelAt(box, {11 + 16, 11 + 6});
+        EXPECT_GT(disc.R, 180);
+        EXPECT_LT(disc.G, 60);
+        EXPECT_EQ(platform.PixelAt(box, {11, 11}), face);
+        EXPECT_EQ(platform.PixelAt(box, {11 + 16, 11 + 16}), kWhite);
+        // The button's dark outline.
+        const Point ok = OkButton(box);
+        EXPECT_EQ(platform.PixelAt(box, {ok.X, size.Height - 11 - 1}),
+                  ClassicSystemColor(SysColor::DkShadow3D));
+        // The text is to the right of the icon, and wide enough for the whole message.
+        EXPECT_GT(size.Width, 11 + 32 + 12 + 150);
+    });
+    platform.ShowMessageBox(kNoWindow, "spanly", "Invalid argument to date encode.");
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(MessageBoxTest, LinesOfTheTextStackAndWidenTheBoxToTheLongest) {
+    Size oneLine;
+    Size twoLines;
+    platform.SetMessageBoxHandler([&](WindowId box) { oneLine = platform.ClientSize(box); });
+    platform.ShowMessageBox(kNoWindow, "Application Error", "Exception EResNotFound in module");
+    platform.SetMessageBoxHandler([&](WindowId box) {
+        twoLines = platform.ClientSize(box);
+        platform.SavePng(box, "FatalErrorBox.png");
+    });
+    platform.ShowMessageBox(
+        kNoWindow, "Application Error",
+        "Exception EResNotFound in module spanly at 00012345.\nResource TForm1 not found.");
+    EXPECT_GT(twoLines.Width, oneLine.Width);
+    EXPECT_EQ(twoLines.Height, oneLine.Height);  // two lines still fit beside the icon
+}

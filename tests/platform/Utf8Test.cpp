@@ -1,0 +1,47 @@
+#include "platform/common/Utf8.h"
+
+#include <gtest/gtest.h>
+
+using namespace spanly;
+
+TEST(Utf8Test, DecodesValidSequencesAndFlagsEachBadOneAsASingleByte) {
+    struct Case {
+        std::string_view text;
+        char32_t codePoint;
+        std::size_t length;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"A", U'A', 1, true},
+        {"\xD0\x94", U'Д', 2, true},
+        {"\xE2\x82\xAC", U'€', 3, true},
+        {"\xF0\x9F\x98\x80", U'\U0001F600', 4, true},
+        {"\x80", 0x80, 1, false},              // a continuation byte alone
+        {"\xC0\x80", 0xC0, 1, false},          // an overlong NUL
+        {"\xE0\x80\xAF", 0xE0, 1, false},      // an overlong "/"
+        {"\xED\xA0\x80", 0xED, 1, false},      // a surrogate
+        {"\xF4\x90\x80\x80", 0xF4, 1, false},  // above U+10FFFF
+        {"\xE2\x82", 0xE2, 1, false},          // cut off
+        {"\xD0"
+         "A",
+         0xD0, 1, false},  // lead byte without its continuation
+    };
+    for (const Case& c : cases) {
+        const Utf8Unit unit = DecodeUtf8(c.text, 0);
+        EXPECT_EQ(unit.CodePoint, c.codePoint) << c.text;
+        EXPECT_EQ(unit.Length, c.length) << c.text;
+        EXPECT_EQ(unit.Valid, c.valid) << c.text;
+    }
+}
+
+TEST(Utf8Test, EncodingRoundTripsAcrossEveryLength) {
+    for (const char32_t c :
+         {U'\0', U'z', U'\u00E9', U'\u07FF', U'\u0800', U'\uFFFD', U'\U00010000', U'\U0010FFFF'}) {
+        std::string text;
+        AppendUtf8(text, c);
+        const Utf8Unit unit = DecodeUtf8(text, 0);
+        EXPECT_TRUE(unit.Valid);
+        EXPECT_EQ(unit.CodePoint, c);
+        EXPECT_EQ(unit.Length, text.size());
+    }
+}
