@@ -1043,9 +1043,11 @@ X11Platform::X11Platform(const std::string& displayName) : state_(std::make_uniq
     const char* resources = XResourceManagerString(s.display);
     s.pixelsPerInch = DpiFromResources(resources != nullptr ? resources : "");
     s.ReadLocale();
+    Platform::Install(this);
 }
 
 X11Platform::~X11Platform() {
+    if (Platform::IsInstalled() && &Platform::Current() == this) Platform::Install(nullptr);
     State& s = *state_;
     for (auto& [id, w] : s.windows) {
         if (w->InputContext != nullptr) XDestroyIC(w->InputContext);

@@ -12,11 +12,11 @@ namespace spanly {
 
 class X11Platform final : public Platform {
   public:
-    // Connects to the display (the one DISPLAY names when the name is empty) and takes the
-    // user's locale. Throws std::runtime_error with a one-line message such as "spanly: cannot
-    // open display :99" when the display cannot be used. A connection lost later ends the
-    // process with exit code 1 after "spanly: lost the connection to the X display" on
-    // standard error.
+    // Connects to the display (the one DISPLAY names when the name is empty), takes the user's
+    // locale and installs itself as the process's platform; the destructor uninstalls it. Throws
+    // std::runtime_error with a one-line message such as "spanly: cannot open display :99" when the
+    // display cannot be used. A connection lost later ends the process with exit code 1 after
+    // "spanly: lost the connection to the X display" on standard error.
     explicit X11Platform(const std::string& displayName = {});
     ~X11Platform() override;
     X11Platform(const X11Platform&) = delete;
