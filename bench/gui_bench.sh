@@ -8,7 +8,9 @@
 #   sc     system calls during 3 s of idle, 1 s after the window came (perf, else strace)
 #   csw    wake-ups in the same 3 s: context switches of all its threads, from /proc
 # then the medians and Spanly's ratios to the others. Installs the Debian packages it needs.
-#   bench/gui_bench.sh [RUNS]        RUNS measured rounds (default 5), after one warm-up round
+#   bench/gui_bench.sh [RUNS [SPANLY]]
+# RUNS measured rounds (default 5) after one warm-up round; SPANLY the program file to measure
+# (default: the release build, built here), to compare builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -16,9 +18,13 @@ idle=3
 settle=1
 
 scripts/deps.sh build bench
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-spanly=$PWD/build/release/app/spanly
+if [ -n "${2:-}" ]; then
+    spanly=$(realpath "$2")
+else
+    cmake --preset release >/dev/null
+    cmake --build --preset release >/dev/null
+    spanly=$PWD/build/release/app/spanly
+fi
 
 work=$(mktemp -d)
 xvfb=""
@@ -101,7 +107,7 @@ run_one() {
         sleep "$idle"
         after=$(switches "$pid")
         timeout -s INT "$idle" strace -c -f -p "$pid" -o "$work/strace" >/dev/null 2>&1 || true
-        sc=$(awk '$NF == "total" { print $(NF - 2) }' "$work/strace")
+        sc=$(awk '$NF == "total" { print $4 }' "$work/strace")
     fi
     local hwm
     hwm=$(status_kb "$pid" VmHWM)

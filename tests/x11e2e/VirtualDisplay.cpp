@@ -1,5 +1,6 @@
 #include "tests/x11e2e/VirtualDisplay.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -31,8 +32,8 @@ std::string ReadDisplayNumber(int fd) {
 }  // namespace
 
 VirtualDisplay::VirtualDisplay(Manager manager) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
+    int fds[2];  // closed on exec: Xvfb gets the writing end as its descriptor 3 only
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
     ChildProcess::Options options;
     options.PassDescriptor = fds[1];
     try {
