@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +26,6 @@ namespace {
 
 // Both runs start on this day: a 31st, so that choosing February is refused.
 constexpr YearMonthDay kToday{2000, 1, 31};
-constexpr const char* kTodayText = "2000-01-31";
 constexpr Point kOuterPosition{238, 157};
 constexpr Size kClientSize{336, 369};
 constexpr auto kExitTimeout = std::chrono::seconds(5);
@@ -61,7 +60,6 @@ Pixels Crop(const Pixels& picture, const Rect& area) {
 struct Activity {
     long long Switches = 0;
     long long CpuNanoseconds = 0;
-    friend bool operator==(const Activity&, const Activity&) = default;
 };
 
 Activity ActivityOf(pid_t pid) {
@@ -90,10 +88,12 @@ class SpanlyOnX11 : public ::testing::Test {
     void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
         display_ = std::make_unique<VirtualDisplay>(manager);
         probe_ = std::make_unique<DisplayProbe>(display_->Name());
+        char today[16];
+        std::snprintf(today, sizeof today, "%04d-%02d-%02d", kToday.Year, kToday.Month, kToday.Day);
         ChildProcess::Options options;
         options.Environment = {"DISPLAY=" + display_->Name(), "LC_ALL=C.UTF-8", "XMODIFIERS=",
                                std::string("LD_PRELOAD=") + SPANLY_FIXED_TODAY_LIBRARY,
-                               std::string("SPANLY_TEST_TODAY=") + kTodayText};
+                               std::string("SPANLY_TEST_TODAY=") + today};
         program_ =
             std::make_unique<ChildProcess>(std::vector<std::string>{SPANLY_PROGRAM}, options);
         main_ = probe_->WaitForWindow(program_->Pid(), "Spanly");
