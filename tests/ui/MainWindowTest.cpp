@@ -1,0 +1,392 @@
+// The whole program through its entry, driven by input messages as a user drives it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ScriptedRun.h"
+#include "core/DayWeekCount.h"
+#include "toolkit/ApplicationHooks.h"
+
+using namespace spanly;
+
+namespace {
+
+Color Inverted(Color c) {
+    return {static_cast<std::uint8_t>(255 - c.R), static_cast<std::uint8_t>(255 - c.G),
+            static_cast<std::uint8_t>(255 - c.B)};
+}
+
+}  // namespace
+
+using StartState = ScriptedRun;
+
+TEST_F(StartState, BothPickersOnTodayTheCountsZeroAndTheFirstCalendarFocused) {
+    for (const YearMonthDay today : {Ymd(2000, 1, 25), Ymd(2015, 2, 1), Ymd(1900, 1, 1),
+                                     Ymd(2500, 12, 31), Ymd(2024, 2, 29)}) {
+        SCOPED_TRACE(::testing::Message() << "today " << today);
+        platform.SetToday(today);
+        Then([&] {
+            EXPECT_EQ(Shown::Now(), Shown::Agreeing(today, today));
+            EXPECT_EQ(Form1->ComboBox1->ItemIndex(), today.Month - 1);
+            EXPECT_EQ(Form1->ComboBox2->ItemIndex(), today.Month - 1);
+            EXPECT_TRUE(platform.Info(MainWindow()).Visible);
+            EXPECT_EQ(platform.ActiveWindow(), MainWindow());
+            EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
+            EXPECT_TRUE(Form1->Calendar1->Focused());
+            EXPECT_FALSE(Form1->Calendar2->Focused());
+            // Both calendars mark today's cell; only the first draws the dotted focus frame on
+            // it, every other pixel of the frame inverted from its top-left corner on.
+            const Color highlight = platform.SystemColor(SysColor::Highlight);
+            for (TCalendar* calendar : {Form1->Calendar1, Form1->Calendar2}) {
+                const Rect cell = BoundsOnForm(
+                    *calendar, calendar->CellGeometry().CellRect(calendar->CurrentCell()));
+                const bool focused = calendar == Form1->Calendar1;
+                const Point corners[] = {{cell.Left, cell.Top}, {cell.Right - 1, cell.Top}};
+                for (const Point corner : corners) {
+                    const bool dotted = focused && (corner.X - cell.Left) % 2 == 0;
+                    EXPECT_EQ(platform.PixelAt(MainWindow(), corner),
+                              dotted ? Inverted(highlight) : highlight)
+                        << calendar->Name() << " at " << corner.X << ", " << corner.Y;
+                }
+                const Point next{cell.Left + 1, cell.Top};
+                EXPECT_EQ(platform.PixelAt(MainWindow(), next), highlight) << calendar->Name();
+            }
+        });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(platform.Boxes().empty());
+    }
+}
+
+using Counting = ScriptedRun;
+
+TEST_F(Counting, ClicksInEitherCalendarRecountWithoutASign) {
+    // February 2015 begins on a Sunday: day 1 in row 1, column 0.
+    platform.SetToday(Ymd(2015, 2, 1));
+    struct Case {
+        Control<TCalendar> calendar;
+        int day;
+        const char* days;
+        const char* weeks;
+    };
+    const Case cases[] = {
+        {&TForm1::Calendar2, 15, "14", "2"}, {&TForm1::Calendar1, 15, "0", "0"},
+        {&TForm1::Calendar2, 1, "14", "2"},  {&TForm1::Calendar1, 1, "0", "0"},
+        {&TForm1::Calendar1, 28, "27", "4"}, {&TForm1::Calendar2, 11, "17", "2"},
+        {&TForm1::Calendar2, 28, "0", "0"},  {&TForm1::Calendar1, 4, "24", "3"},
+    };
+    for (const Case& c : cases) {
+        ClickDay(c.calendar, c.day);
+        Then([&c] {
+            SCOPED_TRACE(::testing::Message() << "clicked " << c.day);
+            EXPECT_EQ((Form1->*c.calendar)->Day(), c.day);
+            EXPECT_EQ(Form1->Label1->Caption(), c.days);
+            EXPECT_EQ(Form1->Label4->Caption(), c.weeks);
+        });
+    }
+    // The keyboard: from the 4th (row 1, column 3) End goes to the 7th, three times Down to the
+    // 28th, the second calendar's day again.
+    Press(Key::End);
+    Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2015, 2, 7), Ymd(2015, 2, 28))); });
+    Press(Key::Down);
+    Press(Key::Down);
+    Press(Key::Down);
+    Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2015, 2, 28), Ymd(2015, 2, 28))); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(platform.Boxes().empty());
+}
+
+// Choosing a month by the mouse (open the list, click the item) or by the keyboard (Down on the
+// closed field).
+class MonthChoice : public ScriptedRun, public ::testing::WithParamInterface<bool> {
+  protected:
+    void Choose(int index) {
+        if (GetParam()) {
+            ChooseWithMouse(&TForm1::ComboBox1, index);
+        } else {
+            Press(Key::Down);
+        }
+    }
+};
+
+TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalendar) {
+    platform.SetToday(Ymd(2000, 1, 31));
+    ClickDay(&TForm1::Calendar2, 10);
+    if (!GetParam()) Press(Key::Tab);  // onto ComboBox1
+    Choose(1);
+    Then([this] {
+        ASSERT_EQ(platform.Boxes().size(), 1u);
+        EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
+        EXPECT_EQ(platform.Boxes()[0].Caption, "spanly");
+        // Owned by the application window, with the main window disabled while it was open.
+        EXPECT_EQ(platform.Boxes()[0].Owner, ApplicationHooks::Installed()->ApplicationWindow());
+        EXPECT_EQ(platform.Boxes()[0].DisabledWindows, std::vector<WindowId>{MainWindow()});
+        Shown refused = Shown::Agreeing(Ymd(2000, 1, 31), Ymd(2000, 1, 10));
+        refused.Month1 = "Февраль";
+        EXPECT_EQ(Shown::Now(), refused);
+        EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 1);
+        EXPECT_EQ(refused.Days, "21");
+        // The box gave the focus back where it was.
+        EXPECT_EQ(platform.ActiveWindow(), MainWindow());
+        EXPECT_EQ(Form1->ActiveControl(), Form1->ComboBox1);
+    });
+    Choose(2);
+    Then([this] {
+        EXPECT_EQ(platform.Boxes().size(), 1u);
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 3, 31), Ymd(2000, 1, 10)));
+        EXPECT_EQ(Form1->Label1->Caption(), "81");
+        EXPECT_EQ(Form1->Label4->Caption(), "12");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByMouseAndByKeyboard, MonthChoice, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Mouse" : "Keyboard";
+                         });
+
+using YearSteps = ScriptedRun;
+
+TEST_F(YearSteps, TheTwentyNinthOfFebruaryRefusesCommonYearsUntilTheNextLeapYear) {
+    platform.SetToday(Ymd(2000, 2, 29));
+    struct Case {
+        bool button;  // the up button, else the Up key
+        const char* year;
+        YearMonthDay date;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {true, "2001", Ymd(2000, 2, 29), 1},  {false, "2002", Ymd(2000, 2, 29), 2},
+        {true, "2003", Ymd(2000, 2, 29), 3},  {false, "2004", Ymd(2004, 2, 29), 3},
+        {false, "2005", Ymd(2004, 2, 29), 4},
+    };
+    for (const Case& c : cases) {
+        if (c.button) {
+            ClickStepButton(&TForm1::SpinEdit1, true);
+        } else {
+            Press(Key::Up);
+        }
+        Then([this, &c] {
+            SCOPED_TRACE(c.year);
+            Shown expected = Shown::Agreeing(c.date, Ymd(2000, 2, 29));
+            expected.Year1 = c.year;
+            EXPECT_EQ(Shown::Now(), expected);
+            ASSERT_EQ(platform.Boxes().size(), c.boxes);
+            EXPECT_EQ(platform.Boxes().back().Text, kDateError);
+            EXPECT_EQ(Form1->ActiveControl(), Form1->SpinEdit1);
+        });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+using YearDelete = ScriptedRun;
+
+TEST_F(YearDelete, AnEmptiedYearFieldMovesTheCalendarTo1900AndStaysEmpty) {
+    PressTimes(4, Key::Tab);
+    Then([] {
+        ASSERT_EQ(Form1->ActiveControl(), Form1->SpinEdit1);
+        EXPECT_EQ(Form1->SpinEdit1->SelText(), "2000");
+    });
+    Press(Key::Delete);
+    Shown emptied = Shown::Agreeing(Ymd(1900, 1, 25), Ymd(2000, 1, 25));
+    emptied.Year1 = "";
+    Then([emptied] { EXPECT_EQ(Shown::Now(), emptied); });
+    Press(Key::Tab);
+    Then([emptied] {
+        EXPECT_EQ(Form1->ActiveControl(), Form1->SpinEdit2);
+        EXPECT_EQ(Shown::Now(), emptied);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(platform.Boxes().empty());
+}
+
+TEST_F(YearDelete, DeletingTheLeadingOneGoesToTheYear900UntilTheFieldIsLeft) {
+    platform.SetToday(Ymd(1900, 5, 10));
+    PressTimes(4, Key::Tab);
+    Press(Key::Home);
+    Press(Key::Delete);
+    Shown shortened = Shown::Agreeing(Ymd(900, 5, 10), Ymd(1900, 5, 10));
+    shortened.Year1 = "900";
+    Then([shortened] { EXPECT_EQ(Shown::Now(), shortened); });
+    Press(Key::Tab);
+    Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(1900, 5, 10), Ymd(1900, 5, 10))); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(platform.Boxes().empty());
+}
+
+using TodayOutsideTheYears = ScriptedRun;
+
+// The year fields show "1900" until the start-up synchronisation writes the calendars' year,
+// clamped. Above 2500 the text changes to "2500", which moves the calendars there (and
+// recounts); below 1900 the clamped text is the "1900" already shown, so nothing changes and the
+// calendars stay on today.
+TEST_F(TodayOutsideTheYears, AboveTheYearsBothPickersMoveTo2500AndBelowThemNothingMoves) {
+    const std::pair<YearMonthDay, YearMonthDay> cases[] = {
+        {Ymd(2600, 3, 10), Ymd(2500, 3, 10)}, {Ymd(9999, 12, 31), Ymd(2500, 12, 31)},
+        {Ymd(2501, 1, 1), Ymd(2500, 1, 1)},   {Ymd(1899, 12, 31), Ymd(1899, 12, 31)},
+        {Ymd(1896, 2, 29), Ymd(1896, 2, 29)}, {Ymd(1, 1, 1), Ymd(1, 1, 1)},
+    };
+    for (const auto& [today, shown] : cases) {
+        SCOPED_TRACE(::testing::Message() << "today " << today);
+        platform.SetToday(today);
+        const YearMonthDay date = shown;
+        Then([date] {
+            Shown expected = Shown::Agreeing(date, date);
+            if (date.Year < 1900) expected.Year1 = expected.Year2 = "1900";
+            EXPECT_EQ(Shown::Now(), expected);
+        });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(platform.Boxes().empty());
+    }
+}
+
+TEST_F(TodayOutsideTheYears, OnTheTwentyNinthOfFebruary2504TheBoxComesFirstAndTheRestIsSkipped) {
+    const YearMonthDay today = Ymd(2504, 2, 29);
+    platform.SetToday(today);
+    bool shownDuringBox = true;
+    platform.SetMessageBoxHandler([&](WindowId) { shownDuringBox = Form1->Visible(); });
+    Then([this, today] {
+        EXPECT_TRUE(platform.Info(MainWindow()).Visible);
+        Shown expected = Shown::Agreeing(today, today);
+        expected.Year1 = "2500";
+        expected.Year2 = "1900";
+        EXPECT_EQ(Shown::Now(), expected);
+        EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(platform.Boxes().size(), 1u);
+    EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
+    EXPECT_EQ(platform.Boxes()[0].Caption, "spanly");
+    EXPECT_FALSE(shownDuringBox);
+}
+
+using Scaling = ScriptedRun;
+
+TEST_F(Scaling, TheFontFollowsThePixelsPerInchAndTheLayoutTheHeightOfAZero) {
+    const std::pair<int, int> cases[] = {{96, -11}, {120, -14}, {144, -17}};
+    for (const auto& [ppi, fontHeight] : cases) {
+        SCOPED_TRACE(::testing::Message() << ppi << " pixels per inch");
+        platform.SetPixelsPerInch(ppi);
+        Then([this, ppi, fontHeight] {
+            EXPECT_EQ(Form1->Font().Face.Height, fontHeight);
+            EXPECT_EQ(Form1->Calendar2->Font().Face.Height, fontHeight);
+            EXPECT_EQ(Form1->Label1->Font().Face.Height, fontHeight);
+            const int zero = platform.MeasuringCanvas().TextExtent("0", Form1->Font().Face).Height;
+            if (ppi == 96) {
+                EXPECT_EQ(zero, 13);
+            } else {
+                EXPECT_GT(zero, 13);
+            }
+            const auto scaled = [zero](int v) {
+                return static_cast<int>(std::lround(static_cast<double>(v) * zero / 13));
+            };
+            const auto bounds = [&](int left, int top, int width, int height) {
+                return Rect{scaled(left), scaled(top), scaled(left + width), scaled(top + height)};
+            };
+            EXPECT_EQ(Form1->Calendar1->BoundsRect(), bounds(8, 48, 321, 145));
+            EXPECT_EQ(Form1->Calendar2->BoundsRect(), bounds(8, 224, 321, 145));
+            EXPECT_EQ(Form1->SpinEdit2->Left(), scaled(272));
+            EXPECT_EQ(Form1->SpinEdit2->Top(), scaled(200));
+            EXPECT_EQ(Form1->ComboBox2->Left(), scaled(8));
+            EXPECT_EQ(Form1->ComboBox2->Top(), scaled(200));
+            EXPECT_EQ(Form1->ComboBox2->Width(), scaled(105) - scaled(8));
+            EXPECT_EQ(Form1->Label4->Left(), scaled(312));
+            EXPECT_EQ(Form1->Label4->Top(), scaled(8));
+            const Size client{scaled(336), scaled(369)};
+            EXPECT_EQ(Form1->ClientWidth(), client.Width);
+            EXPECT_EQ(Form1->ClientHeight(), client.Height);
+            const WindowInfo info = platform.Info(MainWindow());
+            EXPECT_EQ(info.ClientSize, client);
+            // The window's own place is never scaled.
+            EXPECT_EQ(info.Position, (Point{238, 157}));
+            // The labels were measured in the scaled font.
+            const Size zeroExtent = platform.MeasuringCanvas().TextExtent("0", Form1->Font().Face);
+            EXPECT_EQ(Form1->Label1->Width(), zeroExtent.Width);
+            EXPECT_EQ(Form1->Label1->Height(), zeroExtent.Height);
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+}
+
+using ResultLine = ScriptedRun;
+
+TEST_F(ResultLine, AFiveDigitWeekCountRunsPastTheRightEdgeAndTheWindowKeepsItsWidth) {
+    // Through the year fields: the first held down to 1900, the second held up to 2500; the
+    // steps at the bounds change nothing.
+    HoldStepButton(&TForm1::SpinEdit1, false, 110);
+    HoldStepButton(&TForm1::SpinEdit2, true, 510);
+    Then([this] {
+        const Shown shown = Shown::Now();
+        EXPECT_EQ(shown, Shown::Agreeing(Ymd(1900, 1, 25), Ymd(2500, 1, 25)));
+        EXPECT_EQ(shown.Weeks.size(), 5u);
+        EXPECT_EQ(Form1->Label4->Left(), 312);
+        EXPECT_EQ(Form1->Label4->Width(), 30);
+        EXPECT_GT(Form1->Label4->Left() + Form1->Label4->Width(), 336);
+        EXPECT_EQ(Form1->ClientWidth(), 336);
+        EXPECT_EQ(platform.Info(MainWindow()).ClientSize, (Size{336, 369}));
+        // The day count stays well left of "Недель".
+        EXPECT_EQ(Form1->Label1->Width(), 36);
+        EXPECT_LT(Form1->Label1->Left() + Form1->Label1->Width(), Form1->Label3->Left());
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(platform.Boxes().empty());
+}
+
+using Keyboard = ScriptedRun;
+
+namespace {
+
+std::vector<TControl*> TabOrder() {
+    return {Form1->Calendar1, Form1->Calendar2, Form1->ComboBox1,
+            Form1->ComboBox2, Form1->SpinEdit1, Form1->SpinEdit2};
+}
+
+}  // namespace
+
+TEST_F(Keyboard, TabCyclesTheTabOrderShiftTabGoesBackAndCtrlOrAltTabStays) {
+    for (int i = 1; i <= 6; ++i) {
+        Press(Key::Tab);
+        Then([i] { EXPECT_EQ(Form1->ActiveControl(), TabOrder()[i % 6]) << "Tab " << i; });
+    }
+    for (int i = 1; i <= 7; ++i) {
+        Press(Key::Tab, kShift);
+        Then([i] {
+            EXPECT_EQ(Form1->ActiveControl(), TabOrder()[(6 - i % 6) % 6]) << "Shift+Tab " << i;
+        });
+    }
+    // From SpinEdit2, where Shift+Tab left the focus, then from Calendar1 and from ComboBox1.
+    const std::pair<int, int> stops[] = {{0, 5}, {1, 0}, {2, 2}};
+    for (const auto& [tabs, at] : stops) {
+        PressTimes(tabs, Key::Tab);
+        for (const unsigned modifiers : {0u + kCtrl, 0u + kAlt, kCtrl | kShift, kAlt | kShift}) {
+            Press(Key::Tab, modifiers);
+            Then([at, modifiers] {
+                EXPECT_EQ(Form1->ActiveControl(), TabOrder()[at]) << "modifiers " << modifiers;
+            });
+        }
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Keyboard, EnterAndEscapeDoNothingAtWindowLevel) {
+    platform.SetToday(Ymd(2010, 6, 15));
+    const Shown atStart = Shown::Agreeing(Ymd(2010, 6, 15), Ymd(2010, 6, 15));
+    for (int i = 0; i < 6; ++i) {
+        for (const Key key : {Key::Return, Key::Escape}) {
+            Press(key);
+            Then([this, i, key, atStart] {
+                SCOPED_TRACE(::testing::Message()
+                             << "key " << static_cast<int>(key) << " on " << TabOrder()[i]->Name());
+                EXPECT_EQ(Form1->ActiveControl(), TabOrder()[i]);
+                EXPECT_EQ(Shown::Now(), atStart);
+                EXPECT_TRUE(platform.Info(MainWindow()).Visible);
+                EXPECT_EQ(platform.ActiveWindow(), MainWindow());
+                EXPECT_TRUE(platform.Boxes().empty());
+            });
+        }
+        Press(Key::Tab);
+    }
+    EXPECT_EQ(Run(), 0);
+}
