@@ -109,7 +109,7 @@ void ScriptedRun::HoldStepButton(Control<TSpinEdit> field, bool up, int ticks) {
 }
 
 void ScriptedRun::LetTimePass() {
-    Then([this] { sleeping_ = true; });
+    Then([this] { SleepUntilNextTimer(); });
 }
 
 Point ScriptedRun::Centre(const Rect& r) {

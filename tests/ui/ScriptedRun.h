@@ -73,6 +73,9 @@ class ScriptedRun : public ::testing::Test {
     void HoldStepButton(Control<TSpinEdit> field, bool up, int ticks);
     // The program sleeps until its next timer is due.
     void LetTimePass();
+    // From within a running step: when the step ends, the program sleeps until its next timer
+    // is due instead of going on to the next step at once.
+    void SleepUntilNextTimer() { sleeping_ = true; }
 
     // Geometry, in the main window's client coordinates.
     static Point Centre(const Rect& r);
