@@ -9,6 +9,8 @@
 #include "ScriptedRun.h"
 #include "core/DayWeekCount.h"
 #include "toolkit/ApplicationHooks.h"
+#include "toolkit/TSpinButton.h"
+#include "toolkit/TTimerSpeedButton.h"
 
 using namespace spanly;
 
@@ -32,7 +34,15 @@ TEST_F(StartState, BothPickersOnTodayTheCountsZeroAndTheFirstCalendarFocused) {
             EXPECT_EQ(Shown::Now(), Shown::Agreeing(today, today));
             EXPECT_EQ(Form1->ComboBox1->ItemIndex(), today.Month - 1);
             EXPECT_EQ(Form1->ComboBox2->ItemIndex(), today.Month - 1);
-            EXPECT_TRUE(platform.Info(MainWindow()).Visible);
+            const WindowInfo info = platform.Info(MainWindow());
+            EXPECT_TRUE(info.Visible);
+            EXPECT_EQ(info.Caption, "Spanly");
+            EXPECT_EQ(info.Position, (Point{238, 157}));
+            EXPECT_EQ(info.ClientSize, (Size{336, 369}));
+            EXPECT_EQ(info.Frame, FrameStyle::Single);
+            EXPECT_TRUE(info.Icons.SystemMenu);
+            EXPECT_TRUE(info.Icons.Minimize);
+            EXPECT_FALSE(info.Icons.Maximize);
             EXPECT_EQ(platform.ActiveWindow(), MainWindow());
             EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
             EXPECT_TRUE(Form1->Calendar1->Focused());
@@ -86,6 +96,19 @@ TEST_F(Counting, ClicksInEitherCalendarRecountWithoutASign) {
             EXPECT_EQ(Form1->Label4->Caption(), c.weeks);
         });
     }
+    // A press on a blank cell (row 5, column 0), dragged onto the 20th, picks it on release.
+    Then([this] {
+        const TCalendar& calendar = *Form1->Calendar2;
+        const Point blank =
+            Centre(BoundsOnForm(calendar, calendar.CellGeometry().CellRect({0, 5})));
+        platform.MouseDown(MainWindow(), blank);
+        platform.MouseMove(MainWindow(), DayCentre(calendar, 20));
+    });
+    Then([] { EXPECT_EQ(Form1->Calendar2->Day(), 28); });
+    Then([this] { platform.MouseUp(MainWindow(), DayCentre(*Form1->Calendar2, 20)); });
+    Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2015, 2, 4), Ymd(2015, 2, 20))); });
+    ClickDay(&TForm1::Calendar2, 28);
+    ClickDay(&TForm1::Calendar1, 4);
     // The keyboard: from the 4th (row 1, column 3) End goes to the 7th, three times Down to the
     // 28th, the second calendar's day again.
     Press(Key::End);
@@ -102,11 +125,12 @@ TEST_F(Counting, ClicksInEitherCalendarRecountWithoutASign) {
 // closed field).
 class MonthChoice : public ScriptedRun, public ::testing::WithParamInterface<bool> {
   protected:
-    void Choose(int index) {
+    // The item by the mouse, or the key that reaches it from the item selected.
+    void Choose(int index, spanly::Key key) {
         if (GetParam()) {
             ChooseWithMouse(&TForm1::ComboBox1, index);
         } else {
-            Press(Key::Down);
+            Press(key);
         }
     }
 };
@@ -115,7 +139,7 @@ TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalenda
     platform.SetToday(Ymd(2000, 1, 31));
     ClickDay(&TForm1::Calendar2, 10);
     if (!GetParam()) Press(Key::Tab);  // onto ComboBox1
-    Choose(1);
+    Choose(1, Key::Down);
     Then([this] {
         ASSERT_EQ(platform.Boxes().size(), 1u);
         EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
@@ -132,12 +156,28 @@ TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalenda
         EXPECT_EQ(platform.ActiveWindow(), MainWindow());
         EXPECT_EQ(Form1->ActiveControl(), Form1->ComboBox1);
     });
-    Choose(2);
+    // The calendar's own month again: the two agree, and nothing is refused or recounted.
+    Choose(0, Key::Up);
     Then([this] {
         EXPECT_EQ(platform.Boxes().size(), 1u);
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 31), Ymd(2000, 1, 10)));
+    });
+    Choose(1, Key::Down);
+    Then([this] { EXPECT_EQ(platform.Boxes().size(), 2u); });
+    Choose(2, Key::Down);
+    Then([this] {
+        EXPECT_EQ(platform.Boxes().size(), 2u);
         EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 3, 31), Ymd(2000, 1, 10)));
         EXPECT_EQ(Form1->Label1->Caption(), "81");
         EXPECT_EQ(Form1->Label4->Caption(), "12");
+    });
+    // On a day that April has, the day stays.
+    ClickDay(&TForm1::Calendar1, 15);
+    if (!GetParam()) PressTimes(2, Key::Tab);  // past Calendar2 onto ComboBox1
+    Choose(3, Key::Down);
+    Then([this] {
+        EXPECT_EQ(platform.Boxes().size(), 2u);
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 4, 15), Ymd(2000, 1, 10)));
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -178,6 +218,24 @@ TEST_F(YearSteps, TheTwentyNinthOfFebruaryRefusesCommonYearsUntilTheNextLeapYear
             EXPECT_EQ(Form1->ActiveControl(), Form1->SpinEdit1);
         });
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(YearSteps, ARefusedStepOfTheRepeatTimerStopsTheRepeat) {
+    platform.SetToday(Ymd(2000, 2, 29));
+    Then([this] { platform.MouseDown(MainWindow(), StepButtonCentre(*Form1->SpinEdit1, true)); });
+    // The first tick, after 400 ms, steps to 2001, which the calendar refuses.
+    LetTimePass();
+    Then([this] {
+        EXPECT_EQ(platform.Now(), 400u);
+        ASSERT_EQ(platform.Boxes().size(), 1u);
+        EXPECT_EQ(Form1->SpinEdit1->Text(), "2001");
+        EXPECT_EQ(DateOf(*Form1->Calendar1), Ymd(2000, 2, 29));
+        EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+        EXPECT_EQ(platform.Capture(), kNoWindow);
+        EXPECT_FALSE(Form1->SpinEdit1->Button().UpButton().Down());
+    });
+    Then([this] { platform.MouseUp(MainWindow(), StepButtonCentre(*Form1->SpinEdit1, true)); });
     EXPECT_EQ(Run(), 0);
 }
 
@@ -321,6 +379,7 @@ TEST_F(ResultLine, AFiveDigitWeekCountRunsPastTheRightEdgeAndTheWindowKeepsItsWi
         const Shown shown = Shown::Now();
         EXPECT_EQ(shown, Shown::Agreeing(Ymd(1900, 1, 25), Ymd(2500, 1, 25)));
         EXPECT_EQ(shown.Weeks.size(), 5u);
+        EXPECT_EQ(platform.BeepCount(), 0);
         EXPECT_EQ(Form1->Label4->Left(), 312);
         EXPECT_EQ(Form1->Label4->Width(), 30);
         EXPECT_GT(Form1->Label4->Left() + Form1->Label4->Width(), 336);
@@ -388,5 +447,41 @@ TEST_F(Keyboard, EnterAndEscapeDoNothingAtWindowLevel) {
         }
         Press(Key::Tab);
     }
+    EXPECT_EQ(Run(), 0);
+}
+
+using Lifecycle = ScriptedRun;
+
+TEST_F(Lifecycle, MinimisingAndRestoringKeepsTheDatesAndTheCounts) {
+    ClickDay(&TForm1::Calendar2, 3);
+    const Shown picked = Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 3));
+    Then([this] { platform.PostMessage(Message::For(MainWindow(), MessageKind::Minimize)); });
+    Then([this] {
+        const WindowId application = ApplicationHooks::Installed()->ApplicationWindow();
+        EXPECT_EQ(platform.WindowState(application), ShowState::Minimized);
+        platform.PostMessage(Message::For(application, MessageKind::Restore));
+    });
+    Then([this, picked] {
+        const WindowInfo info = platform.Info(MainWindow());
+        EXPECT_TRUE(info.Visible);
+        EXPECT_EQ(info.State, ShowState::Normal);
+        EXPECT_EQ(info.Position, (Point{238, 157}));
+        EXPECT_EQ(Shown::Now(), picked);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Lifecycle, ASettingsChangeGivesBothCalendarsTheNewWeekdayNames) {
+    Then([this] {
+        platform.SetShortWeekdayNames({"Вс", "Пн", "Вт", "Ср", "Чт", "Пт", ""});
+        platform.PostMessage(Message::For(ApplicationHooks::Installed()->ApplicationWindow(),
+                                          MessageKind::SettingsChanged));
+    });
+    Then([] {
+        for (const TCalendar* calendar : {Form1->Calendar1, Form1->Calendar2}) {
+            EXPECT_EQ(calendar->CellText({0, 0}), "Вс");
+            EXPECT_EQ(calendar->CellText({6, 0}), "Sat");
+        }
+    });
     EXPECT_EQ(Run(), 0);
 }
