@@ -368,7 +368,21 @@ TEST_F(Scaling, TheFontFollowsThePixelsPerInchAndTheLayoutTheHeightOfAZero) {
     }
 }
 
-using ResultLine = ScriptedRun;
+class ResultLine : public ScriptedRun {
+  protected:
+    // Whether any pixel of the area, within the client area, differs from the window's face
+    // colour.
+    bool HasInk(const Rect& area) {
+        const Color face = platform.SystemColor(SysColor::BtnFace);
+        const Rect visible = area.Intersect({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
+        for (int y = visible.Top; y < visible.Bottom; ++y) {
+            for (int x = visible.Left; x < visible.Right; ++x) {
+                if (!(platform.PixelAt(MainWindow(), {x, y}) == face)) return true;
+            }
+        }
+        return false;
+    }
+};
 
 TEST_F(ResultLine, AFiveDigitWeekCountRunsPastTheRightEdgeAndTheWindowKeepsItsWidth) {
     // Through the year fields: the first held down to 1900, the second held up to 2500; the
@@ -388,6 +402,25 @@ TEST_F(ResultLine, AFiveDigitWeekCountRunsPastTheRightEdgeAndTheWindowKeepsItsWi
         // The day count stays well left of "Недель".
         EXPECT_EQ(Form1->Label1->Width(), 36);
         EXPECT_LT(Form1->Label1->Left() + Form1->Label1->Width(), Form1->Label3->Left());
+        // The fourth digit is drawn up to the edge.
+        EXPECT_TRUE(HasInk({330, 8, 336, 21})) << Form1->Label4->Caption();
+    });
+    // Out of the year field and back in by the keyboard selects the whole year; Delete empties
+    // it, which takes the second calendar to 1900 too. The shorter counts leave nothing of the
+    // longer ones behind.
+    Press(Key::Tab);
+    Press(Key::Tab, kShift);
+    Press(Key::Delete);
+    Then([this] {
+        EXPECT_EQ(Form1->Label1->Caption(), "0");
+        EXPECT_EQ(Form1->Label4->Caption(), "0");
+        const auto rightOf = [](const TLabel& label, int right) {
+            return Rect{label.Left() + label.Width(), label.Top(), right, label.Top() + 13};
+        };
+        EXPECT_FALSE(HasInk(rightOf(*Form1->Label1, Form1->Label3->Left())));
+        EXPECT_FALSE(HasInk(rightOf(*Form1->Label4, 336)));
+        EXPECT_TRUE(HasInk(Form1->Label4->BoundsRect()));
+        EXPECT_EQ(Shown::Now().Date2, Ymd(1900, 1, 25));
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(platform.Boxes().empty());

@@ -52,7 +52,11 @@ int ScriptedRun::Run() {
         const Step step = std::move(script_.front());
         script_.pop_front();
         sleeping_ = false;
-        step();
+        try {
+            step();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a step of the script failed: " << e.what();
+        }
         // Something to handle, so that the program waits again for the next step; unless the
         // step lets the program sleep until its next timer.
         if (!sleeping_) platform.PostMessage(Message::For(MainWindow(), MessageKind::None));
