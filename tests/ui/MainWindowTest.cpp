@@ -14,16 +14,30 @@
 
 using namespace spanly;
 
-namespace {
-
-Color Inverted(Color c) {
-    return {static_cast<std::uint8_t>(255 - c.R), static_cast<std::uint8_t>(255 - c.G),
-            static_cast<std::uint8_t>(255 - c.B)};
-}
-
-}  // namespace
-
-using StartState = ScriptedRun;
+// Start-up, with the checks of how the calendars mark their day.
+class StartState : public ScriptedRun {
+  protected:
+    static Color Inverted(Color c) {
+        return {static_cast<std::uint8_t>(255 - c.R), static_cast<std::uint8_t>(255 - c.G),
+                static_cast<std::uint8_t>(255 - c.B)};
+    }
+    // The current cell is highlighted, and with the focus it carries the dotted frame: every
+    // other pixel of the cell's edge inverted, from its top-left corner on.
+    void ExpectCurrentCellMarked(const TCalendar& calendar, bool focusFrame) {
+        const Color highlight = platform.SystemColor(SysColor::Highlight);
+        const Rect cell =
+            BoundsOnForm(calendar, calendar.CellGeometry().CellRect(calendar.CurrentCell()));
+        const Point corners[] = {{cell.Left, cell.Top}, {cell.Right - 1, cell.Top}};
+        for (const Point corner : corners) {
+            const bool dotted = focusFrame && (corner.X - cell.Left) % 2 == 0;
+            EXPECT_EQ(platform.PixelAt(MainWindow(), corner),
+                      dotted ? Inverted(highlight) : highlight)
+                << calendar.Name() << " at " << corner.X << ", " << corner.Y;
+        }
+        EXPECT_EQ(platform.PixelAt(MainWindow(), {cell.Left + 1, cell.Top}), highlight)
+            << calendar.Name();
+    }
+};
 
 TEST_F(StartState, BothPickersOnTodayTheCountsZeroAndTheFirstCalendarFocused) {
     for (const YearMonthDay today : {Ymd(2000, 1, 25), Ymd(2015, 2, 1), Ymd(1900, 1, 1),
@@ -47,23 +61,8 @@ TEST_F(StartState, BothPickersOnTodayTheCountsZeroAndTheFirstCalendarFocused) {
             EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
             EXPECT_TRUE(Form1->Calendar1->Focused());
             EXPECT_FALSE(Form1->Calendar2->Focused());
-            // Both calendars mark today's cell; only the first draws the dotted focus frame on
-            // it, every other pixel of the frame inverted from its top-left corner on.
-            const Color highlight = platform.SystemColor(SysColor::Highlight);
-            for (TCalendar* calendar : {Form1->Calendar1, Form1->Calendar2}) {
-                const Rect cell = BoundsOnForm(
-                    *calendar, calendar->CellGeometry().CellRect(calendar->CurrentCell()));
-                const bool focused = calendar == Form1->Calendar1;
-                const Point corners[] = {{cell.Left, cell.Top}, {cell.Right - 1, cell.Top}};
-                for (const Point corner : corners) {
-                    const bool dotted = focused && (corner.X - cell.Left) % 2 == 0;
-                    EXPECT_EQ(platform.PixelAt(MainWindow(), corner),
-                              dotted ? Inverted(highlight) : highlight)
-                        << calendar->Name() << " at " << corner.X << ", " << corner.Y;
-                }
-                const Point next{cell.Left + 1, cell.Top};
-                EXPECT_EQ(platform.PixelAt(MainWindow(), next), highlight) << calendar->Name();
-            }
+            ExpectCurrentCellMarked(*Form1->Calendar1, true);
+            ExpectCurrentCellMarked(*Form1->Calendar2, false);
         });
         EXPECT_EQ(Run(), 0);
         EXPECT_TRUE(platform.Boxes().empty());
@@ -274,7 +273,7 @@ TEST_F(YearDelete, DeletingTheLeadingOneGoesToTheYear900UntilTheFieldIsLeft) {
     EXPECT_TRUE(platform.Boxes().empty());
 }
 
-using TodayOutsideTheYears = ScriptedRun;
+using TodayOutsideTheYears = StartState;
 
 // The year fields show "1900" until the start-up synchronisation writes the calendars' year,
 // clamped. Above 2500 the text changes to "2500", which moves the calendars there (and
@@ -312,6 +311,8 @@ TEST_F(TodayOutsideTheYears, OnTheTwentyNinthOfFebruary2504TheBoxComesFirstAndTh
         expected.Year2 = "1900";
         EXPECT_EQ(Shown::Now(), expected);
         EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
+        ExpectCurrentCellMarked(*Form1->Calendar1, true);
+        ExpectCurrentCellMarked(*Form1->Calendar2, false);
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(platform.Boxes().size(), 1u);
@@ -515,6 +516,56 @@ TEST_F(Lifecycle, ASettingsChangeGivesBothCalendarsTheNewWeekdayNames) {
             EXPECT_EQ(calendar->CellText({0, 0}), "Вс");
             EXPECT_EQ(calendar->CellText({6, 0}), "Sat");
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+using Mouse = ScriptedRun;
+
+TEST_F(Mouse, APressOutsideTheOpenListOnlyClosesIt) {
+    Then([this] {
+        const TComboBox& box = *Form1->ComboBox1;
+        platform.Click(MainWindow(), Centre(BoundsOnForm(box, box.ButtonRect())));
+    });
+    Then([] { ASSERT_TRUE(Form1->ComboBox1->DroppedDown()); });
+    ClickDay(&TForm1::Calendar2, 15);
+    Then([] {
+        EXPECT_FALSE(Form1->ComboBox1->DroppedDown());
+        EXPECT_EQ(Form1->ActiveControl(), Form1->ComboBox1);
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 25)));
+    });
+    ClickDay(&TForm1::Calendar2, 15);
+    Then([] {
+        EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar2);
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 15)));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Mouse, OnlyTheLeftButtonPicksADayAndTheLabelsTakeNoFocus) {
+    for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+        Then([this, button] {
+            platform.Click(MainWindow(), DayCentre(*Form1->Calendar2, 15), button);
+        });
+        Then([] {
+            // Any press gives the calendar the focus.
+            EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar2);
+            EXPECT_EQ(Form1->Calendar2->Day(), 25);
+        });
+        Press(Key::Tab, kShift);
+    }
+    for (TLabel* TForm1::*label : {&TForm1::Label1, &TForm1::Label2, &TForm1::Label3}) {
+        Then([this, label] {
+            const TLabel& l = *(Form1->*label);
+            platform.Click(MainWindow(), Centre(l.BoundsRect()));
+        });
+        Then([] { EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1); });
+    }
+    // The window's own face, between the first month list and the first year field.
+    ClickAt({200, 30});
+    Then([] {
+        EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 25)));
     });
     EXPECT_EQ(Run(), 0);
 }
