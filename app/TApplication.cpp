@@ -10,6 +10,7 @@
 #include "core/EResNotFound.h"
 #include "core/Exception.h"
 #include "core/FloatingPointMode.h"
+#include "core/Utf8.h"
 #include "toolkit/BitmapResource.h"
 
 #if defined(__GNUG__)
@@ -24,20 +25,6 @@ namespace {
 
 constexpr std::size_t kTitleLimit = 255;
 constexpr std::size_t kFatalTextLimit = 1023;
-
-// The longest prefix of at most `limit` bytes that does not split a UTF-8 character.
-std::string_view CutUtf8(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
-
-std::size_t FirstCharacterLength(std::string_view text) {
-    std::size_t n = text.empty() ? 0 : 1;
-    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
-    return n;
-}
 
 std::string ClassNameOf(const std::type_info& type) {
 #if defined(__GNUG__)
@@ -130,7 +117,7 @@ std::string TApplication::TitleFromPath(std::string_view path, const Platform& p
     path = CutUtf8(path, kTitleLimit);
     path.remove_prefix(path.find_last_of("/\\") + 1);
     path = path.substr(0, path.find('.'));
-    const std::size_t first = FirstCharacterLength(path);
+    const std::size_t first = NextUtf8Boundary(path, 0);
     return std::string(path.substr(0, first)) + platform.LowerCase(path.substr(first));
 }
 

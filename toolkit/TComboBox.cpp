@@ -1,5 +1,7 @@
 #include "toolkit/TComboBox.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 
 #include "toolkit/TForm.h"
@@ -11,34 +13,6 @@ constexpr int kEdge = 2;          // the sunken edge around the field
 constexpr int kButtonWidth = 16;  // the drop-down button inside the edge's right end
 constexpr int kTextIndent = 2;    // from the highlight's left edge to the text
 constexpr int kWheelNotch = 120;
-
-std::string EncodeUtf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-// The first character of UTF-8 text: its lead byte and the continuation bytes after it.
-std::string_view FirstCharacter(std::string_view utf8) {
-    if (utf8.empty()) return utf8;
-    std::size_t end = 1;
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-    return utf8.substr(0, end);
-}
 
 }  // namespace
 
@@ -149,7 +123,7 @@ std::optional<int> TComboBox::FindByInitial(char32_t ch, int from) const {
     const int count = ItemCount();
     for (int step = 1; step <= count; ++step) {
         const int index = (from + step) % count;
-        if (platform.LowerCase(FirstCharacter(items_[index])) == wanted) return index;
+        if (platform.LowerCase(FirstUtf8Character(items_[index])) == wanted) return index;
     }
     return std::nullopt;
 }

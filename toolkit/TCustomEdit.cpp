@@ -1,5 +1,7 @@
 #include "toolkit/TCustomEdit.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -13,42 +15,6 @@ namespace {
 // so that the caret before the first character stays clear of the frame.
 constexpr int kFrame = 2;
 constexpr int kTextMargin = 1;
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t NextBoundary(const std::string& text, std::size_t at) {
-    if (at >= text.size()) return text.size();
-    ++at;
-    while (at < text.size() && IsContinuationByte(text[at])) ++at;
-    return at;
-}
-
-std::size_t PreviousBoundary(const std::string& text, std::size_t at) {
-    if (at == 0) return 0;
-    --at;
-    while (at > 0 && IsContinuationByte(text[at])) --at;
-    return at;
-}
-
-std::string EncodeUtf8(char32_t ch) {
-    std::string out;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-    return out;
-}
 
 Canvas& MeasuringCanvas() { return Platform::Current().MeasuringCanvas(); }
 
@@ -138,7 +104,8 @@ std::size_t TCustomEdit::OffsetAt(int x) const {
     // The character boundary nearest to x.
     std::size_t best = 0;
     int bestDistance = std::abs(OffsetX(0) - x);
-    for (std::size_t at = NextBoundary(text_, 0); at != best; at = NextBoundary(text_, at)) {
+    for (std::size_t at = NextUtf8Boundary(text_, 0); at != best;
+         at = NextUtf8Boundary(text_, at)) {
         const int distance = std::abs(OffsetX(at) - x);
         if (distance >= bestDistance) break;
         best = at;
@@ -214,9 +181,9 @@ void TCustomEdit::KeyDown(Key key, unsigned modifiers) {
     const bool collapse = !shift && SelLength() > 0;
     switch (key) {
         case Key::Left:
-            return MoveCaret(collapse ? SelStart() : PreviousBoundary(text_, caret_), shift);
+            return MoveCaret(collapse ? SelStart() : PreviousUtf8Boundary(text_, caret_), shift);
         case Key::Right:
-            return MoveCaret(collapse ? SelStart() + SelLength() : NextBoundary(text_, caret_),
+            return MoveCaret(collapse ? SelStart() + SelLength() : NextUtf8Boundary(text_, caret_),
                              shift);
         case Key::Home:
             return MoveCaret(0, shift);
@@ -230,7 +197,7 @@ void TCustomEdit::KeyDown(Key key, unsigned modifiers) {
             if (shift) return CutToClipboard();
             if (readOnly_) return;
             // Without a selection Delete takes the character after the caret.
-            if (SelLength() == 0) caret_ = NextBoundary(text_, caret_);
+            if (SelLength() == 0) caret_ = NextUtf8Boundary(text_, caret_);
             return ReplaceSelection({});
         default:
             return;
@@ -247,7 +214,7 @@ void TCustomEdit::KeyPress(char32_t ch) {
             return CutToClipboard();
         case 8:  // Backspace takes the character before the caret without a selection
             if (readOnly_) return;
-            if (SelLength() == 0) anchor_ = PreviousBoundary(text_, caret_);
+            if (SelLength() == 0) anchor_ = PreviousUtf8Boundary(text_, caret_);
             return ReplaceSelection({});
         default:
             if (ch < 32 || ch == 127 || readOnly_) return;

@@ -1,5 +1,6 @@
 #include "toolkit/TLabel.h"
 
+#include "core/Utf8.h"
 #include "platform/Platform.h"
 
 namespace spanly {
@@ -63,9 +64,7 @@ void TLabel::Paint(Canvas& canvas) {
     const spanly::Color ink = Font().Color.Resolve();
     canvas.DrawText({0, 0}, text, Font().Face, ink);
     if (underlined != std::string::npos) {
-        // The underlined character runs to the start of the next UTF-8 sequence.
-        std::size_t end = underlined + 1;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        const std::size_t end = NextUtf8Boundary(text, underlined);
         const int from = canvas.TextExtent(text.substr(0, underlined), Font().Face).Width;
         const int to = canvas.TextExtent(text.substr(0, end), Font().Face).Width;
         const int y = canvas.Metrics(Font().Face).Ascent + 1;

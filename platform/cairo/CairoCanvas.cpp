@@ -7,7 +7,7 @@
 
 #include "platform/cairo/CairoFonts.h"
 #include "platform/common/ClassicColors.h"
-#include "platform/common/Utf8.h"
+#include "core/Utf8.h"
 
 namespace spanly {
 namespace {

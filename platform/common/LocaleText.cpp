@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/common/Utf8.h"
+#include "core/Utf8.h"
 
 namespace spanly {
 namespace {

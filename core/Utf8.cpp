@@ -1,4 +1,4 @@
-#include "platform/common/Utf8.h"
+#include "core/Utf8.h"
 
 namespace spanly {
 
@@ -49,6 +49,41 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
         put(0x80 | ((codePoint >> 6) & 0x3F));
         put(0x80 | (codePoint & 0x3F));
     }
+}
+
+std::string EncodeUtf8(char32_t codePoint) {
+    std::string out;
+    AppendUtf8(out, codePoint);
+    return out;
+}
+
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t NextUtf8Boundary(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    ++at;
+    while (at < text.size() && IsContinuationByte(text[at])) ++at;
+    return at;
+}
+
+std::size_t PreviousUtf8Boundary(std::string_view text, std::size_t at) {
+    if (at == 0) return 0;
+    --at;
+    while (at > 0 && IsContinuationByte(text[at])) --at;
+    return at;
+}
+
+std::string_view FirstUtf8Character(std::string_view text) {
+    return text.substr(0, NextUtf8Boundary(text, 0));
+}
+
+std::string_view CutUtf8(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    return text.substr(0, PreviousUtf8Boundary(text, limit + 1));
 }
 
 }  // namespace spanly

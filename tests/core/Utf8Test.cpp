@@ -1,4 +1,4 @@
-#include "platform/common/Utf8.h"
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +44,17 @@ TEST(Utf8Test, EncodingRoundTripsAcrossEveryLength) {
         EXPECT_EQ(unit.CodePoint, c);
         EXPECT_EQ(unit.Length, text.size());
     }
+}
+
+TEST(Utf8, CutsAndStepsOnlyAtCharacterBoundaries) {
+    const std::string text = "aДб";  // 1 + 2 + 2 bytes
+    const std::pair<std::size_t, std::string_view> cuts[] = {
+        {0, ""}, {1, "a"}, {2, "a"}, {3, "aД"}, {4, "aД"}, {5, "aДб"}, {9, "aДб"}};
+    for (const auto& [limit, expected] : cuts) EXPECT_EQ(CutUtf8(text, limit), expected) << limit;
+    EXPECT_EQ(NextUtf8Boundary(text, 1), 3u);
+    EXPECT_EQ(NextUtf8Boundary(text, 5), 5u);
+    EXPECT_EQ(PreviousUtf8Boundary(text, 5), 3u);
+    EXPECT_EQ(PreviousUtf8Boundary(text, 0), 0u);
+    EXPECT_EQ(FirstUtf8Character("Май"), "М");
+    EXPECT_EQ(EncodeUtf8(U'я'), "я");
 }

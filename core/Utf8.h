@@ -20,5 +20,17 @@ Utf8Unit DecodeUtf8(std::string_view text, std::size_t pos);
 
 // Appends the UTF-8 form of a valid code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
+std::string EncodeUtf8(char32_t codePoint);
+
+// Character boundaries: the start of the character after the one at `at` (the text's size at the
+// end), and the start of the character before `at` (0 at the start).
+std::size_t NextUtf8Boundary(std::string_view text, std::size_t at);
+std::size_t PreviousUtf8Boundary(std::string_view text, std::size_t at);
+
+// The first character of the text (empty for an empty text).
+std::string_view FirstUtf8Character(std::string_view text);
+
+// The longest start of the text of at most `limit` bytes that does not split a character.
+std::string_view CutUtf8(std::string_view text, std::size_t limit);
 
 }  // namespace spanly

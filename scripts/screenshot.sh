@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs Spanly on a virtual display (Xvfb, with the openbox window manager) and writes a
+# screenshot of the screen to the file given (spanly.png by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-spanly.png}")
+
+scripts/deps.sh build
+for p in xvfb openbox imagemagick; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ -n "${missing[*]:-}" ]; then
+    [ "$(id -u)" -eq 0 ] && sudo=() || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null)
+xvfb=$!
+read -r number <&3
+export DISPLAY=":$number"
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+build/release/app/spanly &
+app=$!
+# The program first, so that it ends by its close rather than by a lost display.
+trap 'kill $app 2>/dev/null; wait $app 2>/dev/null; kill $wm $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"Spanly"' && break
+    sleep 0.1
+done
+sleep 0.5
+import -window root "$out"
+echo "Screenshot written to $out"
