@@ -2,44 +2,10 @@
 
 #include "app/Spanly.h"
 #include "core/CalendarRules.h"
-#include "core/DayWeekCount.h"
 #include "toolkit/TSpinButton.h"
 #include "toolkit/TTimerSpeedButton.h"
 
 namespace spanly {
-
-Shown Shown::Now() {
-    const TForm1& form = *Form1;
-    return {form.Label1->Caption(), form.Label4->Caption(),  form.ComboBox1->Text(),
-            form.SpinEdit1->Text(), DateOf(*form.Calendar1), form.ComboBox2->Text(),
-            form.SpinEdit2->Text(), DateOf(*form.Calendar2)};
-}
-
-Shown Shown::Agreeing(const YearMonthDay& first, const YearMonthDay& second) {
-    const DayWeekCount count = CountDaysAndWeeks(first, second);
-    return {count.DayText,
-            count.WeekText,
-            kMonthNames[first.Month - 1],
-            std::to_string(first.Year),
-            first,
-            kMonthNames[second.Month - 1],
-            std::to_string(second.Year),
-            second};
-}
-
-std::ostream& operator<<(std::ostream& out, const YearMonthDay& date) {
-    return out << date.Year << "-" << date.Month << "-" << date.Day;
-}
-
-std::ostream& operator<<(std::ostream& out, const Shown& shown) {
-    return out << "{\"" << shown.Days << "\" \"" << shown.Weeks << "\" | \"" << shown.Month1
-               << "\" \"" << shown.Year1 << "\" " << shown.Date1 << " | \"" << shown.Month2
-               << "\" \"" << shown.Year2 << "\" " << shown.Date2 << "}";
-}
-
-const char* const kMonthNames[12] = {"Январь",   "Февраль", "Март",   "Апрель",
-                                     "Май",      "Июнь",    "Июль",   "Август",
-                                     "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
 void ScriptedRun::Then(Step step) { script_.push_back(std::move(step)); }
 
@@ -49,7 +15,7 @@ int ScriptedRun::Run() {
             platform.PostMessage(Message::For(MainWindow(), MessageKind::Close));
             return;
         }
-        const Step step = std::move(script_.front());
+        Step step = std::move(script_.front());
         script_.pop_front();
         sleeping_ = false;
         try {
@@ -139,12 +105,6 @@ Point ScriptedRun::StepButtonCentre(const TSpinEdit& field, bool up) {
     const TSpinButton& buttons = field.Button();
     return Centre(
         BoundsOnForm(field, (up ? buttons.UpButton() : buttons.DownButton()).BoundsRect()));
-}
-
-YearMonthDay DateOf(const TCalendar& calendar) {
-    return {static_cast<std::uint16_t>(calendar.Year()),
-            static_cast<std::uint16_t>(calendar.Month()),
-            static_cast<std::uint16_t>(calendar.Day())};
 }
 
 }  // namespace spanly

@@ -6,48 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <deque>
 #include <functional>
-#include <ostream>
-#include <string>
 
-#include "core/YearMonthDay.h"
+#include "Shown.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "ui/TForm1.h"
 
 namespace spanly {
-
-// What the window shows: the two counts, each date picker's month, year and calendar date.
-struct Shown {
-    std::string Days;
-    std::string Weeks;
-    std::string Month1;
-    std::string Year1;
-    YearMonthDay Date1;
-    std::string Month2;
-    std::string Year2;
-    YearMonthDay Date2;
-
-    // Read from the running window.
-    static Shown Now();
-    // What the window shows when each month list and year field agree with its calendar.
-    static Shown Agreeing(const YearMonthDay& first, const YearMonthDay& second);
-    friend bool operator==(const Shown&, const Shown&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Shown& shown);
-};
-
-std::ostream& operator<<(std::ostream& out, const YearMonthDay& date);
-
-// The items of both month lists, January first.
-extern const char* const kMonthNames[12];
-
-YearMonthDay DateOf(const TCalendar& calendar);
-
-inline YearMonthDay Ymd(int year, int month, int day) {
-    return {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-            static_cast<std::uint16_t>(day)};
-}
 
 class ScriptedRun : public ::testing::Test {
   protected:
@@ -84,7 +50,7 @@ class ScriptedRun : public ::testing::Test {
     static Point StepButtonCentre(const TSpinEdit& field, bool up);
 
     static WindowId MainWindow() { return Form1->Handle(); }
-    // The texts of the error box that a refused date gives.
+    // The text of the error box that a refused date gives.
     static constexpr const char* kDateError = "Invalid argument to date encode.";
 
     HeadlessPlatform platform;
