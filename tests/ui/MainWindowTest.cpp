@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "ScriptedRun.h"
-#include "core/DayWeekCount.h"
 #include "toolkit/ApplicationHooks.h"
 #include "toolkit/TSpinButton.h"
 #include "toolkit/TTimerSpeedButton.h"
@@ -150,7 +150,7 @@ TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalenda
         refused.Month1 = "Февраль";
         EXPECT_EQ(Shown::Now(), refused);
         EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 1);
-        EXPECT_EQ(refused.Days, "21");
+        EXPECT_EQ(Form1->Label1->Caption(), "21");
         // The box gave the focus back where it was.
         EXPECT_EQ(platform.ActiveWindow(), MainWindow());
         EXPECT_EQ(Form1->ActiveControl(), Form1->ComboBox1);
@@ -453,7 +453,8 @@ TEST_F(Keyboard, TabCyclesTheTabOrderShiftTabGoesBackAndCtrlOrAltTabStays) {
     const std::pair<int, int> stops[] = {{0, 5}, {1, 0}, {2, 2}};
     for (const auto& [tabs, at] : stops) {
         PressTimes(tabs, Key::Tab);
-        for (const unsigned modifiers : {0u + kCtrl, 0u + kAlt, kCtrl | kShift, kAlt | kShift}) {
+        for (const unsigned modifiers :
+             std::initializer_list<unsigned>{kCtrl, kAlt, kCtrl | kShift, kAlt | kShift}) {
             Press(Key::Tab, modifiers);
             Then([at, modifiers] {
                 EXPECT_EQ(Form1->ActiveControl(), TabOrder()[at]) << "modifiers " << modifiers;
