@@ -41,7 +41,7 @@ class RandomInput : public ScriptedRun {
     void Step() {
         if (!CheckInvariants()) return;
         if (gesture_.empty()) NewGesture();
-        const auto action = std::move(gesture_.front());
+        auto action = std::move(gesture_.front());
         gesture_.pop_front();
         action();
         if (messages_ < kMessages) {
