@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -312,14 +313,32 @@ class RandomInput : public ScriptedRun {
         const YearMonthDay first = DateOf(*Form1->Calendar1);
         const YearMonthDay second = DateOf(*Form1->Calendar2);
         if (!IsValidDate(first) || !IsValidDate(second)) {
-            broken << "a calendar holds no valid date: " << first << ", " << second;
+            broken << "a calendar holds no valid date: " << first << ", " << second << "; ";
         } else {
             const DayWeekCount count = CountDaysAndWeeks(first, second);
             if (Form1->Label1->Caption() != count.DayText ||
                 Form1->Label4->Caption() != count.WeekText) {
                 broken << "the labels show \"" << Form1->Label1->Caption() << "\" \""
-                       << Form1->Label4->Caption() << "\" for " << first << " and " << second;
+                       << Form1->Label4->Caption() << "\" for " << first << " and " << second
+                       << "; ";
             }
+        }
+        // Nothing can be typed or pasted into the year fields; Delete only shortens them.
+        for (const TSpinEdit* field : {Form1->SpinEdit1, Form1->SpinEdit2}) {
+            const std::string& text = field->Text();
+            if (text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) {
+                broken << field->Name() << " holds \"" << text << "\"; ";
+            }
+        }
+        const std::vector<const TControl*> focusable = {Form1->Calendar1, Form1->Calendar2,
+                                                        Form1->ComboBox1, Form1->ComboBox2,
+                                                        Form1->SpinEdit1, Form1->SpinEdit2};
+        if (std::find(focusable.begin(), focusable.end(), Form1->ActiveControl()) ==
+            focusable.end()) {
+            broken << "the focus is on none of the six controls; ";
+        }
+        if (!(platform.Info(MainWindow()).ClientSize == Size{336, 369})) {
+            broken << "the window changed its size; ";
         }
         if (platform.OpenBox() != kNoWindow) broken << "a box is still open";
         if (!platform.Info(MainWindow()).Visible) broken << "the window is gone";
