@@ -2,6 +2,7 @@
 # Installs the Debian packages that the given purposes need, when any are missing.
 #   deps.sh build        what the program needs to build and run
 #   deps.sh test         that, and what the tests and benchmarks need
+#   deps.sh bench        what bench/gui_bench.sh runs beside the program
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libx11-dev fonts-liberation2)
@@ -10,6 +11,7 @@ for purpose in "$@"; do
         build) ;;
         test) packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
                          openbox x11-utils) ;;
+        bench) packages+=(xvfb openbox zenity gsimplecal x11-apps strace) ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
     esac
 done

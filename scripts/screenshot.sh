@@ -21,8 +21,16 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null)
 xvfb=$!
 read -r number <&3
 export DISPLAY=":$number"
-openbox --sm-disable >/dev/null 2>&1 &
+# The program starts once the window manager has: a window mapped before would come up
+# without the focus, and one mapped while openbox starts may never be managed.
+ready=$(mktemp -u)
+openbox --sm-disable --startup "touch '$ready'" >/dev/null 2>&1 &
 wm=$!
+for _ in $(seq 100); do
+    [ -e "$ready" ] && break
+    sleep 0.05
+done
+rm -f "$ready"
 build/release/app/spanly &
 app=$!
 # The program first, so that it ends by its close rather than by a lost display.

@@ -67,6 +67,7 @@ enum AtomIndex {
     kNetWmStateMaximizedVert,
     kNetWmStateMaximizedHorz,
     kNetActiveWindow,
+    kNetSupportingWmCheck,
     kClipboard,
     kTargets,
     kSpanlySelection,
@@ -92,6 +93,7 @@ const char* const kAtomNames[kAtomCount] = {
     "_NET_WM_STATE_MAXIMIZED_VERT",
     "_NET_WM_STATE_MAXIMIZED_HORZ",
     "_NET_ACTIVE_WINDOW",
+    "_NET_SUPPORTING_WM_CHECK",
     "CLIPBOARD",
     "TARGETS",
     "SPANLY_SELECTION",
@@ -271,6 +273,8 @@ struct X11Platform::State {
     WindowId nextId = 1;
     WindowId application = kNoWindow;
     WindowId active = kNoWindow;
+    // The window the program last asked to make active, until a window manager has done so.
+    WindowId activationWanted = kNoWindow;
     WindowId capture = kNoWindow;
     std::deque<Message> queue;
     std::optional<int> quit;  // taken once the posted messages are
@@ -472,13 +476,14 @@ struct X11Platform::State {
         const bool dialog = w.Frame == FrameStyle::Dialog;
         SetAtomsProperty(w.Xid, atoms[kNetWmWindowType],
                          {atoms[dialog ? kNetWmWindowTypeDialog : kNetWmWindowTypeNormal]});
-        // A dialog stays above its owner; one owned by the application (or by nobody) stays
-        // above all of the program's windows.
+        // A dialog stays above its owner. One owned by the application (or by nobody) is
+        // transient for the root window, which window managers take for the whole window group:
+        // it stays above all of the program's windows and, modal, takes the focus when one of
+        // them is clicked.
         const Win* owner = Find(w.Owner);
-        if (dialog || (owner != nullptr && owner->Kind == WindowKind::TopLevel)) {
-            const Win* app = Find(application);
-            const ::Window over = owner != nullptr ? owner->Xid : app != nullptr ? app->Xid : root;
-            XSetTransientForHint(display, w.Xid, over);
+        const bool ownedByWindow = owner != nullptr && owner->Kind == WindowKind::TopLevel;
+        if (dialog || ownedByWindow) {
+            XSetTransientForHint(display, w.Xid, ownedByWindow ? owner->Xid : root);
         }
         SetInitialNetState(w);
     }
@@ -497,6 +502,7 @@ struct X11Platform::State {
         XSendEvent(display, root, 0, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
     void RequestActivation(const Win& w) {
+        activationWanted = IdOf(w.Xid);
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = w.Xid;
@@ -508,6 +514,39 @@ struct X11Platform::State {
         e.xclient.data.l[2] = current != nullptr ? static_cast<long>(current->Xid) : 0;
         XSendEvent(display, root, 0, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         XRaiseWindow(display, w.Xid);
+    }
+
+    // Whether a window manager runs: the window that the root names as the manager's check
+    // window names itself the same way.
+    bool WindowManagerRuns() const {
+        const auto checkWindow = [this](::Window window) -> ::Window {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            ::Window found = 0;
+            if (XGetWindowProperty(display, window, atoms[kNetSupportingWmCheck], 0, 1, 0,
+                                   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                data != nullptr) {
+                if (count == 1 && format == 32) found = *reinterpret_cast<::Window*>(data);
+                XFree(data);
+            }
+            return found;
+        };
+        const ::Window check = checkWindow(root);
+        return check != 0 && checkWindow(check) == check;
+    }
+
+    // The activation the program asked for, once the window is on the screen. With no window
+    // manager to give the focus the program takes it itself; a window manager that starts
+    // later and frames the window drops the focus at its start, so it is asked again.
+    void OnMapped(Win& w, WindowId id) {
+        if (id != activationWanted || active == id || WindowManagerRuns()) return;
+        XSetInputFocus(display, w.Xid, RevertToParent, CurrentTime);
+    }
+    void OnReparented(const Win& w, WindowId id, ::Window parent) {
+        if (id == activationWanted && parent != root) RequestActivation(w);
     }
 
     void Map(Win& w, int initialState) {
@@ -756,6 +795,7 @@ struct X11Platform::State {
         }
         if (e.type == FocusIn && active != id) {
             active = id;
+            if (id == activationWanted && WindowManagerRuns()) activationWanted = kNoWindow;
             if (w.InputContext != nullptr) XSetICFocus(w.InputContext);
             Post(MessageKind::Activate, id);
         } else if (e.type == FocusOut && active == id) {
@@ -951,6 +991,12 @@ struct X11Platform::State {
                     Post(MessageKind::Close, id);
                 }
                 break;
+            case MapNotify:
+                OnMapped(*w, id);
+                break;
+            case ReparentNotify:
+                OnReparented(*w, id, e.xreparent.parent);
+                break;
             case ConfigureNotify:
                 if (!e.xconfigure.send_event) {
                     ResizeBuffer(*w, {e.xconfigure.width, e.xconfigure.height});
@@ -1111,6 +1157,7 @@ void X11Platform::DestroyWindow(WindowId window) {
     if (w == nullptr) return;
     if (s.capture == window) ReleaseCapture();
     if (s.active == window) s.active = kNoWindow;
+    if (s.activationWanted == window) s.activationWanted = kNoWindow;
     if (s.application == window) s.application = kNoWindow;
     s.timers.KillAll(window);
     if (w->InputContext != nullptr) XDestroyIC(w->InputContext);

@@ -29,14 +29,18 @@ done
 [ -s "$work/display" ] || { echo "RunOnXvfb: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# Its own home, so that only the system-wide configuration applies.
-HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# Its own home, so that only the system-wide configuration applies. Openbox names itself on the
+# root window before it has finished starting, and a window mapped in that time may never be
+# managed: the command it runs once started tells when it is ready.
+HOME="$work" XDG_CONFIG_HOME="$work" openbox --sm-disable --startup "touch '$work/ready'" \
+    >"$work/openbox.log" 2>&1 &
 wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+for _ in $(seq 200); do
+    [ -e "$work/ready" ] && break
+    kill -0 "$wm" 2>/dev/null || break
     sleep 0.05
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+[ -e "$work/ready" ] ||
     { echo "RunOnXvfb: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
 status=0

@@ -573,6 +573,37 @@ TEST_F(X11PlatformTest, ADialogIsAModalTransientOfItsOwnerAndTakesTheFocus) {
     EXPECT_EQ(platform_.ActiveWindow(), main);
 }
 
+TEST_F(X11PlatformTest, ABoxOfTheApplicationIsModalForAllItsWindowsAndKeepsTheFocus) {
+    const WindowId main = ShowMain();
+    Recorder box(platform_);
+    WindowParams params;  // owned by the application window, as the error box is
+    params.Caption = "spanly";
+    params.Position = {700, 600};
+    params.ClientSize = {200, 100};
+    params.Frame = FrameStyle::Dialog;
+    params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
+    box.Window = platform_.CreateWindow(params, &box);
+    platform_.EnableWindow(main, false);
+    platform_.ShowWindow(box.Window, ShowState::Normal);
+    ASSERT_TRUE(PumpUntil([&] { return box.Got(MessageKind::Activate); }));
+
+    // Transient for the root window: for the whole window group, led by the application window.
+    Window owner = 0;
+    ASSERT_NE(XGetTransientForHint(probe_, Xid(box.Window), &owner), 0);
+    EXPECT_EQ(owner, DefaultRootWindow(probe_));
+    XWMHints* hints = XGetWMHints(probe_, Xid(box.Window));
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->window_group, Xid(app_.Window));
+    XFree(hints);
+
+    // A click on the main window leaves the focus with the box, where Enter can close it.
+    main_.Messages.clear();
+    ClickAt(main, {30, 30});
+    Settle();
+    EXPECT_EQ(platform_.ActiveWindow(), box.Window);
+    EXPECT_FALSE(main_.Got(MessageKind::Activate));
+}
+
 TEST_F(X11PlatformTest, APopupIsAnUnmanagedWindowAtItsClientPosition) {
     ShowMain();
     Recorder list(platform_);

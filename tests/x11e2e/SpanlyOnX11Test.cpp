@@ -1,0 +1,381 @@
+// The real program on a virtual display of each test's own, under a window manager, driven as
+// a user drives it (xdotool's clicks and keys) and looked at from outside: its frame and
+// taskbar facts, what the screen shows, its exit codes and its idle. Every picture of the screen
+// must equal, pixel for pixel, the headless run of the same program in the same state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "tests/x11e2e/ChildProcess.h"
+#include "tests/x11e2e/DisplayProbe.h"
+#include "tests/x11e2e/HeadlessSpanly.h"
+#include "tests/x11e2e/VirtualDisplay.h"
+
+using namespace spanly;
+using namespace spanly::test;
+
+namespace {
+
+// Both runs start on this day: a 31st, so that choosing February is refused.
+constexpr YearMonthDay kToday{2000, 1, 31};
+constexpr const char* kTodayText = "2000-01-31";
+constexpr Point kOuterPosition{238, 157};
+constexpr Size kClientSize{336, 369};
+constexpr auto kExitTimeout = std::chrono::seconds(5);
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The picture with an area painted over, to compare what lies outside it.
+Pixels Without(Pixels picture, const Rect& area) {
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            picture.Values[static_cast<std::size_t>(y) * picture.Width + x] = 0;
+        }
+    }
+    return picture;
+}
+
+Pixels Crop(const Pixels& picture, const Rect& area) {
+    Pixels part;
+    part.Width = area.Width();
+    part.Height = area.Height();
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            part.Values.push_back(picture.Values[static_cast<std::size_t>(y) * picture.Width + x]);
+        }
+    }
+    return part;
+}
+
+// Counts of the process, all its threads together: context switches, and nanoseconds on a CPU.
+struct Activity {
+    long long Switches = 0;
+    long long CpuNanoseconds = 0;
+    friend bool operator==(const Activity&, const Activity&) = default;
+};
+
+Activity ActivityOf(pid_t pid) {
+    Activity activity;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string key; status >> key;) {
+            long long value = 0;
+            if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
+                status >> value;
+                activity.Switches += value;
+            }
+        }
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long onCpu = 0;
+        schedstat >> onCpu;
+        activity.CpuNanoseconds += onCpu;
+    }
+    return activity;
+}
+
+class SpanlyOnX11 : public ::testing::Test {
+  protected:
+    // A display of the test's own, and the program on it with the main window found.
+    void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
+        display_ = std::make_unique<VirtualDisplay>(manager);
+        probe_ = std::make_unique<DisplayProbe>(display_->Name());
+        ChildProcess::Options options;
+        options.Environment = {"DISPLAY=" + display_->Name(), "LC_ALL=C.UTF-8", "XMODIFIERS=",
+                               std::string("LD_PRELOAD=") + SPANLY_FIXED_TODAY_LIBRARY,
+                               std::string("SPANLY_TEST_TODAY=") + kTodayText};
+        program_ =
+            std::make_unique<ChildProcess>(std::vector<std::string>{SPANLY_PROGRAM}, options);
+        main_ = probe_->WaitForWindow(program_->Pid(), "Spanly");
+        if (main_ == 0) {
+            throw std::runtime_error("no main window; the program said: " +
+                                     program_->ErrorOutput());
+        }
+    }
+
+    // Waits until the screen shows the expected picture in the window; when it does not, both
+    // pictures are written next to the test for a look.
+    void ExpectScreen(XWindow window, const Pixels& expected, const std::string& state) {
+        Pixels shown;
+        if (WaitUntil([&] { return (shown = probe_->Picture(window)) == expected; })) return;
+        std::string name =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            state;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        std::replace(name.begin(), name.end(), '/', '-');
+        shown.SavePng(name + "-screen.png");
+        expected.SavePng(name + "-headless.png");
+        int count = 0;
+        const Rect where = shown.DifferenceWith(expected, &count);
+        ADD_FAILURE() << state << ": the screen differs from the headless render in " << count
+                      << " pixels within (" << where.Left << ", " << where.Top << ")-("
+                      << where.Right << ", " << where.Bottom << "); see " << name << "-*.png";
+    }
+
+    // A real click of the pointer at a point of the window's client area.
+    void Click(XWindow window, Point client) {
+        const Point origin = probe_->ClientOrigin(window);
+        Run("xdotool mousemove " + std::to_string(origin.X + client.X) + " " +
+            std::to_string(origin.Y + client.Y) + " click 1");
+    }
+    void Keys(const std::string& keys) { Run("xdotool key " + keys); }
+    static void Run(const std::string& command) {
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    std::unique_ptr<VirtualDisplay> display_;
+    std::unique_ptr<DisplayProbe> probe_;
+    std::unique_ptr<ChildProcess> program_;
+    XWindow main_ = 0;
+};
+
+TEST_F(SpanlyOnX11, OpensActiveAtItsPlaceWithItsTaskbarEntryAndTheHeadlessPixels) {
+    Pixels start;
+    HeadlessSpanly headless(kToday);
+    headless.Run({[&](HeadlessSpanly& h) { start = h.Picture(); }});
+    Start();
+
+    EXPECT_EQ(probe_->Text(main_, "WM_NAME"), "Spanly");
+    EXPECT_EQ(probe_->Text(main_, "_NET_WM_NAME"), "Spanly");
+    EXPECT_EQ(probe_->ClientSize(main_), kClientSize);
+    std::vector<long> extents;
+    ASSERT_TRUE(WaitUntil([&] { return (extents = probe_->FrameExtents(main_)).size() == 4; }));
+    const Point origin = probe_->ClientOrigin(main_);
+    EXPECT_EQ(
+        (Point{origin.X - static_cast<int>(extents[0]), origin.Y - static_cast<int>(extents[2])}),
+        kOuterPosition);
+    const std::vector<std::string> actions = probe_->AtomNames(main_, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_CLOSE"));
+    EXPECT_TRUE(Contains(actions, "_NET_WM_ACTION_MINIMIZE"));
+    EXPECT_FALSE(Contains(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(Contains(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+    EXPECT_FALSE(Contains(actions, "_NET_WM_ACTION_RESIZE"));
+
+    // The taskbar entry: the application's title, from the program file's name, and its icon.
+    EXPECT_EQ(probe_->Text(main_, "WM_ICON_NAME"), "spanly");
+    EXPECT_EQ(probe_->Text(main_, "_NET_WM_ICON_NAME"), "spanly");
+    EXPECT_EQ(probe_->Class(main_), (std::pair<std::string, std::string>{"spanly", "spanly"}));
+    const std::vector<long> icon = probe_->Cardinals(main_, "_NET_WM_ICON");
+    ASSERT_EQ(icon.size(), 2U + 32 * 32);
+    EXPECT_EQ(icon[0], 32);
+    EXPECT_EQ(icon[1], 32);
+
+    // Active at start, with the focus rectangle on the first calendar.
+    EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+    EXPECT_EQ(probe_->KeyboardFocus(), main_);
+    ExpectScreen(main_, start, "start");
+}
+
+TEST_F(SpanlyOnX11, AClickOnTheFifteenthAfterTheFirstsCountsFourteenDaysAndTwoWeeks) {
+    Pixels shown[4];
+    Point first1, first2, fifteenth2;
+    HeadlessSpanly headless(kToday);
+    headless.Run({
+        [&](HeadlessSpanly& h) {
+            shown[0] = h.Picture();
+            first1 = h.DayCentre(*h.Form().Calendar1, 1);
+            first2 = h.DayCentre(*h.Form().Calendar2, 1);
+            fifteenth2 = h.DayCentre(*h.Form().Calendar2, 15);
+            h.Click(first1);
+        },
+        [&](HeadlessSpanly& h) {
+            shown[1] = h.Picture();
+            h.Click(first2);
+        },
+        [&](HeadlessSpanly& h) {
+            shown[2] = h.Picture();
+            h.Click(fifteenth2);
+        },
+        [&](HeadlessSpanly& h) {
+            shown[3] = h.Picture();
+            EXPECT_EQ(h.Form().Label1->Caption(), "14");
+            EXPECT_EQ(h.Form().Label4->Caption(), "2");
+        },
+    });
+
+    Start();
+    ExpectScreen(main_, shown[0], "start");
+    Click(main_, first1);
+    ExpectScreen(main_, shown[1], "first of the first calendar");
+    Click(main_, first2);
+    ExpectScreen(main_, shown[2], "first of the second calendar");
+    Click(main_, fifteenth2);
+    ExpectScreen(main_, shown[3], "fifteenth of the second calendar");
+}
+
+TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUntilEnter) {
+    Pixels start, box, after;
+    std::string caption;
+    Point comboBox1, comboBox2, third2;
+    HeadlessSpanly headless(kToday);
+    headless.Run({
+        [&](HeadlessSpanly& h) {
+            start = h.Picture();
+            comboBox1 = h.Centre(*h.Form().ComboBox1);
+            comboBox2 = h.Centre(*h.Form().ComboBox2);
+            third2 = h.DayCentre(*h.Form().Calendar2, 3);
+            h.Click(comboBox1);
+            h.Press(Key::Down);
+            h.Press(Key::Return);
+        },
+        [&](HeadlessSpanly& h) {
+            box = h.BoxPicture();
+            caption = h.BoxCaption();
+            h.Press(Key::Return);
+        },
+        [&](HeadlessSpanly& h) { after = h.Picture(); },
+    });
+    ASSERT_EQ(caption, "spanly");
+
+    Start();
+    ExpectScreen(main_, start, "start");
+    // The list opens under the click; the keys pick the next month, which the 31st refuses.
+    Click(main_, comboBox1);
+    Keys("Down Return");
+    const XWindow boxWindow = probe_->WaitForWindow(program_->Pid(), "spanly");
+    ASSERT_NE(boxWindow, 0UL);
+    EXPECT_EQ(probe_->Text(boxWindow, "_NET_WM_NAME"), "spanly");
+    ExpectScreen(boxWindow, box, "error box");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == boxWindow; }));
+
+    // Clicks on the main window, away from the box, do nothing: had they moved the second
+    // calendar or opened its list, the window would show it once the box is gone.
+    const Point boxOrigin = probe_->ClientOrigin(boxWindow);
+    const Rect boxArea =
+        Rect::FromBounds(boxOrigin.X, boxOrigin.Y, probe_->ClientSize(boxWindow).Width,
+                         probe_->ClientSize(boxWindow).Height)
+            .Inflate(30, 30);
+    const Point mainOrigin = probe_->ClientOrigin(main_);
+    for (const Point target : {third2, comboBox2}) {
+        ASSERT_FALSE(boxArea.Contains({mainOrigin.X + target.X, mainOrigin.Y + target.Y}));
+        Click(main_, target);
+    }
+    EXPECT_NE(probe_->FindWindow(program_->Pid(), "spanly"), 0UL);
+
+    Keys("Return");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
+    ExpectScreen(main_, after, "after the box");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+}
+
+TEST_F(SpanlyOnX11, TabMovesTheFocusRectangleFromTheFirstCalendarToTheSecond) {
+    Pixels before, after;
+    Rect calendar1, calendar2;
+    HeadlessSpanly headless(kToday);
+    headless.Run({
+        [&](HeadlessSpanly& h) {
+            before = h.Picture();
+            calendar1 = h.Form().Calendar1->BoundsRect();
+            calendar2 = h.Form().Calendar2->BoundsRect();
+            h.Press(Key::Tab);
+        },
+        [&](HeadlessSpanly& h) { after = h.Picture(); },
+    });
+    // Only the two calendars change: one loses the rectangle, the other gains it.
+    EXPECT_NE(Crop(before, calendar1), Crop(after, calendar1));
+    EXPECT_NE(Crop(before, calendar2), Crop(after, calendar2));
+    EXPECT_EQ(Without(Without(before, calendar1), calendar2),
+              Without(Without(after, calendar1), calendar2));
+
+    Start();
+    ExpectScreen(main_, before, "before Tab");
+    Keys("Tab");
+    ExpectScreen(main_, after, "after Tab");
+}
+
+// Closing by the window manager's key binding or by the Close of the taskbar entry: both come
+// to the program as the window manager's WM_DELETE_WINDOW.
+enum class CloseBy { AltF4, TaskbarEntry };
+
+class SpanlyClosing : public SpanlyOnX11, public ::testing::WithParamInterface<CloseBy> {};
+
+TEST_P(SpanlyClosing, EndsTheProcessWithExitCodeZero) {
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+    if (GetParam() == CloseBy::AltF4) {
+        Keys("alt+F4");
+    } else {
+        probe_->AskToClose(main_);
+    }
+    EXPECT_EQ(program_->WaitForExit(kExitTimeout), 0);
+    EXPECT_EQ(program_->ErrorOutput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(By, SpanlyClosing,
+                         ::testing::Values(CloseBy::AltF4, CloseBy::TaskbarEntry),
+                         [](const auto& param) {
+                             return param.param == CloseBy::AltF4 ? "AltF4" : "TaskbarEntry";
+                         });
+
+TEST_F(SpanlyOnX11, IdleMakesNoWakeUps) {
+    Pixels start;
+    HeadlessSpanly headless(kToday);
+    headless.Run({[&](HeadlessSpanly& h) { start = h.Picture(); }});
+    Start();
+    ExpectScreen(main_, start, "start");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the window manager's last word
+
+    const Activity before = ActivityOf(program_->Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const Activity after = ActivityOf(program_->Pid());
+    EXPECT_EQ(after.Switches - before.Switches, 0);
+    EXPECT_EQ(after.CpuNanoseconds - before.CpuNanoseconds, 0);
+    std::printf("3 s of idle: %lld context switches, %lld ns on a CPU\n",
+                after.Switches - before.Switches, after.CpuNanoseconds - before.CpuNanoseconds);
+}
+
+// The connection lost: the program's own (xkill) or the whole server's.
+enum class Loss { ClientKilled, ServerKilled };
+
+class SpanlyLosingTheDisplay : public SpanlyOnX11, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(SpanlyLosingTheDisplay, EndsWithExitCodeOneAndAOneLineMessage) {
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+    if (GetParam() == Loss::ClientKilled) {
+        probe_->KillClient(main_);
+    } else {
+        probe_.reset();  // the tests' own connection goes first
+        display_->KillServer();
+    }
+    EXPECT_EQ(program_->WaitForExit(kExitTimeout), 1);
+    EXPECT_EQ(program_->ErrorOutput(), "spanly: lost the connection to the X display\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(By, SpanlyLosingTheDisplay,
+                         ::testing::Values(Loss::ClientKilled, Loss::ServerKilled),
+                         [](const auto& param) {
+                             return param.param == Loss::ClientKilled ? "ClientKilled"
+                                                                      : "ServerKilled";
+                         });
+
+// Without a window manager nobody gives the window the focus: it takes it itself. A window
+// manager that starts later and frames the window takes the focus away at its start; asked
+// again, it gives it back.
+TEST_F(SpanlyOnX11, ActiveWithoutAWindowManagerAndAgainWhenOneArrives) {
+    Pixels start;
+    HeadlessSpanly headless(kToday);
+    headless.Run({[&](HeadlessSpanly& h) { start = h.Picture(); }});
+    Start(VirtualDisplay::Manager::None);
+    EXPECT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == main_; }));
+    ExpectScreen(main_, start, "without a window manager");
+
+    display_->StartWindowManager();
+    EXPECT_TRUE(WaitUntil([&] {
+        return probe_->FrameExtents(main_).size() == 4 && probe_->ActiveWindow() == main_ &&
+               probe_->KeyboardFocus() == main_;
+    }));
+    ExpectScreen(main_, start, "framed by the window manager");
+}
+
+}  // namespace
