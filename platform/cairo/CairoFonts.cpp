@@ -26,18 +26,45 @@ bool HasFamily(FcPattern* pattern, const std::string& family) {
     return false;
 }
 
+// A configuration that only says where the fonts are: fontconfig's usual font folders and their
+// caches. A face is taken by its exact family and drawn with the rendering fixed below, so the
+// system's rules (aliases, hinting, antialiasing) would change nothing, and parsing them is
+// most of what fontconfig's start costs. Null if fontconfig refuses it.
+FcConfig* FontFoldersConfig() {
+    static constexpr char kFolders[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+</fontconfig>)";
+    FcConfig* config = FcConfigCreate();
+    if (config != nullptr &&
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFolders),
+                                       FcFalse) &&
+        FcConfigBuildFonts(config)) {
+        return config;
+    }
+    if (config != nullptr) FcConfigDestroy(config);
+    return nullptr;
+}
+
 // A pattern for the face file of the family, with the rendering fixed here rather than taken
 // from the user's configuration, so every machine and both backends draw the same pixels:
-// full hinting on the pixel grid and grey antialiasing. Null when the family is not installed.
-FcPattern* RenderPattern(const std::string& family, bool bold) {
+// full hinting on the pixel grid and grey antialiasing. Null when the configuration (the
+// system's when null) knows no face of the family.
+FcPattern* RenderPattern(FcConfig* config, const std::string& family, bool bold) {
     FcPattern* query = FcPatternCreate();
     FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(query, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(query, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    FcConfigSubstitute(config, query, FcMatchPattern);
     FcDefaultSubstitute(query);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, query, &result);
+    FcPattern* match = FcFontMatch(config, query, &result);
     FcPatternDestroy(query);
     if (match == nullptr) return nullptr;
 
@@ -105,16 +132,28 @@ CairoFonts& CairoFonts::Shared() {
 CairoFonts::~CairoFonts() {
     for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font.Scaled);
     for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
+    if (folders_ != nullptr) FcConfigDestroy(folders_);
 }
 
 cairo_font_face_t* CairoFonts::Face(const std::string& name, bool bold) {
     const auto key = std::make_pair(name, bold);
     if (auto found = faces_.find(key); found != faces_.end()) return found->second;
-    for (const std::string& family : Families(name)) {
-        if (FcPattern* pattern = RenderPattern(family, bold)) {
-            cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
-            FcPatternDestroy(pattern);
-            return faces_[key] = face;
+    if (!foldersTried_) {
+        foldersTried_ = true;
+        folders_ = FontFoldersConfig();
+    }
+    // The font folders first; the system's whole configuration (null) only for a family kept
+    // elsewhere.
+    std::vector<FcConfig*> configs;
+    if (folders_ != nullptr) configs.push_back(folders_);
+    configs.push_back(nullptr);
+    for (FcConfig* config : configs) {
+        for (const std::string& family : Families(name)) {
+            if (FcPattern* pattern = RenderPattern(config, family, bold)) {
+                cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+                FcPatternDestroy(pattern);
+                return faces_[key] = face;
+            }
         }
     }
     throw std::runtime_error("no font for \"" + name +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <string>
@@ -33,6 +34,8 @@ class CairoFonts {
     CairoFonts() = default;
     cairo_font_face_t* Face(const std::string& name, bool bold);
 
+    FcConfig* folders_ = nullptr;  // where the fonts are, made at the first face
+    bool foldersTried_ = false;
     std::map<std::pair<std::string, bool>, cairo_font_face_t*> faces_;
     std::map<std::tuple<std::string, int, bool>, CairoFont> fonts_;
 };

@@ -141,6 +141,21 @@ std::string Latin1ToUtf8(std::string_view latin1) {
     return out;
 }
 
+// The text in Latin-1, if it holds nothing else (and no control character but tab and line feed,
+// as the ICCCM's STRING allows).
+std::optional<std::string> ExactLatin1(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Unit unit = DecodeUtf8(utf8, i);
+        const char32_t c = unit.CodePoint;
+        const bool control = c < 0x20 ? c != '\t' && c != '\n' : c >= 0x7F && c < 0xA0;
+        if (!unit.Valid || c > 0xFF || control) return std::nullopt;
+        out += static_cast<char>(c);
+        i += unit.Length;
+    }
+    return out;
+}
+
 std::string Utf8ToLatin1(std::string_view utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -355,13 +370,21 @@ struct X11Platform::State {
                         reinterpret_cast<const unsigned char*>(values.data()),
                         static_cast<int>(values.size()));
     }
-    // WM_NAME or WM_ICON_NAME in the ICCCM encodings, beside the UTF-8 _NET_WM_ variant.
+    // WM_NAME or WM_ICON_NAME in the ICCCM encodings, beside the UTF-8 _NET_WM_ variant: a
+    // Latin-1 text as a STRING, any other as compound text, whose conversion loads Xlib's
+    // locale (a good part of the start when the program's own titles do not need it).
     void SetName(::Window xid, Atom legacy, Atom net, const std::string& text) {
-        char* list[] = {const_cast<char*>(text.c_str())};
-        XTextProperty property{};
-        if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) >= 0) {
-            XSetTextProperty(display, xid, &property, legacy);
-            XFree(property.value);
+        if (const auto latin1 = ExactLatin1(text)) {
+            XChangeProperty(display, xid, legacy, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(latin1->data()),
+                            static_cast<int>(latin1->size()));
+        } else {
+            char* list[] = {const_cast<char*>(text.c_str())};
+            XTextProperty property{};
+            if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) >= 0) {
+                XSetTextProperty(display, xid, &property, legacy);
+                XFree(property.value);
+            }
         }
         SetUtf8Property(xid, net, text);
     }
@@ -669,7 +692,9 @@ struct X11Platform::State {
     // Input.
     XIC InputContext(Win& w, WindowId id) {
         if (!inputMethodTried) {
+            // Xlib's locale, which the input method stands on, is loaded at the first key.
             inputMethodTried = true;
+            if (XSupportsLocale()) XSetLocaleModifiers("");
             inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
         }
         if (inputMethod == nullptr) return nullptr;
@@ -1059,7 +1084,6 @@ X11Platform::X11Platform(const std::string& displayName) : state_(std::make_uniq
     std::setlocale(LC_ALL, "");
     // Numbers are written and read the same way in every locale.
     std::setlocale(LC_NUMERIC, "C");
-    if (XSupportsLocale()) XSetLocaleModifiers("");
     XSetIOErrorHandler(OnXIOError);
     XSetErrorHandler(OnXError);
     const char* name = displayName.empty() ? nullptr : displayName.c_str();

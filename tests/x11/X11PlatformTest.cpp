@@ -276,6 +276,34 @@ TEST_F(X11PlatformTest, TheTaskbarEntryFollowsTheApplicationTitleAndIcon) {
     EXPECT_TRUE(after.size() < 2 || after[0] != 2);
 }
 
+TEST_F(X11PlatformTest, TitlesAreStoredInTheIcccmEncodingsAndInUtf8) {
+    const WindowId main = ShowMain();
+    const Window xid = Xid(main);
+    struct Case {
+        const char* title;
+        const char* encoding;  // of WM_NAME: Latin-1 as STRING, anything else as compound text
+    };
+    const Case cases[] = {{"Spanly", "STRING"}, {"Café", "STRING"}, {"Даты", "COMPOUND_TEXT"}};
+    for (const Case& c : cases) {
+        platform_.SetWindowText(main, c.title);
+        XSync(probe_, False);
+        Settle();
+        EXPECT_EQ(StringOf(probe_, xid, "_NET_WM_NAME"), c.title);
+        XTextProperty name{};
+        ASSERT_NE(XGetWMName(probe_, xid, &name), 0) << c.title;
+        char* encoding = XGetAtomName(probe_, name.encoding);
+        EXPECT_STREQ(encoding, c.encoding) << c.title;
+        XFree(encoding);
+        char** list = nullptr;
+        int count = 0;
+        ASSERT_GE(Xutf8TextPropertyToTextList(probe_, &name, &list, &count), 0) << c.title;
+        ASSERT_EQ(count, 1);
+        EXPECT_STREQ(list[0], c.title);
+        XFreeStringList(list);
+        XFree(name.value);
+    }
+}
+
 TEST_F(X11PlatformTest, RealClicksArriveAtTheirClientCoordinates) {
     const WindowId main = ShowMain();
     struct Case {
