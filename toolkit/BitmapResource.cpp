@@ -6,6 +6,7 @@
 
 #include "core/EResNotFound.h"
 #include "platform/Platform.h"
+#include "toolkit/TextLines.h"
 
 namespace spanly {
 namespace {
@@ -28,13 +29,10 @@ Bitmap DecodeBitmap(std::string_view name, std::string_view text) {
     palette.fill(-1);
     bool inPixels = false;
     int row = 0;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        const std::size_t lineEnd = text.find('\n');
-        std::string_view line = text.substr(0, lineEnd);
-        text = lineEnd == std::string_view::npos ? std::string_view{} : text.substr(lineEnd + 1);
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        const int lineNumber = lines.Number();
         if (inPixels) {
             if (row == bitmap.Height) {
                 if (line.empty()) continue;
@@ -82,7 +80,8 @@ Bitmap DecodeBitmap(std::string_view name, std::string_view text) {
             Fail(name, lineNumber, "expected size, colour or pixels");
         }
     }
-    if (!inPixels || row != bitmap.Height) Fail(name, lineNumber, "fewer rows than the size gives");
+    if (!inPixels || row != bitmap.Height)
+        Fail(name, lines.Number(), "fewer rows than the size gives");
     return bitmap;
 }
 

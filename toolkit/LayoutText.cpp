@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "toolkit/ELayoutError.h"
+#include "toolkit/TextLines.h"
 
 namespace spanly {
 namespace {
@@ -87,14 +88,11 @@ class Reader {
 
 std::vector<LayoutObject> ParseLayout(std::string_view layoutName, std::string_view text) {
     std::vector<LayoutObject> objects;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        const std::size_t lineEnd = text.find('\n');
-        std::string_view line = text.substr(0, lineEnd);
-        text = lineEnd == std::string_view::npos ? std::string_view{} : text.substr(lineEnd + 1);
-        ++lineNumber;
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        const int lineNumber = lines.Number();
         const Reader reader(layoutName, lineNumber);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = Reader::Trim(line);
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
@@ -120,7 +118,7 @@ std::vector<LayoutObject> ParseLayout(std::string_view layoutName, std::string_v
         objects.back().Properties.push_back(std::move(property));
     }
     if (objects.empty()) {
-        Reader(layoutName, lineNumber).Fail("the layout holds no object");
+        Reader(layoutName, lines.Number()).Fail("the layout holds no object");
     }
     return objects;
 }

@@ -1,0 +1,110 @@
+#include "ScriptedRun.h"
+
+#include "app/Spanly.h"
+#include "core/CalendarRules.h"
+#include "toolkit/TSpinButton.h"
+#include "toolkit/TTimerSpeedButton.h"
+
+namespace spanly {
+
+void ScriptedRun::Then(Step step) { script_.push_back(std::move(step)); }
+
+int ScriptedRun::Run() {
+    platform.SetWaitHandler([this] {
+        if (script_.empty()) {
+            platform.PostMessage(Message::For(MainWindow(), MessageKind::Close));
+            return;
+        }
+        Step step = std::move(script_.front());
+        script_.pop_front();
+        sleeping_ = false;
+        try {
+            step();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a step of the script failed: " << e.what();
+        }
+        // Something to handle, so that the program waits again for the next step; unless the
+        // step lets the program sleep until its next timer.
+        if (!sleeping_) platform.PostMessage(Message::For(MainWindow(), MessageKind::None));
+    });
+    const int code = RunSpanly(platform);
+    EXPECT_TRUE(script_.empty()) << script_.size() << " steps did not run";
+    return code;
+}
+
+void ScriptedRun::Press(Key key, unsigned modifiers) {
+    Then([this, key, modifiers] { platform.Press(key, modifiers); });
+}
+
+void ScriptedRun::PressTimes(int times, Key key, unsigned modifiers) {
+    for (int i = 0; i < times; ++i) Press(key, modifiers);
+}
+
+void ScriptedRun::ClickAt(Point client) {
+    Then([this, client] { platform.Click(MainWindow(), client); });
+}
+
+void ScriptedRun::ClickDay(Control<TCalendar> calendar, int day) {
+    Then([this, calendar, day] {
+        platform.Click(MainWindow(), DayCentre(*(Form1->*calendar), day));
+    });
+}
+
+void ScriptedRun::ChooseWithMouse(Control<TComboBox> box, int index) {
+    Then([this, box] {
+        const TComboBox& combo = *(Form1->*box);
+        platform.Click(MainWindow(), Centre(BoundsOnForm(combo, combo.TextRect())));
+    });
+    Then([this, box, index] {
+        const TPopupList& list = (Form1->*box)->DropDownList();
+        ASSERT_TRUE(list.IsOpen());
+        platform.Click(list.Handle(), Centre(list.ItemRect(index)));
+    });
+}
+
+void ScriptedRun::ClickStepButton(Control<TSpinEdit> field, bool up) {
+    Then([this, field, up] {
+        platform.Click(MainWindow(), StepButtonCentre(*(Form1->*field), up));
+    });
+}
+
+void ScriptedRun::HoldStepButton(Control<TSpinEdit> field, bool up, int ticks) {
+    Then([this, field, up] {
+        platform.MouseDown(MainWindow(), StepButtonCentre(*(Form1->*field), up));
+    });
+    for (int i = 0; i < ticks; ++i) LetTimePass();
+    Then([this, field, up] {
+        platform.MouseUp(MainWindow(), StepButtonCentre(*(Form1->*field), up));
+    });
+}
+
+void ScriptedRun::LetTimePass() {
+    Then([this] { SleepUntilNextTimer(); });
+}
+
+Point ScriptedRun::Centre(const Rect& r) {
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+Rect ScriptedRun::BoundsOnForm(const TControl& control, const Rect& local) {
+    return local.Offset(control.Left(), control.Top());
+}
+
+Point ScriptedRun::DayCentre(const TCalendar& calendar, int day) {
+    // Where the day lies, worked out here from the weekday of the first rather than asked of
+    // the calendar: day 1 in week row 1, in the column of its weekday.
+    const YearMonthDay first{static_cast<std::uint16_t>(calendar.Year()),
+                             static_cast<std::uint16_t>(calendar.Month()), 1};
+    const int firstColumn =
+        (WeekdayOf(DateToDayNumber(first)) - 1 - calendar.StartOfWeek() + 7) % 7;
+    const int i = firstColumn + day - 1;
+    return Centre(BoundsOnForm(calendar, calendar.CellGeometry().CellRect({i % 7, 1 + i / 7})));
+}
+
+Point ScriptedRun::StepButtonCentre(const TSpinEdit& field, bool up) {
+    const TSpinButton& buttons = field.Button();
+    return Centre(
+        BoundsOnForm(field, (up ? buttons.UpButton() : buttons.DownButton()).BoundsRect()));
+}
+
+}  // namespace spanly
