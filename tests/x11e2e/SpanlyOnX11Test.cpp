@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "ScriptedRun.h"
 #include "tests/x11e2e/ChildProcess.h"
 #include "tests/x11e2e/DisplayProbe.h"
-#include "tests/x11e2e/HeadlessSpanly.h"
 #include "tests/x11e2e/VirtualDisplay.h"
 
 using namespace spanly;
@@ -82,8 +82,18 @@ Activity ActivityOf(pid_t pid) {
     return activity;
 }
 
-class SpanlyOnX11 : public ::testing::Test {
+// Each test runs the program on the headless platform first, by a script whose steps take its
+// pictures and the places to click, then the real one on the display.
+class SpanlyOnX11 : public ScriptedRun {
   protected:
+    SpanlyOnX11() {
+        platform.SetToday(kToday);
+        platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+    }
+
+    // A window's pixels in the headless run, from within a step.
+    Pixels Picture(WindowId window) { return Pixels::FromSurface(platform.Surface(window)); }
+
     // A display of the test's own, and the program on it with the main window found.
     void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
         display_ = std::make_unique<VirtualDisplay>(manager);
@@ -125,11 +135,11 @@ class SpanlyOnX11 : public ::testing::Test {
     // A real click of the pointer at a point of the window's client area.
     void Click(XWindow window, Point client) {
         const Point origin = probe_->ClientOrigin(window);
-        Run("xdotool mousemove " + std::to_string(origin.X + client.X) + " " +
-            std::to_string(origin.Y + client.Y) + " click 1");
+        Shell("xdotool mousemove " + std::to_string(origin.X + client.X) + " " +
+              std::to_string(origin.Y + client.Y) + " click 1");
     }
-    void Keys(const std::string& keys) { Run("xdotool key " + keys); }
-    static void Run(const std::string& command) {
+    void Keys(const std::string& keys) { Shell("xdotool key " + keys); }
+    static void Shell(const std::string& command) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -141,8 +151,8 @@ class SpanlyOnX11 : public ::testing::Test {
 
 TEST_F(SpanlyOnX11, OpensActiveAtItsPlaceWithItsTaskbarEntryAndTheHeadlessPixels) {
     Pixels start;
-    HeadlessSpanly headless(kToday);
-    headless.Run({[&](HeadlessSpanly& h) { start = h.Picture(); }});
+    Then([&] { start = Picture(MainWindow()); });
+    ASSERT_EQ(Run(), 0);
     Start();
 
     EXPECT_EQ(probe_->Text(main_, "WM_NAME"), "Spanly");
@@ -179,29 +189,23 @@ TEST_F(SpanlyOnX11, OpensActiveAtItsPlaceWithItsTaskbarEntryAndTheHeadlessPixels
 TEST_F(SpanlyOnX11, AClickOnTheFifteenthAfterTheFirstsCountsFourteenDaysAndTwoWeeks) {
     Pixels shown[4];
     Point first1, first2, fifteenth2;
-    HeadlessSpanly headless(kToday);
-    headless.Run({
-        [&](HeadlessSpanly& h) {
-            shown[0] = h.Picture();
-            first1 = h.DayCentre(*h.Form().Calendar1, 1);
-            first2 = h.DayCentre(*h.Form().Calendar2, 1);
-            fifteenth2 = h.DayCentre(*h.Form().Calendar2, 15);
-            h.Click(first1);
-        },
-        [&](HeadlessSpanly& h) {
-            shown[1] = h.Picture();
-            h.Click(first2);
-        },
-        [&](HeadlessSpanly& h) {
-            shown[2] = h.Picture();
-            h.Click(fifteenth2);
-        },
-        [&](HeadlessSpanly& h) {
-            shown[3] = h.Picture();
-            EXPECT_EQ(h.Form().Label1->Caption(), "14");
-            EXPECT_EQ(h.Form().Label4->Caption(), "2");
-        },
+    Then([&] {
+        shown[0] = Picture(MainWindow());
+        first1 = DayCentre(*Form1->Calendar1, 1);
+        first2 = DayCentre(*Form1->Calendar2, 1);
+        fifteenth2 = DayCentre(*Form1->Calendar2, 15);
     });
+    ClickDay(&TForm1::Calendar1, 1);
+    Then([&] { shown[1] = Picture(MainWindow()); });
+    ClickDay(&TForm1::Calendar2, 1);
+    Then([&] { shown[2] = Picture(MainWindow()); });
+    ClickDay(&TForm1::Calendar2, 15);
+    Then([&] {
+        shown[3] = Picture(MainWindow());
+        EXPECT_EQ(Form1->Label1->Caption(), "14");
+        EXPECT_EQ(Form1->Label4->Caption(), "2");
+    });
+    ASSERT_EQ(Run(), 0);
 
     Start();
     ExpectScreen(main_, shown[0], "start");
@@ -217,24 +221,23 @@ TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUn
     Pixels start, box, after;
     std::string caption;
     Point comboBox1, comboBox2, third2;
-    HeadlessSpanly headless(kToday);
-    headless.Run({
-        [&](HeadlessSpanly& h) {
-            start = h.Picture();
-            comboBox1 = h.Centre(*h.Form().ComboBox1);
-            comboBox2 = h.Centre(*h.Form().ComboBox2);
-            third2 = h.DayCentre(*h.Form().Calendar2, 3);
-            h.Click(comboBox1);
-            h.Press(Key::Down);
-            h.Press(Key::Return);
-        },
-        [&](HeadlessSpanly& h) {
-            box = h.BoxPicture();
-            caption = h.BoxCaption();
-            h.Press(Key::Return);
-        },
-        [&](HeadlessSpanly& h) { after = h.Picture(); },
+    Then([&] {
+        start = Picture(MainWindow());
+        comboBox1 = Centre(Form1->ComboBox1->BoundsRect());
+        comboBox2 = Centre(Form1->ComboBox2->BoundsRect());
+        third2 = DayCentre(*Form1->Calendar2, 3);
+        platform.Click(MainWindow(), comboBox1);
     });
+    Press(Key::Down);
+    Press(Key::Return);
+    Then([&] {
+        ASSERT_NE(platform.OpenBox(), kNoWindow);
+        box = Picture(platform.OpenBox());
+        caption = platform.Boxes().back().Caption;
+    });
+    Press(Key::Return);
+    Then([&] { after = Picture(MainWindow()); });
+    ASSERT_EQ(Run(), 0);
     ASSERT_EQ(caption, "spanly");
 
     Start();
@@ -271,16 +274,14 @@ TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUn
 TEST_F(SpanlyOnX11, TabMovesTheFocusRectangleFromTheFirstCalendarToTheSecond) {
     Pixels before, after;
     Rect calendar1, calendar2;
-    HeadlessSpanly headless(kToday);
-    headless.Run({
-        [&](HeadlessSpanly& h) {
-            before = h.Picture();
-            calendar1 = h.Form().Calendar1->BoundsRect();
-            calendar2 = h.Form().Calendar2->BoundsRect();
-            h.Press(Key::Tab);
-        },
-        [&](HeadlessSpanly& h) { after = h.Picture(); },
+    Then([&] {
+        before = Picture(MainWindow());
+        calendar1 = Form1->Calendar1->BoundsRect();
+        calendar2 = Form1->Calendar2->BoundsRect();
     });
+    Press(Key::Tab);
+    Then([&] { after = Picture(MainWindow()); });
+    ASSERT_EQ(Run(), 0);
     // Only the two calendars change: one loses the rectangle, the other gains it.
     EXPECT_NE(Crop(before, calendar1), Crop(after, calendar1));
     EXPECT_NE(Crop(before, calendar2), Crop(after, calendar2));
@@ -319,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(By, SpanlyClosing,
 
 TEST_F(SpanlyOnX11, IdleMakesNoWakeUps) {
     Pixels start;
-    HeadlessSpanly headless(kToday);
-    headless.Run({[&](HeadlessSpanly& h) { start = h.Picture(); }});
+    Then([&] { start = Picture(MainWindow()); });
+    ASSERT_EQ(Run(), 0);
     Start();
     ExpectScreen(main_, start, "start");
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the window manager's last word
@@ -364,8 +365,8 @@ INSTANTIATE_TEST_SUITE_P(By, SpanlyLosingTheDisplay,
 // again, it gives it back.
 TEST_F(SpanlyOnX11, ActiveWithoutAWindowManagerAndAgainWhenOneArrives) {
     Pixels start;
-    HeadlessSpanly headless(kToday);
-    headless.Run({[&](HeadlessSpanly& h) { start = h.Picture(); }});
+    Then([&] { start = Picture(MainWindow()); });
+    ASSERT_EQ(Run(), 0);
     Start(VirtualDisplay::Manager::None);
     EXPECT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == main_; }));
     ExpectScreen(main_, start, "without a window manager");
