@@ -48,9 +48,6 @@ TCustomGrid::TCustomGrid(TComponent* owner) : TControl(owner), dragTimer_(new TT
     dragTimer_->SetOnTimer([this](TComponent*) { StepTowardPointer(); });
 }
 
-// The timer must stop while it can still find its form through this grid.
-TCustomGrid::~TCustomGrid() { dragTimer_->SetEnabled(false); }
-
 void TCustomGrid::SetGridSize(int cols, int rows, int fixedRows) {
     geometry_.ColCount = cols;
     geometry_.RowCount = rows;

@@ -45,7 +45,6 @@ class TCustomGrid : public TControl {
     };
 
     explicit TCustomGrid(TComponent* owner);
-    ~TCustomGrid() override;
 
     int ColCount() const { return geometry_.ColCount; }
     int RowCount() const { return geometry_.RowCount; }
