@@ -17,19 +17,25 @@ deb=$(find "$work" -maxdepth 1 -name 'spanly_*.deb')
 [ -n "$deb" ] || { echo "FAIL: cpack made no package" >&2; exit 1; }
 
 failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
 field() { dpkg-deb --field "$deb" "$1"; }
-[ "$(field Package)" = spanly ] || { echo "FAIL: package $(field Package)" >&2; failures=1; }
-[ "$(field Version)" = "$version" ] || { echo "FAIL: version $(field Version)" >&2; failures=1; }
-[ -n "$(field Maintainer)" ] && [ -n "$(field Section)" ] ||
-    { echo "FAIL: no maintainer or section" >&2; failures=1; }
+[ "$(field Package)" = spanly ] || fail "the package is named $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "the package's version is $(field Version)"
+for name in Maintainer Section Priority Homepage; do
+    [ -n "$(field $name)" ] || fail "the package has no $name"
+done
+# A synopsis and a long description below it.
+[ "$(field Description | wc -l)" -gt 2 ] || fail "the description is $(field Description)"
 # The libraries found in the program file by dpkg-shlibdeps.
 for library in libc6 libx11-6 libcairo2; do
-    field Depends | grep -q "\b$library\b" ||
-        { echo "FAIL: Depends lacks $library: $(field Depends)" >&2; failures=1; }
+    field Depends | grep -q "\b$library\b" || fail "Depends lacks $library: $(field Depends)"
 done
 
-lintian --fail-on error "$deb" || { echo "FAIL: lintian reports errors" >&2; failures=1; }
+lintian --fail-on error "$deb" || fail "lintian reports errors"
 
 dpkg-deb --extract "$deb" "$work/root"
-"$here/CheckInstalled.sh" "$work/root/usr" "$version" || failures=1
+"$here/CheckInstalled.sh" "$work/root/usr" "$version" || fail "the unpacked package is incomplete"
 [ "$failures" -eq 0 ]
