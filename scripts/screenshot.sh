@@ -47,6 +47,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 sleep 0.5
-[ ${#what[@]} -gt 0 ] || what=(-frame -window "$(xdotool search --onlyvisible --pid $app | head -n1)")
+if [ ${#what[@]} -eq 0 ]; then
+    what=(-frame -window "$(xdotool search --onlyvisible --pid $app | head -n1)")
+fi
 import "${what[@]}" "$out"
 echo "Screenshot written to $out"

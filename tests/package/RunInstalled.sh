@@ -17,8 +17,9 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n1)
 xwininfo -id "$window" | grep -q 'Map State: IsViewable' ||
     { echo "FAIL: the window is not viewable" >&2; exit 1; }
 # Desktops match the window to its entry by the class, letter for letter.
-xprop -id "$window" WM_CLASS | grep -qF ", \"$class\"" ||
-    { echo "FAIL: the entry's class '$class' is not the window's $(xprop -id "$window" WM_CLASS)" >&2; exit 1; }
+classes=$(xprop -id "$window" WM_CLASS)
+grep -qF ", \"$class\"" <<<"$classes" ||
+    { echo "FAIL: the entry's class '$class' is not the window's: $classes" >&2; exit 1; }
 echo "The installed program shows its window ($(xwininfo -id "$window" | grep -E 'Width|Height' |
     tr -s ' ' | tr '\n' ' '))."
 
