@@ -3,15 +3,18 @@
 #   deps.sh build        what the program needs to build and run
 #   deps.sh test         that, and what the tests and benchmarks need
 #   deps.sh bench        what bench/gui_bench.sh runs beside the program
+#   deps.sh package      what the Debian package is made with
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libx11-dev fonts-liberation2)
+packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libx11-dev fonts-liberation2
+          librsvg2-bin)
 for purpose in "$@"; do
     case "$purpose" in
         build) ;;
         test) packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
-                         openbox x11-utils) ;;
+                         openbox x11-utils dpkg-dev file desktop-file-utils appstream lintian) ;;
         bench) packages+=(xvfb openbox zenity gsimplecal x11-apps strace) ;;
+        package) packages+=(dpkg-dev file) ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
     esac
 done

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Runs Spanly on a virtual display (Xvfb, with the openbox window manager) and writes a
-# screenshot of the screen to the file given (spanly.png by default).
+# screenshot of the screen to the file given (spanly.png by default); with --window, of the
+# window alone with its frame.
+#   screenshot.sh [--window] [FILE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what=(-window root)
+if [ "${1:-}" = --window ]; then
+    what=()
+    shift
+fi
 out=$(realpath -m "${1:-spanly.png}")
 
 scripts/deps.sh build
-for p in xvfb openbox imagemagick; do
+for p in xvfb openbox imagemagick xdotool x11-utils; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ -n "${missing[*]:-}" ]; then
@@ -40,5 +47,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 sleep 0.5
-import -window root "$out"
+if [ ${#what[@]} -eq 0 ]; then
+    what=(-frame -window "$(xdotool search --onlyvisible --pid $app | head -n1)")
+fi
+import "${what[@]}" "$out"
 echo "Screenshot written to $out"
