@@ -16,7 +16,6 @@ namespace {
 
 constexpr unsigned long kDoubleClickMilliseconds = 500;
 constexpr int kDoubleClickDistance = 4;
-constexpr int kWheelNotch = 120;
 
 unsigned ModifiersOf(unsigned state) {
     unsigned modifiers = kNoModifier;

@@ -27,6 +27,12 @@
 #include <X11/Xlib.h>
 
 namespace spanly {
+namespace {
+
+// How often a refused pointer grab is asked for again.
+constexpr int kGrabRetryMilliseconds = 50;
+
+}  // namespace
 
 // The parts of the backend, and the event loop that hands the server's events to them.
 struct X11Platform::State {
@@ -165,7 +171,7 @@ struct X11Platform::State {
 
     Canvas& Measuring() {
         if (!measuringCanvas) {
-            measuringSurface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+            measuringSurface = CreateImageSurface({1, 1});
             measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get());
         }
         return *measuringCanvas;
@@ -286,6 +292,7 @@ void X11Platform::EndPaint(WindowId window) { state_->windows.EndPaint(window); 
 bool X11Platform::PeekMessage(Message& message) {
     State& s = *state_;
     s.ReadPendingEvents();
+    s.windows.RetryGrab();
     s.EndSessionOnSignal(*this);
     std::deque<Message>& queue = s.connection.queue;
     while (!queue.empty()) {
@@ -337,7 +344,11 @@ void X11Platform::WaitMessage() {
     if (XEventsQueued(display, QueuedAlready) > 0) return;
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0},
                      {s.sessionEnd.Descriptor(), POLLIN, 0}};
-    poll(fds, 2, s.timers.MillisecondsToNext(NowMilliseconds()));
+    int timeout = s.timers.MillisecondsToNext(NowMilliseconds());
+    if (s.windows.GrabPending() && (timeout < 0 || timeout > kGrabRetryMilliseconds)) {
+        timeout = kGrabRetryMilliseconds;
+    }
+    poll(fds, 2, timeout);
 }
 
 void X11Platform::PostMessage(const Message& message) {

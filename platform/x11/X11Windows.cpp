@@ -11,7 +11,6 @@
 #include <X11/Xutil.h>
 
 namespace spanly {
-
 X11Windows::X11Windows(X11Connection& connection) : x_(connection), hints_(connection) {}
 
 X11Windows::~X11Windows() = default;
@@ -53,6 +52,7 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
         const bool popup = params.Kind == WindowKind::Popup;
         w->Position = params.Position;
         w->Client = w->NormalClient = params.ClientSize;
+        CreateBuffer(*w, w->Client);
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = 0;  // no background: the buffer is copied in
         attributes.bit_gravity = NorthWestGravity;
@@ -68,7 +68,6 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
             CopyFromParent,
             CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWSaveUnder | CWEventMask,
             &attributes);
-        CreateBuffer(*w);
         w->Pending = Rect{0, 0, w->Client.Width, w->Client.Height};
         if (!popup) hints_.SetFramedProperties(*w, Find(w->Owner), ApplicationTitle());
     }
@@ -170,8 +169,8 @@ Point X11Windows::ClientOrigin(const X11Window& w) const {
 void X11Windows::SetClientSize(WindowId id, Size size) {
     X11Window* w = Find(id);
     if (w == nullptr || w->Kind == WindowKind::Application || size == w->Client) return;
-    w->NormalClient = size;
     ResizeBuffer(*w, size);
+    w->NormalClient = size;
     if (w->IsFramed()) hints_.SetSizeHints(*w);
     XResizeWindow(x_.display, w->Xid, static_cast<unsigned>(std::max(1, size.Width)),
                   static_cast<unsigned>(std::max(1, size.Height)));
@@ -242,9 +241,8 @@ void X11Windows::RequestActivation(const X11Window& w) {
 
 // Drawing.
 
-void X11Windows::CreateBuffer(X11Window& w) {
-    CairoSurface surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, w.Client.Width, w.Client.Height));
+void X11Windows::CreateBuffer(X11Window& w, Size size) {
+    CairoSurface surface = CreateImageSurface(size);
     if (w.Surface) {
         cairo_t* cr = cairo_create(surface.get());
         cairo_set_source_surface(cr, w.Surface.get(), 0, 0);
@@ -254,6 +252,7 @@ void X11Windows::CreateBuffer(X11Window& w) {
     w.Canvas.reset();
     w.Surface = std::move(surface);
     w.Canvas = std::make_unique<CairoCanvas>(w.Surface.get());
+    w.Client = size;
 }
 
 void X11Windows::CopyToScreen(X11Window& w, const Rect& area) {
@@ -282,8 +281,7 @@ void X11Windows::CopyToScreen(X11Window& w, const Rect& area) {
 
 void X11Windows::ResizeBuffer(X11Window& w, Size size) {
     if (size == w.Client) return;
-    w.Client = size;
-    CreateBuffer(w);
+    CreateBuffer(w, size);
     w.Pending = Rect{0, 0, size.Width, size.Height};
 }
 
@@ -313,19 +311,33 @@ void X11Windows::EndPaint(WindowId id) {
 
 // The capture.
 
+bool X11Windows::Grab(const X11Window& w, XTime time) {
+    return XGrabPointer(x_.display, w.Xid, 0,
+                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                        GrabModeAsync, 0, 0, time) == GrabSuccess;
+}
+
 void X11Windows::SetCapture(WindowId id) {
     const X11Window* w = Find(id);
     if (w == nullptr || capture_ == id) return;
     if (capture_ != kNoWindow) x_.Post(MessageKind::CaptureLost, capture_);
     capture_ = id;
-    XGrabPointer(x_.display, w->Xid, 0, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                 GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
+    // Stamped with the user's event that asked for it, so that it cannot take the pointer
+    // from a grab the user started later elsewhere.
+    grabbed_ = Grab(*w, x_.lastEventTime);
+}
+
+void X11Windows::RetryGrab() {
+    if (!GrabPending()) return;
+    // No event of the user's stands behind a retry: it is stamped with the server's time.
+    if (const X11Window* w = Find(capture_)) grabbed_ = Grab(*w, CurrentTime);
 }
 
 void X11Windows::ReleaseCapture() {
     if (capture_ == kNoWindow) return;
     capture_ = kNoWindow;
-    XUngrabPointer(x_.display, CurrentTime);
+    // Released at the server's time, never earlier than the grab, which it would then not end.
+    if (std::exchange(grabbed_, false)) XUngrabPointer(x_.display, CurrentTime);
 }
 
 WindowId X11Windows::RouteMouse(WindowId window, MessageKind kind, Point& pos) const {
@@ -391,7 +403,7 @@ void X11Windows::OnMapped(X11Window& w, WindowId id) {
     // manager to give the focus the program takes it itself; a window manager that starts
     // later and frames the window drops the focus at its start, so it is asked again.
     if (id != activationWanted_ || active_ == id || hints_.WindowManagerRuns()) return;
-    XSetInputFocus(x_.display, w.Xid, RevertToParent, CurrentTime);
+    XSetInputFocus(x_.display, w.Xid, RevertToParent, x_.lastEventTime);
 }
 
 void X11Windows::OnReparented(const X11Window& w, WindowId id, XWindowId parent) {

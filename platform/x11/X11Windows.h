@@ -48,6 +48,12 @@ class X11Windows {
     void SetCapture(WindowId id);
     void ReleaseCapture();
     WindowId Capture() const { return capture_; }
+    // The server refuses a pointer grab while another client holds the pointer, or before the
+    // window is viewable; the capture then stands without its grab, and the grab is asked for
+    // again (RetryGrab) while the loop runs, so that a press outside still reaches the
+    // capturing window once the pointer is free.
+    bool GrabPending() const { return capture_ != kNoWindow && !grabbed_; }
+    void RetryGrab();
     // While a window holds the capture, the pointer grab sends it every mouse event; one that
     // was already on its way to another window is taken over in the capturing window's client
     // coordinates. Gives the window the message goes to.
@@ -70,7 +76,10 @@ class X11Windows {
     // buttons of its framed windows, restoring it brings them back.
     void ShowApplication(X11Window& app, WindowId appId, ShowState state);
     void RequestActivation(const X11Window& w);
-    void CreateBuffer(X11Window& w);
+    bool Grab(const X11Window& w, XTime time);
+    // The buffer made anew at the size, keeping what the old one held; nothing changes when it
+    // cannot be made.
+    void CreateBuffer(X11Window& w, Size size);
     void CopyToScreen(X11Window& w, const Rect& area);
     void ResizeBuffer(X11Window& w, Size size);
 
@@ -84,6 +93,7 @@ class X11Windows {
     // The window the program last asked to make active, until a window manager has done so.
     WindowId activationWanted_ = kNoWindow;
     WindowId capture_ = kNoWindow;
+    bool grabbed_ = false;  // the capture holds the server's pointer grab
 };
 
 }  // namespace spanly

@@ -676,6 +676,68 @@ TEST_F(X11PlatformTest, TheCaptureTakesEveryClickInItsOwnClientCoordinates) {
     EXPECT_FALSE(main_.Got(MessageKind::MouseDown));
 }
 
+TEST_F(X11PlatformTest, ACaptureRefusedWhileAnotherClientHoldsThePointerTakesItOnceFree) {
+    ShowMain();
+    Recorder list(platform_);
+    WindowParams params;
+    params.Kind = WindowKind::Popup;
+    params.Owner = main_.Window;
+    params.Position = platform_.ClientToScreen(main_.Window, {8, 45});
+    params.ClientSize = {97, 160};
+    list.Window = platform_.CreateWindow(params, &list);
+    platform_.ShowWindow(list.Window, ShowState::Normal);
+    ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::Paint); }));
+
+    // Another client holds the pointer while the list takes the capture, then lets it go.
+    const Window root = DefaultRootWindow(probe_);
+    ASSERT_EQ(XGrabPointer(probe_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
+              GrabSuccess);
+    XSync(probe_, False);
+    platform_.SetCapture(list.Window);
+    EXPECT_EQ(platform_.Capture(), list.Window);
+    XUngrabPointer(probe_, CurrentTime);
+    XSync(probe_, False);
+    Settle();
+
+    // A press far outside the list, on the bare desktop, still reaches it.
+    const Point origin = ClientOrigin(list.Window);
+    const Point outside{DisplayWidth(probe_, 0) - 20, DisplayHeight(probe_, 0) - 20};
+    ASSERT_EQ(Shell("xdotool mousemove " + std::to_string(outside.X) + " " +
+                    std::to_string(outside.Y) + " click 1"),
+              0);
+    ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::MouseDown); }));
+    EXPECT_EQ(list.Of(MessageKind::MouseDown)[0].Pos,
+              (Point{outside.X - origin.X, outside.Y - origin.Y}));
+    platform_.ReleaseCapture();
+
+    // Released, the pointer is free for the other client again.
+    Settle();
+    EXPECT_EQ(XGrabPointer(probe_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(probe_, CurrentTime);
+    XSync(probe_, False);
+}
+
+TEST_F(X11PlatformTest, AWmStateWrittenInAnotherFormatIsIgnored) {
+    const WindowId main = ShowMain();
+    const Atom wmState = XInternAtom(probe_, "WM_STATE", False);
+    // Another client writes WM_STATE as bytes. Taken for 32-bit items, eight bytes would say
+    // "iconic" and a single one would be read past its end.
+    for (const std::string& bytes :
+         {std::string("\x03", 1), std::string("\x03\0\0\0\0\0\0\0", 8)}) {
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+        XChangeProperty(probe_, Xid(main), wmState, wmState, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size()));
+        XSync(probe_, False);
+        Settle();
+        EXPECT_FALSE(main_.Got(MessageKind::Minimize));
+        EXPECT_EQ(platform_.WindowState(main), ShowState::Normal);
+    }
+}
+
 TEST_F(X11PlatformTest, ExposureIsCopiedBackFromTheBufferWithoutAPaint) {
     const WindowId main = ShowMain();
     Settle();
