@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -65,9 +66,13 @@ extern "C" int OnXError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-// The screen's pixels per inch from the X resources ("Xft.dpi: 120"), or 96 without it.
+// The screen's pixels per inch from the X resources ("Xft.dpi: 120"), or 96 without a
+// positive number there. Kept within 48 to 480: beyond them the window and its text would not fit
+// any screen, nor its buffer the memory.
 int DpiFromResources(std::string_view resources) {
     constexpr std::string_view kKey = "Xft.dpi:";
+    constexpr double kFewest = 48;
+    constexpr double kMost = 480;
     for (std::size_t start = 0; start < resources.size();) {
         std::size_t end = resources.find('\n', start);
         if (end == std::string_view::npos) end = resources.size();
@@ -75,7 +80,7 @@ int DpiFromResources(std::string_view resources) {
         if (line.starts_with(kKey)) {
             const std::string value(line.substr(kKey.size()));
             const double dpi = std::strtod(value.c_str(), nullptr);
-            if (dpi >= 1 && dpi <= 10000) return static_cast<int>(std::lround(dpi));
+            if (dpi > 0) return static_cast<int>(std::lround(std::clamp(dpi, kFewest, kMost)));
         }
         start = end + 1;
     }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 #include <utility>
+
+#include "core/EOutOfResources.h"
 
 #include "platform/x11/X11Property.h"
 
@@ -11,6 +14,24 @@
 #include <X11/Xutil.h>
 
 namespace spanly {
+namespace {
+
+// The largest client side a window may ask for: its buffer takes 4 bytes a pixel, and the X
+// protocol's sizes end at 32767.
+constexpr int kLargestSide = 16384;
+
+// A size the program asks for, refused with a clear error before anything is made.
+Size CheckedSize(Size size) {
+    if (size.Width > kLargestSide || size.Height > kLargestSide) {
+        throw EOutOfResources("Window too large: " + std::to_string(size.Width) + " x " +
+                              std::to_string(size.Height) + " pixels (at most " +
+                              std::to_string(kLargestSide) + " a side)");
+    }
+    return {std::max(size.Width, 0), std::max(size.Height, 0)};
+}
+
+}  // namespace
+
 X11Windows::X11Windows(X11Connection& connection) : x_(connection), hints_(connection) {}
 
 X11Windows::~X11Windows() = default;
@@ -51,7 +72,7 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
     } else {
         const bool popup = params.Kind == WindowKind::Popup;
         w->Position = params.Position;
-        w->Client = w->NormalClient = params.ClientSize;
+        w->Client = w->NormalClient = CheckedSize(params.ClientSize);
         CreateBuffer(*w, w->Client);
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = 0;  // no background: the buffer is copied in
@@ -169,6 +190,7 @@ Point X11Windows::ClientOrigin(const X11Window& w) const {
 void X11Windows::SetClientSize(WindowId id, Size size) {
     X11Window* w = Find(id);
     if (w == nullptr || w->Kind == WindowKind::Application || size == w->Client) return;
+    size = CheckedSize(size);
     ResizeBuffer(*w, size);
     w->NormalClient = size;
     if (w->IsFramed()) hints_.SetSizeHints(*w);
@@ -410,6 +432,10 @@ void X11Windows::OnReparented(const X11Window& w, WindowId id, XWindowId parent)
     if (id == activationWanted_ && parent != x_.root) RequestActivation(w);
 }
 
-void X11Windows::OnConfigured(X11Window& w, Size size) { ResizeBuffer(w, size); }
+void X11Windows::OnConfigured(X11Window& w, Size size) {
+    // A window manager may make a window larger than the program would: the buffer, and so
+    // what is drawn, stops at the largest side.
+    ResizeBuffer(w, {std::min(size.Width, kLargestSide), std::min(size.Height, kLargestSide)});
+}
 
 }  // namespace spanly

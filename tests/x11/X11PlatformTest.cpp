@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/EOutOfResources.h"
 #include "core/Today.h"
 
 #include <X11/XKBlib.h>
@@ -738,6 +739,31 @@ TEST_F(X11PlatformTest, AWmStateWrittenInAnotherFormatIsIgnored) {
     }
 }
 
+TEST_F(X11PlatformTest, AWindowTooLargeIsRefusedWithAClearErrorAndTheConnectionLives) {
+    WindowParams huge;
+    huge.Caption = "Huge";
+    huge.ClientSize = {40000, 300};
+    EXPECT_THROW(
+        {
+            try {
+                platform_.CreateWindow(huge, &main_);
+            } catch (const EOutOfResources& e) {
+                EXPECT_EQ(e.Message(),
+                          "Window too large: 40000 x 300 pixels (at most 16384 a side)");
+                throw;
+            }
+        },
+        EOutOfResources);
+    EXPECT_TRUE(platform_.TopLevelWindows().empty());
+
+    const WindowId main = ShowMain();
+    EXPECT_THROW(platform_.SetClientSize(main, {300, 20000}), EOutOfResources);
+    EXPECT_EQ(platform_.ClientSize(main), kClient);
+    platform_.InvalidateRect(main, {0, 0, kClient.Width, kClient.Height});
+    main_.Messages.clear();
+    EXPECT_TRUE(PumpUntil([&] { return main_.Got(MessageKind::Paint); }));
+}
+
 TEST_F(X11PlatformTest, ExposureIsCopiedBackFromTheBufferWithoutAPaint) {
     const WindowId main = ShowMain();
     Settle();
@@ -817,17 +843,29 @@ TEST_F(X11PlatformTest, WaitingWithNothingToDoSleepsWithoutWakingUp) {
 TEST_F(X11PlatformTest, AChangeOfTheXResourcesIsASettingsChangeWithTheNewDpi) {
     Settle();  // the platform listens to the root window from here on
     const Window root = DefaultRootWindow(probe_);
-    const std::string resources = "Xft.antialias:\t1\nXft.dpi:\t120\n";
-    XChangeProperty(probe_, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(resources.data()),
-                    static_cast<int>(resources.size()));
-    XSync(probe_, False);
-    ASSERT_TRUE(PumpUntil([&] { return app_.Got(MessageKind::SettingsChanged); }));
-    EXPECT_EQ(platform_.PixelsPerInch(), 120);
-    XDeleteProperty(probe_, root, XA_RESOURCE_MANAGER);
-    XSync(probe_, False);
-    ASSERT_TRUE(PumpUntil([&] { return app_.Of(MessageKind::SettingsChanged).size() >= 2; }));
-    EXPECT_EQ(platform_.PixelsPerInch(), 96);
+    struct Case {
+        const char* Dpi;  // none: the resources are deleted
+        int Expected;
+    };
+    // Pixels per inch stay within 48 to 480, whatever the resources say.
+    const Case cases[] = {{"120", 120}, {"7000", 480}, {"481", 480}, {"20", 48},
+                          {"0", 96},    {"junk", 96},  {nullptr, 96}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Dpi != nullptr ? c.Dpi : "deleted");
+        app_.Messages.clear();
+        if (c.Dpi != nullptr) {
+            const std::string resources =
+                std::string("Xft.antialias:\t1\nXft.dpi:\t") + c.Dpi + "\n";
+            XChangeProperty(probe_, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(resources.data()),
+                            static_cast<int>(resources.size()));
+        } else {
+            XDeleteProperty(probe_, root, XA_RESOURCE_MANAGER);
+        }
+        XSync(probe_, False);
+        ASSERT_TRUE(PumpUntil([&] { return app_.Got(MessageKind::SettingsChanged); }));
+        EXPECT_EQ(platform_.PixelsPerInch(), c.Expected);
+    }
 }
 
 TEST_F(X11PlatformTest, TheSessionsEndAsksTheApplicationWindowThenEndsIt) {
