@@ -1,14 +1,17 @@
 #include "platform/x11/X11Connection.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <string_view>
@@ -48,9 +51,7 @@ const char* const kAtomNames[kAtomCount] = {
 };
 
 extern "C" int OnXIOError(Display*) {
-    static const char kMessage[] = "spanly: lost the connection to the X display\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-    _exit(1);  // Xlib requires this handler not to return
+    EndProcess("spanly: lost the connection to the X display");  // Xlib wants no return
 }
 
 // Requests on a window that the window manager or the server already let go of (the focus for
@@ -58,10 +59,7 @@ extern "C" int OnXIOError(Display*) {
 // a server out of resources cannot show the program any more.
 extern "C" int OnXError(Display*, XErrorEvent* error) {
     if (error->error_code == BadAlloc || error->error_code == BadImplementation) {
-        static const char kMessage[] = "spanly: the X display refused a request\n";
-        [[maybe_unused]] const ssize_t written =
-            write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-        _exit(1);
+        EndProcess("spanly: the X display refused a request");
     }
     return 0;
 }
@@ -121,6 +119,13 @@ Display* OpenDisplay(const char* name, std::string& refusal) {
 }
 
 }  // namespace
+
+void EndProcess(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+    _exit(1);
+}
 
 std::int64_t NowMilliseconds() {
     timespec t{};

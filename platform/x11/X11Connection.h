@@ -8,11 +8,16 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Message.h"
 #include "platform/x11/X11Types.h"
 
 namespace spanly {
+
+// Ends the process with exit code 1 after the line on standard error, as when the display is
+// lost: the program cannot go on without its windows.
+[[noreturn]] void EndProcess(std::string_view line);
 
 // The monotonic clock in milliseconds, the time base of the queue and the timers.
 std::int64_t NowMilliseconds();

@@ -121,6 +121,10 @@ struct X11Platform::State {
             case PropertyNotify:
                 if (e.xproperty.atom == connection.atoms[kWmState]) windows.OnWmState(*w, id);
                 break;
+            case DestroyNotify:
+                // The program forgets a window before it destroys it: this one another client
+                // destroyed, and the program cannot go on without it.
+                EndProcess("spanly: another X client destroyed the program's window");
             default:
                 break;
         }
