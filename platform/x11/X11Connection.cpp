@@ -87,13 +87,20 @@ int DpiFromResources(std::string_view resources) {
 
 // Opens the display. Xlib writes a server's reason for refusing the connection to standard error
 // itself; it is caught on the way and handed back, so that the program says it in its own line.
+// Without the descriptors to catch it, Xlib's own line stands.
 Display* OpenDisplay(const char* name, std::string& refusal) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return XOpenDisplay(name);
     std::fflush(stderr);
-    const int savedError = dup(STDERR_FILENO);
+    const int savedError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (savedError < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return XOpenDisplay(name);
+    }
     dup2(fds[1], STDERR_FILENO);
     Display* display = XOpenDisplay(name);
+    const int openError = errno;
     std::fflush(stderr);
     dup2(savedError, STDERR_FILENO);
     close(savedError);
@@ -115,6 +122,7 @@ Display* OpenDisplay(const char* name, std::string& refusal) {
         if (!line.empty()) refusal += (refusal.empty() ? "" : "; ") + line;
         start = end + 1;
     }
+    errno = openError;
     return display;
 }
 
@@ -134,12 +142,19 @@ std::int64_t NowMilliseconds() {
 }
 
 X11Connection::X11Connection(const std::string& displayName) {
+    // A write to a closed pipe or socket fails with EPIPE, for the writer to see, instead of
+    // ending the process silently.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
     XSetIOErrorHandler(OnXIOError);
     XSetErrorHandler(OnXError);
     const char* name = displayName.empty() ? nullptr : displayName.c_str();
     std::string refusal;
     display = OpenDisplay(name, refusal);
     if (display == nullptr) {
+        if (refusal.empty() && (errno == EMFILE || errno == ENFILE)) refusal = std::strerror(errno);
         const std::string shownName = XDisplayName(name);
         if (shownName.empty()) {
             throw std::runtime_error("spanly: cannot open a display: DISPLAY is not set");
