@@ -358,8 +358,11 @@ void X11Windows::RetryGrab() {
 void X11Windows::ReleaseCapture() {
     if (capture_ == kNoWindow) return;
     capture_ = kNoWindow;
-    // Released at the server's time, never earlier than the grab, which it would then not end.
-    if (std::exchange(grabbed_, false)) XUngrabPointer(x_.display, CurrentTime);
+    grabbed_ = false;
+    // Released whatever the last grab's answer: a capture moved to a window whose grab was
+    // refused leaves the grab of the window before it. Stamped with the server's time, never
+    // earlier than the grab, which it would then not end; another client's grab stays theirs.
+    XUngrabPointer(x_.display, CurrentTime);
 }
 
 WindowId X11Windows::RouteMouse(WindowId window, MessageKind kind, Point& pos) const {

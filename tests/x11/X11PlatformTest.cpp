@@ -721,6 +721,25 @@ TEST_F(X11PlatformTest, ACaptureRefusedWhileAnotherClientHoldsThePointerTakesItO
     XSync(probe_, False);
 }
 
+TEST_F(X11PlatformTest, ReleasingTheCaptureFreesThePointerAfterItMovedToARefusedGrab) {
+    const WindowId main = ShowMain();
+    Recorder hidden(platform_);  // never shown: its grab is refused
+    WindowParams params;
+    params.Kind = WindowKind::Popup;
+    params.ClientSize = {50, 50};
+    hidden.Window = platform_.CreateWindow(params, &hidden);
+    platform_.SetCapture(main);
+    platform_.SetCapture(hidden.Window);
+    platform_.ReleaseCapture();
+    Settle();
+    const Window root = DefaultRootWindow(probe_);
+    EXPECT_EQ(XGrabPointer(probe_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(probe_, CurrentTime);
+    XSync(probe_, False);
+}
+
 TEST_F(X11PlatformTest, AWmStateWrittenInAnotherFormatIsIgnored) {
     const WindowId main = ShowMain();
     const Atom wmState = XInternAtom(probe_, "WM_STATE", False);
