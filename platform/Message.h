@@ -5,6 +5,8 @@
 
 #include "platform/Geometry.h"
 
+inline constexpr int kWheelNotch = 120;
+
 namespace spanly {
 
 using WindowId = std::uint32_t;

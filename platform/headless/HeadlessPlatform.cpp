@@ -49,15 +49,10 @@ std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
     return std::nullopt;
 }
 
-cairo_surface_t* NewSurface(Size size) {
-    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(size.Width, 0),
-                                      std::max(size.Height, 0));
-}
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
-    : measureSurface_(NewSurface({1, 1})),
+    : measureSurface_(CreateImageSurface({1, 1})),
       measureCanvas_(std::make_unique<CairoCanvas>(measureSurface_.get())) {
     Platform::Install(this);
     SetTodaySource([this] { return today_; });
@@ -103,7 +98,7 @@ WindowId HeadlessPlatform::CreateWindow(const WindowParams& params, WindowHandle
     record.Params = params;
     if (params.Kind == WindowKind::Application) record.Params.ClientSize = {};
     record.Handler = handler;
-    record.Pixels.reset(NewSurface(record.Params.ClientSize));
+    record.Pixels = CreateImageSurface(record.Params.ClientSize);
     // The first window a message box makes is the box's own.
     if (!openBoxes_.empty() && boxes_[openBoxes_.back().Record].Window == kNoWindow) {
         boxes_[openBoxes_.back().Record].Window = id;
@@ -120,7 +115,7 @@ void HeadlessPlatform::DestroyWindow(WindowId window) {
 }
 
 void HeadlessPlatform::Resize(WindowRecord& record, Size size) {
-    SurfacePtr pixels(NewSurface(size));
+    CairoSurface pixels = CreateImageSurface(size);
     cairo_t* cr = cairo_create(pixels.get());
     cairo_set_source_surface(cr, record.Pixels.get(), 0, 0);
     cairo_paint(cr);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/cairo/CairoSurface.h"
 
 namespace spanly {
 
@@ -198,11 +199,6 @@ class HeadlessPlatform final : public Platform {
     void SavePng(WindowId window, const std::string& path) const;
 
   private:
-    struct SurfaceDeleter {
-        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-    };
-    using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
     struct WindowRecord {
         WindowParams Params;
         WindowHandler* Handler = nullptr;
@@ -212,7 +208,7 @@ class HeadlessPlatform final : public Platform {
         Point NormalPosition;  // where a maximised window goes back to
         Size NormalSize;
         Rect Invalid;
-        SurfacePtr Pixels;
+        CairoSurface Pixels;
         std::unique_ptr<CairoCanvas> PaintCanvas;
     };
 
@@ -279,7 +275,7 @@ class HeadlessPlatform final : public Platform {
     std::array<std::string, 7> weekdayNames_{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::map<std::string, std::optional<std::string>, std::less<>> resources_;
 
-    SurfacePtr measureSurface_;
+    CairoSurface measureSurface_;
     std::unique_ptr<CairoCanvas> measureCanvas_;
 };
 

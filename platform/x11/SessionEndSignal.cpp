@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace spanly {
 namespace {
@@ -28,7 +30,8 @@ extern "C" void OnSessionEnd(int) {
 SessionEndSignal::SessionEndSignal() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::runtime_error("spanly: cannot create the signal pipe");
+        throw std::runtime_error(std::string("spanly: cannot create the signal pipe (") +
+                                 std::strerror(errno) + ")");
     }
     pipeRead = fds[0];
     pipeWrite = fds[1];

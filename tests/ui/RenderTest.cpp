@@ -12,15 +12,11 @@
 
 #include "ScriptedRun.h"
 #include "platform/cairo/CairoCanvas.h"
+#include "platform/cairo/CairoSurface.h"
 
 using namespace spanly;
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 std::uint32_t RgbAt(cairo_surface_t* surface, int x, int y) {
     const unsigned char* row =
@@ -32,7 +28,7 @@ void ExpectMatchesGolden(cairo_surface_t* actual, const std::string& name) {
     cairo_surface_flush(actual);
     const std::string goldenPath = std::string(SPANLY_GOLDEN_DIR) + "/" + name + ".png";
     const std::string actualPath = std::string(SPANLY_RENDER_DIR) + "/" + name + ".actual.png";
-    const SurfacePtr golden(cairo_image_surface_create_from_png(goldenPath.c_str()));
+    const CairoSurface golden(cairo_image_surface_create_from_png(goldenPath.c_str()));
     std::string difference;
     const int width = cairo_image_surface_get_width(actual);
     const int height = cairo_image_surface_get_height(actual);
@@ -62,7 +58,7 @@ void ExpectMatchesGolden(cairo_surface_t* actual, const std::string& name) {
 
 // The program's visible windows as they lie on the screen, in a picture just large enough to
 // hold them: each inside a plain frame with its caption, later windows on top.
-SurfacePtr ComposeScreen(const HeadlessPlatform& platform) {
+CairoSurface ComposeScreen(const HeadlessPlatform& platform) {
     constexpr int kMargin = 8;
     const Point frame = HeadlessPlatform::kFrameOffset;
     std::vector<WindowInfo> windows;
@@ -78,7 +74,7 @@ SurfacePtr ComposeScreen(const HeadlessPlatform& platform) {
                             : client);
     }
     all = all.Inflate(kMargin, kMargin);
-    SurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_RGB24, all.Width(), all.Height()));
+    CairoSurface screen = CreateImageSurface({all.Width(), all.Height()});
     {
         CairoCanvas canvas(screen.get());
         canvas.FillRect({0, 0, all.Width(), all.Height()}, {0, 128, 128});

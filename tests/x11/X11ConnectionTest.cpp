@@ -223,24 +223,43 @@ TEST(X11ConnectionTest, ADisplayThatRefusesUsSaysWhyInTheSameLine) {
                            " (Authorization required, but no authorization protocol specified)");
 }
 
-TEST(X11ConnectionTest, ALostConnectionEndsTheProgramWithExitCodeOneAndALine) {
-    for (const bool killClient : {false, true}) {
-        SCOPED_TRACE(killClient ? "the client is killed (xkill)" : "the X server is stopped");
+// The display lost, or the window taken away by another client: the program cannot go on.
+TEST(X11ConnectionTest, ALostConnectionOrWindowEndsTheProgramWithExitCodeOneAndALine) {
+    enum class Loss { ServerStopped, ClientKilled, WindowDestroyed };
+    struct Case {
+        Loss How;
+        const char* Name;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {Loss::ServerStopped, "the X server is stopped",
+         "spanly: lost the connection to the X display\n"},
+        {Loss::ClientKilled, "the client is killed (xkill)",
+         "spanly: lost the connection to the X display\n"},
+        {Loss::WindowDestroyed, "another client destroys the window",
+         "spanly: another X client destroyed the program's window\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         PrivateServer server;
         Program program = Program::Start(server.Name());
         const unsigned long window = program.WindowId();
         ASSERT_NE(window, 0UL);
-        if (killClient) {
+        if (c.How == Loss::ServerStopped) {
+            server.Stop();
+        } else {
             Display* display = XOpenDisplay(server.Name().c_str());
             ASSERT_NE(display, nullptr);
-            XKillClient(display, window);
+            if (c.How == Loss::ClientKilled) {
+                XKillClient(display, window);
+            } else {
+                XDestroyWindow(display, window);
+            }
             XCloseDisplay(display);
-        } else {
-            server.Stop();
         }
         std::string error;
         EXPECT_EQ(program.Wait(error), 1);
-        EXPECT_EQ(error, "spanly: lost the connection to the X display\n");
+        EXPECT_EQ(error, c.Said);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/EOutOfResources.h"
 #include "core/Today.h"
 
 #include <X11/XKBlib.h>
@@ -676,6 +677,112 @@ TEST_F(X11PlatformTest, TheCaptureTakesEveryClickInItsOwnClientCoordinates) {
     EXPECT_FALSE(main_.Got(MessageKind::MouseDown));
 }
 
+TEST_F(X11PlatformTest, ACaptureRefusedWhileAnotherClientHoldsThePointerTakesItOnceFree) {
+    ShowMain();
+    Recorder list(platform_);
+    WindowParams params;
+    params.Kind = WindowKind::Popup;
+    params.Owner = main_.Window;
+    params.Position = platform_.ClientToScreen(main_.Window, {8, 45});
+    params.ClientSize = {97, 160};
+    list.Window = platform_.CreateWindow(params, &list);
+    platform_.ShowWindow(list.Window, ShowState::Normal);
+    ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::Paint); }));
+
+    // Another client holds the pointer while the list takes the capture, then lets it go.
+    const Window root = DefaultRootWindow(probe_);
+    ASSERT_EQ(XGrabPointer(probe_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
+              GrabSuccess);
+    XSync(probe_, False);
+    platform_.SetCapture(list.Window);
+    EXPECT_EQ(platform_.Capture(), list.Window);
+    XUngrabPointer(probe_, CurrentTime);
+    XSync(probe_, False);
+    Settle();
+
+    // A press far outside the list, on the bare desktop, still reaches it.
+    const Point origin = ClientOrigin(list.Window);
+    const Point outside{DisplayWidth(probe_, 0) - 20, DisplayHeight(probe_, 0) - 20};
+    ASSERT_EQ(Shell("xdotool mousemove " + std::to_string(outside.X) + " " +
+                    std::to_string(outside.Y) + " click 1"),
+              0);
+    ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::MouseDown); }));
+    EXPECT_EQ(list.Of(MessageKind::MouseDown)[0].Pos,
+              (Point{outside.X - origin.X, outside.Y - origin.Y}));
+    platform_.ReleaseCapture();
+
+    // Released, the pointer is free for the other client again.
+    Settle();
+    EXPECT_EQ(XGrabPointer(probe_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(probe_, CurrentTime);
+    XSync(probe_, False);
+}
+
+TEST_F(X11PlatformTest, ReleasingTheCaptureFreesThePointerAfterItMovedToARefusedGrab) {
+    const WindowId main = ShowMain();
+    Recorder hidden(platform_);  // never shown: its grab is refused
+    WindowParams params;
+    params.Kind = WindowKind::Popup;
+    params.ClientSize = {50, 50};
+    hidden.Window = platform_.CreateWindow(params, &hidden);
+    platform_.SetCapture(main);
+    platform_.SetCapture(hidden.Window);
+    platform_.ReleaseCapture();
+    Settle();
+    const Window root = DefaultRootWindow(probe_);
+    EXPECT_EQ(XGrabPointer(probe_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                           CurrentTime),
+              GrabSuccess);
+    XUngrabPointer(probe_, CurrentTime);
+    XSync(probe_, False);
+}
+
+TEST_F(X11PlatformTest, AWmStateWrittenInAnotherFormatIsIgnored) {
+    const WindowId main = ShowMain();
+    const Atom wmState = XInternAtom(probe_, "WM_STATE", False);
+    // Another client writes WM_STATE as bytes. Taken for 32-bit items, eight bytes would say
+    // "iconic" and a single one would be read past its end.
+    for (const std::string& bytes :
+         {std::string("\x03", 1), std::string("\x03\0\0\0\0\0\0\0", 8)}) {
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+        XChangeProperty(probe_, Xid(main), wmState, wmState, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size()));
+        XSync(probe_, False);
+        Settle();
+        EXPECT_FALSE(main_.Got(MessageKind::Minimize));
+        EXPECT_EQ(platform_.WindowState(main), ShowState::Normal);
+    }
+}
+
+TEST_F(X11PlatformTest, AWindowTooLargeIsRefusedWithAClearErrorAndTheConnectionLives) {
+    WindowParams huge;
+    huge.Caption = "Huge";
+    huge.ClientSize = {40000, 300};
+    EXPECT_THROW(
+        {
+            try {
+                platform_.CreateWindow(huge, &main_);
+            } catch (const EOutOfResources& e) {
+                EXPECT_EQ(e.Message(),
+                          "Window too large: 40000 x 300 pixels (at most 16384 a side)");
+                throw;
+            }
+        },
+        EOutOfResources);
+    EXPECT_TRUE(platform_.TopLevelWindows().empty());
+
+    const WindowId main = ShowMain();
+    EXPECT_THROW(platform_.SetClientSize(main, {300, 20000}), EOutOfResources);
+    EXPECT_EQ(platform_.ClientSize(main), kClient);
+    platform_.InvalidateRect(main, {0, 0, kClient.Width, kClient.Height});
+    main_.Messages.clear();
+    EXPECT_TRUE(PumpUntil([&] { return main_.Got(MessageKind::Paint); }));
+}
+
 TEST_F(X11PlatformTest, ExposureIsCopiedBackFromTheBufferWithoutAPaint) {
     const WindowId main = ShowMain();
     Settle();
@@ -755,17 +862,29 @@ TEST_F(X11PlatformTest, WaitingWithNothingToDoSleepsWithoutWakingUp) {
 TEST_F(X11PlatformTest, AChangeOfTheXResourcesIsASettingsChangeWithTheNewDpi) {
     Settle();  // the platform listens to the root window from here on
     const Window root = DefaultRootWindow(probe_);
-    const std::string resources = "Xft.antialias:\t1\nXft.dpi:\t120\n";
-    XChangeProperty(probe_, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(resources.data()),
-                    static_cast<int>(resources.size()));
-    XSync(probe_, False);
-    ASSERT_TRUE(PumpUntil([&] { return app_.Got(MessageKind::SettingsChanged); }));
-    EXPECT_EQ(platform_.PixelsPerInch(), 120);
-    XDeleteProperty(probe_, root, XA_RESOURCE_MANAGER);
-    XSync(probe_, False);
-    ASSERT_TRUE(PumpUntil([&] { return app_.Of(MessageKind::SettingsChanged).size() >= 2; }));
-    EXPECT_EQ(platform_.PixelsPerInch(), 96);
+    struct Case {
+        const char* Dpi;  // none: the resources are deleted
+        int Expected;
+    };
+    // Pixels per inch stay within 48 to 480, whatever the resources say.
+    const Case cases[] = {{"120", 120}, {"7000", 480}, {"481", 480}, {"20", 48},
+                          {"0", 96},    {"junk", 96},  {nullptr, 96}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Dpi != nullptr ? c.Dpi : "deleted");
+        app_.Messages.clear();
+        if (c.Dpi != nullptr) {
+            const std::string resources =
+                std::string("Xft.antialias:\t1\nXft.dpi:\t") + c.Dpi + "\n";
+            XChangeProperty(probe_, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(resources.data()),
+                            static_cast<int>(resources.size()));
+        } else {
+            XDeleteProperty(probe_, root, XA_RESOURCE_MANAGER);
+        }
+        XSync(probe_, False);
+        ASSERT_TRUE(PumpUntil([&] { return app_.Got(MessageKind::SettingsChanged); }));
+        EXPECT_EQ(platform_.PixelsPerInch(), c.Expected);
+    }
 }
 
 TEST_F(X11PlatformTest, TheSessionsEndAsksTheApplicationWindowThenEndsIt) {

@@ -360,6 +360,27 @@ INSTANTIATE_TEST_SUITE_P(By, SpanlyLosingTheDisplay,
                                                                       : "ServerKilled";
                          });
 
+// Short of file descriptors at start-up: whichever the program cannot get (the display's
+// connection, the pipes it uses), it names it in one line and ends with exit code 1, never by a
+// signal.
+TEST_F(SpanlyOnX11, ShortOfFileDescriptorsItSaysWhyInOneLineAndExitsWithOne) {
+    display_ = std::make_unique<VirtualDisplay>();
+    for (const int limit : {4, 5, 6}) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(limit));
+        ChildProcess::Options options;
+        options.Environment = {"DISPLAY=" + display_->Name(), "LC_ALL=C.UTF-8"};
+        // Only the standard three are open: none the test itself inherited takes a place.
+        const std::string command = "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n " +
+                                    std::to_string(limit) + " && exec \"$0\"";
+        ChildProcess program({"/bin/sh", "-c", command, SPANLY_PROGRAM}, options);
+        EXPECT_EQ(program.WaitForExit(kExitTimeout), 1);
+        const std::string said = program.ErrorOutput();
+        EXPECT_TRUE(said.starts_with("spanly: ")) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("(Too many open files)"), std::string::npos) << said;
+    }
+}
+
 // Without a window manager nobody gives the window the focus: it takes it itself. A window
 // manager that starts later and frames the window takes the focus away at its start; asked
 // again, it gives it back.

@@ -1,0 +1,444 @@
+#include "platform/x11/X11Windows.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <utility>
+
+#include "core/EOutOfResources.h"
+
+#include "platform/x11/X11Property.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace spanly {
+namespace {
+
+// The largest client side a window may ask for: its buffer takes 4 bytes a pixel, and the X
+// protocol's sizes end at 32767.
+constexpr int kLargestSide = 16384;
+
+// A size the program asks for, refused with a clear error before anything is made.
+Size CheckedSize(Size size) {
+    if (size.Width > kLargestSide || size.Height > kLargestSide) {
+        throw EOutOfResources("Window too large: " + std::to_string(size.Width) + " x " +
+                              std::to_string(size.Height) + " pixels (at most " +
+                              std::to_string(kLargestSide) + " a side)");
+    }
+    return {std::max(size.Width, 0), std::max(size.Height, 0)};
+}
+
+}  // namespace
+
+X11Windows::X11Windows(X11Connection& connection) : x_(connection), hints_(connection) {}
+
+X11Windows::~X11Windows() = default;
+
+X11Window* X11Windows::Find(WindowId id) const {
+    const auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+WindowId X11Windows::IdOf(XWindowId xid) const {
+    const auto it = byXid_.find(xid);
+    return it == byXid_.end() ? kNoWindow : it->second;
+}
+
+std::string X11Windows::ApplicationTitle() const {
+    const X11Window* app = Find(application_);
+    return app != nullptr ? app->Text : std::string("spanly");
+}
+
+WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) {
+    const WindowId id = nextId_++;
+    auto w = std::make_unique<X11Window>();
+    w->Kind = params.Kind;
+    w->Frame = params.Frame;
+    w->Icons = params.Icons;
+    w->Owner = params.Owner != kNoWindow ? params.Owner : application_;
+    w->Handler = handler;
+    w->Text = params.Caption;
+    if (params.Kind == WindowKind::Application) {
+        w->Owner = kNoWindow;
+        w->Xid = XCreateWindow(x_.display, x_.root, 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                               nullptr);
+        application_ = id;
+        hints_.SetGroupLeader(w->Xid);
+        hints_.SetTitle(w->Xid, w->Text);
+        hints_.SetClass(w->Xid, w->Text);
+        hints_.SetProcessProperties(w->Xid);
+    } else {
+        const bool popup = params.Kind == WindowKind::Popup;
+        w->Position = params.Position;
+        w->Client = w->NormalClient = CheckedSize(params.ClientSize);
+        CreateBuffer(*w, w->Client);
+        XSetWindowAttributes attributes{};
+        attributes.background_pixmap = 0;  // no background: the buffer is copied in
+        attributes.bit_gravity = NorthWestGravity;
+        attributes.override_redirect = popup ? 1 : 0;
+        attributes.save_under = popup ? 1 : 0;
+        attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                                ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
+                                StructureNotifyMask | (popup ? 0 : PropertyChangeMask);
+        w->Xid = XCreateWindow(
+            x_.display, x_.root, params.Position.X, params.Position.Y,
+            static_cast<unsigned>(std::max(1, w->Client.Width)),
+            static_cast<unsigned>(std::max(1, w->Client.Height)), 0, CopyFromParent, InputOutput,
+            CopyFromParent,
+            CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWSaveUnder | CWEventMask,
+            &attributes);
+        w->Pending = Rect{0, 0, w->Client.Width, w->Client.Height};
+        if (!popup) hints_.SetFramedProperties(*w, Find(w->Owner), ApplicationTitle());
+    }
+    byXid_[w->Xid] = id;
+    windows_[id] = std::move(w);
+    return id;
+}
+
+void X11Windows::Destroy(WindowId id) {
+    X11Window* w = Find(id);
+    if (w == nullptr) return;
+    if (capture_ == id) ReleaseCapture();
+    if (active_ == id) active_ = kNoWindow;
+    if (activationWanted_ == id) activationWanted_ = kNoWindow;
+    if (application_ == id) {
+        application_ = kNoWindow;
+        hints_.SetGroupLeader(0);
+    }
+    XDestroyWindow(x_.display, w->Xid);
+    byXid_.erase(w->Xid);
+    windows_.erase(id);
+}
+
+void X11Windows::Show(WindowId id, ShowState state) {
+    X11Window* w = Find(id);
+    if (w == nullptr) return;
+    switch (w->Kind) {
+        case WindowKind::Application:
+            ShowApplication(*w, id, state);
+            break;
+        case WindowKind::TopLevel:
+            ShowFramed(*w, state);
+            break;
+        case WindowKind::Popup:
+            w->Visible = true;
+            Map(*w, NormalState);
+            break;
+    }
+}
+
+void X11Windows::Hide(WindowId id) {
+    X11Window* w = Find(id);
+    if (w == nullptr) return;
+    if (capture_ == id) ReleaseCapture();
+    w->Visible = false;
+    if (w->Mapped) {
+        XWithdrawWindow(x_.display, w->Xid, x_.screen);
+        w->Mapped = false;
+    }
+}
+
+void X11Windows::Activate(WindowId id) {
+    X11Window* w = Find(id);
+    if (w == nullptr || !w->Mapped) return;
+    if (w->IsFramed()) {
+        RequestActivation(*w);
+    } else {
+        XRaiseWindow(x_.display, w->Xid);
+    }
+}
+
+void X11Windows::SetText(WindowId id, std::string_view text) {
+    X11Window* w = Find(id);
+    if (w == nullptr) return;
+    w->Text = text;
+    if (w->Kind == WindowKind::Application) {
+        hints_.SetTitle(w->Xid, w->Text);
+        hints_.SetClass(w->Xid, w->Text);
+        for (const auto& [otherId, other] : windows_) {
+            if (other->IsFramed()) hints_.SetTaskbarProperties(*other, w->Text);
+        }
+    } else if (w->IsFramed()) {
+        hints_.SetTitle(w->Xid, w->Text);
+    }
+}
+
+void X11Windows::SetApplicationIcon(const Bitmap* icon) {
+    std::vector<long> items;
+    if (icon != nullptr && icon->Width > 0 && icon->Height > 0) {
+        items.reserve(icon->Pixels.size() + 2);
+        items.push_back(icon->Width);
+        items.push_back(icon->Height);
+        for (const std::uint32_t pixel : icon->Pixels) items.push_back(static_cast<long>(pixel));
+    }
+    hints_.SetIcon(std::move(items));
+    for (const auto& [id, w] : windows_) {
+        if (w->IsFramed()) hints_.SetIconProperty(w->Xid);
+    }
+}
+
+Point X11Windows::ClientOrigin(const X11Window& w) const {
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x_.display, w.Xid, x_.root, 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void X11Windows::SetClientSize(WindowId id, Size size) {
+    X11Window* w = Find(id);
+    if (w == nullptr || w->Kind == WindowKind::Application || size == w->Client) return;
+    size = CheckedSize(size);
+    ResizeBuffer(*w, size);
+    w->NormalClient = size;
+    if (w->IsFramed()) hints_.SetSizeHints(*w);
+    XResizeWindow(x_.display, w->Xid, static_cast<unsigned>(std::max(1, size.Width)),
+                  static_cast<unsigned>(std::max(1, size.Height)));
+}
+
+void X11Windows::Map(X11Window& w, int initialState) {
+    if (!w.Mapped) {
+        if (w.IsFramed()) {
+            hints_.SetWmHints(w, initialState);
+            hints_.SetInitialNetState(w);
+        }
+        w.Mapped = true;
+    }
+    XMapRaised(x_.display, w.Xid);
+}
+
+void X11Windows::ShowFramed(X11Window& w, ShowState state) {
+    const bool wasMaximized = w.State == ShowState::Maximized;
+    const bool wasMapped = w.Mapped;
+    w.Visible = true;
+    if (state == ShowState::Minimized) {
+        if (w.State != ShowState::Minimized) w.StateBeforeMinimize = w.State;
+        w.State = ShowState::Minimized;
+        if (w.Mapped) {
+            XIconifyWindow(x_.display, w.Xid, x_.screen);
+        } else {
+            Map(w, IconicState);
+        }
+        return;
+    }
+    w.State = state;
+    const bool maximize = state == ShowState::Maximized;
+    if (wasMaximized != maximize) {
+        // The window manager maximises only a window it may resize, and restores only one it
+        // may still maximise: the size is freed before maximising and fixed after.
+        if (wasMapped && !maximize) hints_.ChangeMaximized(w, false);
+        hints_.SetSizeHints(w);
+        hints_.SetMotifHints(w);
+        if (wasMapped && maximize) hints_.ChangeMaximized(w, true);
+    }
+    Map(w, NormalState);
+    RequestActivation(w);
+}
+
+void X11Windows::ShowApplication(X11Window& app, WindowId appId, ShowState state) {
+    app.Visible = true;
+    app.State = state == ShowState::Minimized ? ShowState::Minimized : ShowState::Normal;
+    for (auto& [id, w] : windows_) {
+        if (w->Owner != appId || w->Kind != WindowKind::TopLevel ||
+            w->Frame != FrameStyle::Single) {
+            continue;
+        }
+        if (state == ShowState::Minimized) {
+            if (w->State != ShowState::Minimized || !w->Mapped) {
+                ShowFramed(*w, ShowState::Minimized);
+            }
+        } else if (w->Visible && w->State == ShowState::Minimized) {
+            ShowFramed(*w, w->StateBeforeMinimize);
+        }
+    }
+}
+
+void X11Windows::RequestActivation(const X11Window& w) {
+    activationWanted_ = IdOf(w.Xid);
+    const X11Window* current = Find(active_);
+    hints_.RequestActivation(w, current != nullptr ? current->Xid : 0);
+}
+
+// Drawing.
+
+void X11Windows::CreateBuffer(X11Window& w, Size size) {
+    CairoSurface surface = CreateImageSurface(size);
+    if (w.Surface) {
+        cairo_t* cr = cairo_create(surface.get());
+        cairo_set_source_surface(cr, w.Surface.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    w.Canvas.reset();
+    w.Surface = std::move(surface);
+    w.Canvas = std::make_unique<CairoCanvas>(w.Surface.get());
+    w.Client = size;
+}
+
+void X11Windows::CopyToScreen(X11Window& w, const Rect& area) {
+    const Rect r = area.Intersect(Rect{0, 0, w.Client.Width, w.Client.Height});
+    if (r.IsEmpty() || w.Xid == 0) return;
+    cairo_surface_flush(w.Surface.get());
+    XImage image{};
+    image.width = w.Client.Width;
+    image.height = w.Client.Height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(w.Surface.get()));
+    image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = 24;
+    image.bytes_per_line = cairo_image_surface_get_stride(w.Surface.get());
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xFF0000;
+    image.green_mask = 0x00FF00;
+    image.blue_mask = 0x0000FF;
+    if (XInitImage(&image) == 0) return;
+    XPutImage(x_.display, w.Xid, x_.gc, &image, r.Left, r.Top, r.Left, r.Top,
+              static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
+}
+
+void X11Windows::ResizeBuffer(X11Window& w, Size size) {
+    if (size == w.Client) return;
+    CreateBuffer(w, size);
+    w.Pending = Rect{0, 0, size.Width, size.Height};
+}
+
+void X11Windows::Invalidate(WindowId id, const Rect& area) {
+    X11Window* w = Find(id);
+    if (w == nullptr || !w->Canvas) return;
+    w->Pending = w->Pending.Union(area.Intersect(Rect{0, 0, w->Client.Width, w->Client.Height}));
+}
+
+Canvas* X11Windows::BeginPaint(WindowId id, const Rect& area) {
+    X11Window* w = Find(id);
+    if (w == nullptr || !w->Canvas) return nullptr;
+    w->Pending = {};
+    w->PaintArea = area.Intersect(Rect{0, 0, w->Client.Width, w->Client.Height});
+    w->Canvas->Save();
+    w->Canvas->ClipTo(w->PaintArea);
+    return w->Canvas.get();
+}
+
+void X11Windows::EndPaint(WindowId id) {
+    X11Window* w = Find(id);
+    if (w == nullptr || !w->Canvas) return;
+    w->Canvas->Restore();
+    w->Painted = true;
+    CopyToScreen(*w, w->PaintArea);
+}
+
+// The capture.
+
+bool X11Windows::Grab(const X11Window& w, XTime time) {
+    return XGrabPointer(x_.display, w.Xid, 0,
+                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                        GrabModeAsync, 0, 0, time) == GrabSuccess;
+}
+
+void X11Windows::SetCapture(WindowId id) {
+    const X11Window* w = Find(id);
+    if (w == nullptr || capture_ == id) return;
+    if (capture_ != kNoWindow) x_.Post(MessageKind::CaptureLost, capture_);
+    capture_ = id;
+    // Stamped with the user's event that asked for it, so that it cannot take the pointer
+    // from a grab the user started later elsewhere.
+    grabbed_ = Grab(*w, x_.lastEventTime);
+}
+
+void X11Windows::RetryGrab() {
+    if (!GrabPending()) return;
+    // No event of the user's stands behind a retry: it is stamped with the server's time.
+    if (const X11Window* w = Find(capture_)) grabbed_ = Grab(*w, CurrentTime);
+}
+
+void X11Windows::ReleaseCapture() {
+    if (capture_ == kNoWindow) return;
+    capture_ = kNoWindow;
+    grabbed_ = false;
+    // Released whatever the last grab's answer: a capture moved to a window whose grab was
+    // refused leaves the grab of the window before it. Stamped with the server's time, never
+    // earlier than the grab, which it would then not end; another client's grab stays theirs.
+    XUngrabPointer(x_.display, CurrentTime);
+}
+
+WindowId X11Windows::RouteMouse(WindowId window, MessageKind kind, Point& pos) const {
+    const bool mouse = kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
+                       kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
+    const X11Window* from = Find(window);
+    const X11Window* to = Find(capture_);
+    if (!mouse || to == nullptr || window == capture_ || from == nullptr) return window;
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x_.display, from->Xid, to->Xid, pos.X, pos.Y, &x, &y, &child);
+    pos = {x, y};
+    return capture_;
+}
+
+// Events.
+
+void X11Windows::OnExpose(X11Window& w, const Rect& area) {
+    if (w.Painted) CopyToScreen(w, area);
+}
+
+bool X11Windows::OnFocus(WindowId id, int type, int mode, int detail) {
+    // Focus passing inside the window, following the pointer, or a keyboard grab of the window
+    // manager's key bindings does not change which window is active.
+    if (mode == NotifyGrab || mode == NotifyUngrab || detail == NotifyPointer ||
+        detail == NotifyInferior) {
+        return false;
+    }
+    if (type == FocusIn && active_ != id) {
+        active_ = id;
+        if (id == activationWanted_ && hints_.WindowManagerRuns()) activationWanted_ = kNoWindow;
+        x_.Post(MessageKind::Activate, id);
+        return true;
+    }
+    if (type == FocusOut && active_ == id) {
+        active_ = kNoWindow;
+        x_.Post(MessageKind::Deactivate, id);
+        return true;
+    }
+    return false;
+}
+
+void X11Windows::OnWmState(X11Window& w, WindowId id) {
+    // The window manager's WM_STATE tells when the user minimised a window or restored it.
+    const auto value =
+        ReadProperty(x_.display, w.Xid, x_.atoms[kWmState], x_.atoms[kWmState], 32, 0, 2);
+    if (!value) return;
+    const long state = value->Longs.empty() ? WithdrawnState : value->Longs[0];
+    if (state == IconicState && w.State != ShowState::Minimized) {
+        w.StateBeforeMinimize = w.State;
+        w.State = ShowState::Minimized;
+        x_.Post(MessageKind::Minimize, id);
+    } else if (state == NormalState && w.State == ShowState::Minimized) {
+        w.State = w.StateBeforeMinimize;
+        if (X11Window* app = Find(application_)) app->State = ShowState::Normal;
+        x_.Post(MessageKind::Restore, application_ != kNoWindow ? application_ : id);
+    }
+}
+
+void X11Windows::OnMapped(X11Window& w, WindowId id) {
+    // The activation the program asked for, once the window is on the screen. With no window
+    // manager to give the focus the program takes it itself; a window manager that starts
+    // later and frames the window drops the focus at its start, so it is asked again.
+    if (id != activationWanted_ || active_ == id || hints_.WindowManagerRuns()) return;
+    XSetInputFocus(x_.display, w.Xid, RevertToParent, x_.lastEventTime);
+}
+
+void X11Windows::OnReparented(const X11Window& w, WindowId id, XWindowId parent) {
+    if (id == activationWanted_ && parent != x_.root) RequestActivation(w);
+}
+
+void X11Windows::OnConfigured(X11Window& w, Size size) {
+    // A window manager may make a window larger than the program would: the buffer, and so
+    // what is drawn, stops at the largest side.
+    ResizeBuffer(w, {std::min(size.Width, kLargestSide), std::min(size.Height, kLargestSide)});
+}
+
+}  // namespace spanly
