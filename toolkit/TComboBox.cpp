@@ -12,7 +12,6 @@ namespace {
 constexpr int kEdge = 2;          // the sunken edge around the field
 constexpr int kButtonWidth = 16;  // the drop-down button inside the edge's right end
 constexpr int kTextIndent = 2;    // from the highlight's left edge to the text
-constexpr int kWheelNotch = 120;
 
 }  // namespace
 

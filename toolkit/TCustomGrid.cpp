@@ -11,7 +11,6 @@ namespace {
 // While the pointer is outside the movable rows of a drag, the current cell steps toward it
 // this often.
 constexpr std::uint32_t kDragStepMilliseconds = 60;
-constexpr int kWheelStep = 120;
 
 int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
@@ -192,10 +191,10 @@ void TCustomGrid::KeyDown(Key key, unsigned modifiers) {
 
 void TCustomGrid::MouseWheel(int delta, unsigned, Point) {
     wheelRest_ += delta;
-    while (wheelRest_ >= kWheelStep || wheelRest_ <= -kWheelStep) {
+    while (wheelRest_ >= kWheelNotch || wheelRest_ <= -kWheelNotch) {
         // Away from the user is up.
         const int rows = wheelRest_ > 0 ? -1 : 1;
-        wheelRest_ += rows * kWheelStep;
+        wheelRest_ += rows * kWheelNotch;
         if (const auto target = ClampedTarget({current_.Col, current_.Row + rows})) {
             UserMoveTo(*target);
         }

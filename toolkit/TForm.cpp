@@ -7,15 +7,6 @@
 #include "toolkit/TTimer.h"
 
 namespace spanly {
-namespace {
-
-bool IsMouseMessage(MessageKind kind) {
-    return kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
-           kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
-}
-
-}  // namespace
-
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
 TForm::~TForm() {

@@ -129,7 +129,7 @@ void TPopupList::Dispatch(const Message& message) {
             if (const int item = ItemAt(message.Pos); item >= 0) Finish(item);
             return;
         case MessageKind::MouseWheel:
-            return ScrollTo(top_ - message.WheelDelta / 120 * kWheelRows);
+            return ScrollTo(top_ - message.WheelDelta / kWheelNotch * kWheelRows);
         case MessageKind::CaptureLost:
         case MessageKind::CancelMode:
             return Close();

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kCaptionHeight = 19;
 
-bool IsMouseMessage(MessageKind kind) {
-    return kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
-           kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
-}
-
 // The character a US keyboard types for the key, if any; Alt combinations type none.
 std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
     if ((modifiers & kAlt) != 0) return std::nullopt;
