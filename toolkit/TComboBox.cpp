@@ -1,6 +1,7 @@
 #include "toolkit/TComboBox.h"
 
 #include "core/Utf8.h"
+#include "platform/CanvasSave.h"
 
 #include <algorithm>
 
@@ -147,11 +148,12 @@ void TComboBox::Paint(Canvas& canvas) {
                        : focused  ? clHighlightText
                                   : Font().Color;
     const int lineHeight = canvas.Metrics(Font().Face).Height;
-    canvas.Save();
-    canvas.ClipTo(text);
-    canvas.DrawText({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(), Font().Face,
-                    ink.Resolve());
-    canvas.Restore();
+    {
+        const CanvasSave saved(canvas);
+        canvas.ClipTo(text);
+        canvas.DrawText({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(), Font().Face,
+                        ink.Resolve());
+    }
     if (focused) canvas.DrawFocusRect(text);
 
     // The button, sunken with its arrow one pixel down and right while the list is open.

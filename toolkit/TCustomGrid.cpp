@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/CanvasSave.h"
 #include "toolkit/TTimer.h"
 
 namespace spanly {
@@ -125,12 +126,13 @@ void TCustomGrid::PaintCell(Canvas& canvas, GridCell cell, const Rect& r) {
         const spanly::Font& face = Font().Face;
         const Size size = canvas.TextExtent(text, face);
         const TColor ink = current ? clHighlightText : Font().Color;
-        canvas.Save();
-        canvas.ClipTo(r);
-        canvas.DrawText(
-            {r.Left + (r.Width() - size.Width) / 2, r.Top + (r.Height() - size.Height) / 2}, text,
-            face, ink.Resolve());
-        canvas.Restore();
+        {
+            const CanvasSave saved(canvas);
+            canvas.ClipTo(r);
+            canvas.DrawText(
+                {r.Left + (r.Width() - size.Width) / 2, r.Top + (r.Height() - size.Height) / 2},
+                text, face, ink.Resolve());
+        }
     }
     if (fixed) canvas.DrawEdge(r, Edge::RaisedInner);
     if (current && Focused()) canvas.DrawFocusRect(r);
