@@ -45,7 +45,6 @@ namespace {
 
 constexpr unsigned long kDoubleClickMilliseconds = 500;
 constexpr int kDoubleClickDistance = 4;
-constexpr int kWheelNotch = 120;
 constexpr int kClipboardWaitMilliseconds = 1000;
 
 enum AtomIndex {
