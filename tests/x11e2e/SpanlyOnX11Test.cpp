@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ScriptedRun.h"
+#include "platform/common/OwnMessageBox.h"
 #include "tests/x11e2e/ChildProcess.h"
 #include "tests/x11e2e/DisplayProbe.h"
 #include "tests/x11e2e/VirtualDisplay.h"
@@ -90,6 +91,11 @@ class SpanlyOnX11 : public ScriptedRun {
         platform.SetToday(kToday);
         platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
     }
+    // Both runs start on another day.
+    void SetToday(YearMonthDay today) {
+        today_ = today;
+        platform.SetToday(today);
+    }
 
     // A window's pixels in the headless run, from within a step.
     Pixels Picture(WindowId window) { return Pixels::FromSurface(platform.Surface(window)); }
@@ -99,7 +105,7 @@ class SpanlyOnX11 : public ScriptedRun {
         display_ = std::make_unique<VirtualDisplay>(manager);
         probe_ = std::make_unique<DisplayProbe>(display_->Name());
         char today[16];
-        std::snprintf(today, sizeof today, "%04d-%02d-%02d", kToday.Year, kToday.Month, kToday.Day);
+        std::snprintf(today, sizeof today, "%04d-%02d-%02d", today_.Year, today_.Month, today_.Day);
         ChildProcess::Options options;
         options.Environment = {"DISPLAY=" + display_->Name(), "LC_ALL=C.UTF-8", "XMODIFIERS=",
                                std::string("LD_PRELOAD=") + SPANLY_FIXED_TODAY_LIBRARY,
@@ -147,6 +153,7 @@ class SpanlyOnX11 : public ScriptedRun {
     std::unique_ptr<DisplayProbe> probe_;
     std::unique_ptr<ChildProcess> program_;
     XWindow main_ = 0;
+    YearMonthDay today_ = kToday;
 };
 
 TEST_F(SpanlyOnX11, OpensActiveAtItsPlaceWithItsTaskbarEntryAndTheHeadlessPixels) {
@@ -268,6 +275,31 @@ TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUn
     Keys("Return");
     EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
     ExpectScreen(main_, after, "after the box");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+}
+
+// On the 29th of February 2000 a click on a year's up button steps on the release to 2001, which
+// the calendar refuses. The box must find the pointer free: for its own OK button, and for every
+// other program on the desktop.
+TEST_F(SpanlyOnX11, ARefusedStepOnReleaseLeavesThePointerFreeForTheBoxAndOtherPrograms) {
+    SetToday({2000, 2, 29});
+    Point upButton;
+    Then([&] { upButton = StepButtonCentre(*Form1->SpinEdit1, true); });
+    ASSERT_EQ(Run(), 0);
+
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+    ASSERT_TRUE(probe_->CanGrabPointer());
+    Click(main_, upButton);
+    const XWindow boxWindow = probe_->WaitForWindow(program_->Pid(), "spanly");
+    ASSERT_NE(boxWindow, 0UL);
+    EXPECT_TRUE(WaitUntil([&] { return probe_->CanGrabPointer(); }, std::chrono::seconds(1)))
+        << "a pointer grab outlived the step that failed";
+    const Rect ok = OwnMessageBox::OkButton(probe_->ClientSize(boxWindow));
+    Click(boxWindow, Centre(ok));
+    EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }))
+        << "a click on OK did not close the box";
+    EXPECT_TRUE(probe_->CanGrabPointer());
     EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
 }
 
