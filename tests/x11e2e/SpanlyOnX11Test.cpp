@@ -104,7 +104,7 @@ class SpanlyOnX11 : public ScriptedRun {
     void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
         display_ = std::make_unique<VirtualDisplay>(manager);
         probe_ = std::make_unique<DisplayProbe>(display_->Name());
-        char today[16];
+        char today[24];
         std::snprintf(today, sizeof today, "%04d-%02d-%02d", today_.Year, today_.Month, today_.Day);
         ChildProcess::Options options;
         options.Environment = {"DISPLAY=" + display_->Name(), "LC_ALL=C.UTF-8", "XMODIFIERS=",
