@@ -54,7 +54,7 @@ enum class MessageKind : std::uint8_t {
     MouseDown,        // Button, Pos (client), Clicks (2 for the second press of a double click)
     MouseUp,          // Button, Pos
     MouseMove,        // Pos
-    MouseWheel,       // WheelDelta (kWheelNotch a notch, positive away from the user), Pos
+    MouseWheel,       // WheelDelta (kWheelNotch for each notch, positive away from the user), Pos
     KeyDown,          // Key, Modifiers
     KeyUp,            // Key, Modifiers
     Char,             // Char (a Unicode code point; 8 Backspace, 13 Enter, below 32 Ctrl+letter)
