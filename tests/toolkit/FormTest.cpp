@@ -106,21 +106,24 @@ TEST_F(FormTest, DisablingAControlEndsItsMouseActionAndItsTimers) {
         const char* name;
         TControl* control;
         std::vector<Point> press;  // the press, then the moves of the action
+        std::size_t timers;        // that the action runs
     };
     const Case cases[] = {
         // A drag that has left the week rows, so that the stepping timer runs.
-        {"calendar", calendar, {OnTheTwelfth(), {100, 170}}},
-        {"spin edit", spin, {OnSpinUp()}},
-        {"combo box", combo, {{340, 10}}},
+        {"calendar", calendar, {OnTheTwelfth(), {100, 170}}, 1},
+        {"spin edit", spin, {OnSpinUp()}, 1},
+        {"combo box", combo, {{340, 10}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = State();
         platform.MouseDown(form.Handle(), c.press.front());
-        for (std::size_t i = 1; i < c.press.size(); ++i)
+        for (std::size_t i = 1; i < c.press.size(); ++i) {
             platform.MouseMove(form.Handle(), c.press[i]);
+        }
         platform.ProcessPending();
         ASSERT_NE(platform.Capture(), kNoWindow);
+        ASSERT_EQ(platform.ActiveTimerCount(), c.timers);
         c.control->SetEnabled(false);
         EXPECT_EQ(platform.Capture(), kNoWindow);
         EXPECT_EQ(form.CaptureControl(), nullptr);

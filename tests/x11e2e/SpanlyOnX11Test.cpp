@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +103,15 @@ class SpanlyOnX11 : public ScriptedRun {
 
     // A display of the test's own, and the program on it with the main window found.
     void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
+        Launch(manager);
+        main_ = probe_->WaitForWindow(program_->Pid(), "Spanly");
+        if (main_ == 0) {
+            throw std::runtime_error("no main window; the program said: " +
+                                     program_->ErrorOutput());
+        }
+    }
+    // The display and the program on it, without waiting for any window.
+    void Launch(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
         display_ = std::make_unique<VirtualDisplay>(manager);
         probe_ = std::make_unique<DisplayProbe>(display_->Name());
         char today[24];
@@ -112,11 +122,6 @@ class SpanlyOnX11 : public ScriptedRun {
                                std::string("SPANLY_TEST_TODAY=") + today};
         program_ =
             std::make_unique<ChildProcess>(std::vector<std::string>{SPANLY_PROGRAM}, options);
-        main_ = probe_->WaitForWindow(program_->Pid(), "Spanly");
-        if (main_ == 0) {
-            throw std::runtime_error("no main window; the program said: " +
-                                     program_->ErrorOutput());
-        }
     }
 
     // Waits until the screen shows the expected picture in the window; when it does not, both
@@ -301,6 +306,18 @@ TEST_F(SpanlyOnX11, ARefusedStepOnReleaseLeavesThePointerFreeForTheBoxAndOtherPr
         << "a click on OK did not close the box";
     EXPECT_TRUE(probe_->CanGrabPointer());
     EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+}
+
+// On the 29th of February 2504 the start-up box opens before the main window; the session's end
+// (SIGTERM) then unwinds the box and the window's creation before the end steps run.
+TEST_F(SpanlyOnX11, TheSessionEndingUnderTheStartUpBoxEndsWithExitCodeZero) {
+    SetToday({2504, 2, 29});
+    Launch();
+    ASSERT_NE(probe_->WaitForWindow(program_->Pid(), "spanly"), 0UL)
+        << "no start-up box; the program said: " << program_->ErrorOutput();
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->WaitForExit(kExitTimeout), 0);
+    EXPECT_EQ(program_->ErrorOutput(), "");
 }
 
 TEST_F(SpanlyOnX11, TabMovesTheFocusRectangleFromTheFirstCalendarToTheSecond) {
