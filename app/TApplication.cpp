@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "core/FloatingPointMode.h"
 #include "core/Utf8.h"
+#include "platform/ModalScope.h"
 #include "toolkit/BitmapResource.h"
 
 #if defined(__GNUG__)
@@ -89,6 +90,15 @@ std::string FatalText(const ErrorFacts& facts, const void* address, std::string_
     return std::string(CutUtf8(text, kFatalTextLimit));
 }
 
+// Counts a box's loop as running for its scope.
+struct NestedLoop {
+    explicit NestedLoop(int& depth) : depth_(depth) { ++depth_; }
+    ~NestedLoop() { --depth_; }
+    NestedLoop(const NestedLoop&) = delete;
+    NestedLoop& operator=(const NestedLoop&) = delete;
+    int& depth_;
+};
+
 }  // namespace
 
 TApplication::TApplication(Platform& platform) : TComponent(nullptr), platform_(platform) {
@@ -132,7 +142,7 @@ void TApplication::AdoptMainForm(TForm* form) {
 
 void TApplication::RunMessageLoop() {
     cleanupRegistered_ = true;
-    if (mainForm_ == nullptr) return;
+    if (mainForm_ == nullptr || sessionEnded_) return;
     if (startupShowState_ == 3) {
         mainForm_->SetWindowState(TWindowState::wsMaximized);
     } else if (startupShowState_ == 7) {
@@ -143,6 +153,7 @@ void TApplication::RunMessageLoop() {
     } else {
         mainForm_->Show();
     }
+    inMessageLoop_ = true;
     Message message;
     bool quit = false;
     while (!quit) {
@@ -155,6 +166,7 @@ void TApplication::RunMessageLoop() {
         }
         quit = quit || ended_;
     }
+    inMessageLoop_ = false;
 }
 
 void TApplication::MinimizeApplication() { platform_.ShowWindow(window_, ShowState::Minimized); }
@@ -174,8 +186,12 @@ bool TApplication::HandleMessage(const Message& message) {
                    platform_.DispatchMessage(
                        Message::For(mainForm_->Handle(), MessageKind::QueryEndSession));
         case MessageKind::EndSession:
-            // The session ends now: nothing is asked and nothing more is handled.
-            RunEndSteps();
+            // The session ends now: nothing is asked and nothing more is handled. The end steps
+            // destroy the windows, so they run here only when no code of a window is under way:
+            // in the message loop itself. A box's loop, or the creation of the main window,
+            // unwinds on the quit first, and the end steps follow the message loop.
+            sessionEnded_ = true;
+            if (inMessageLoop_ && nestedLoops_ == 0) RunEndSteps();
             platform_.PostQuitMessage(0);
             return true;
         default:
@@ -210,27 +226,27 @@ std::string TApplication::ErrorBoxText(std::string_view message) {
 }
 
 void TApplication::ReportError(std::exception_ptr error) {
+    // The mouse action in progress ends, and the mouse is free for the box whatever the window
+    // that held it made of the cancel.
     if (const WindowId capture = platform_.Capture(); capture != kNoWindow) {
         platform_.DispatchMessage(Message::For(capture, MessageKind::CancelMode));
+        if (platform_.Capture() != kNoWindow) platform_.ReleaseCapture();
     }
     const ErrorFacts facts = FactsOf(error);
     if (facts.isAbort) return;
     if (!facts.isException) {
         // Not one of ours: the last-resort box, without a message, and the program goes on.
+        const NestedLoop loop(nestedLoops_);
         ShowFatalBox(platform_, error, nullptr);
         return;
     }
-    const WindowId active = platform_.ActiveWindow();
-    std::vector<WindowId> disabled;
+    std::vector<WindowId> shown;
     for (const WindowId w : platform_.TopLevelWindows()) {
-        if (platform_.IsWindowVisible(w) && platform_.IsWindowEnabled(w)) {
-            platform_.EnableWindow(w, false);
-            disabled.push_back(w);
-        }
+        if (platform_.IsWindowVisible(w)) shown.push_back(w);
     }
+    const ModalScope modal(platform_, shown);
+    const NestedLoop loop(nestedLoops_);
     platform_.ShowMessageBox(window_, Title(), ErrorBoxText(facts.message));
-    for (const WindowId w : disabled) platform_.EnableWindow(w, true);
-    if (active != kNoWindow && platform_.IsWindowVisible(active)) platform_.ActivateWindow(active);
 }
 
 void TApplication::ShowFatalBox(Platform& platform, std::exception_ptr error, const void* address) {
@@ -240,7 +256,10 @@ void TApplication::ShowFatalBox(Platform& platform, std::exception_ptr error, co
 }
 
 void TApplication::ReportFatalError(std::exception_ptr error, const void* address) {
-    ShowFatalBox(platform_, error, address);
+    {
+        const NestedLoop loop(nestedLoops_);
+        ShowFatalBox(platform_, error, address);
+    }
     exitCode_ = 1;
     RunEndSteps();
 }

@@ -68,6 +68,12 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     int exitCode_ = 0;
     bool cleanupRegistered_ = false;
     bool ended_ = false;
+    // The session's end came; the end steps then follow the message loop, if they did not run
+    // in it.
+    bool sessionEnded_ = false;
+    // RunMessageLoop is taking messages; boxes opened from it run loops of their own.
+    bool inMessageLoop_ = false;
+    int nestedLoops_ = 0;
 };
 
 template <class T>

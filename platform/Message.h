@@ -5,8 +5,6 @@
 
 #include "platform/Geometry.h"
 
-inline constexpr int kWheelNotch = 120;
-
 namespace spanly {
 
 using WindowId = std::uint32_t;
@@ -56,7 +54,7 @@ enum class MessageKind : std::uint8_t {
     MouseDown,        // Button, Pos (client), Clicks (2 for the second press of a double click)
     MouseUp,          // Button, Pos
     MouseMove,        // Pos
-    MouseWheel,       // WheelDelta (120 a notch, positive away from the user), Pos
+    MouseWheel,       // WheelDelta (kWheelNotch for each notch, positive away from the user), Pos
     KeyDown,          // Key, Modifiers
     KeyUp,            // Key, Modifiers
     Char,             // Char (a Unicode code point; 8 Backspace, 13 Enter, below 32 Ctrl+letter)
@@ -98,6 +96,14 @@ struct Message {
         return message;
     }
 };
+
+// The wheel's delta for one notch.
+inline constexpr int kWheelNotch = 120;
+
+inline bool IsMouseMessage(MessageKind kind) {
+    return kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
+           kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
+}
 
 inline bool IsInputMessage(MessageKind kind) {
     switch (kind) {

@@ -1,6 +1,7 @@
 #include "toolkit/TComboBox.h"
 
 #include "core/Utf8.h"
+#include "platform/CanvasSave.h"
 
 #include <algorithm>
 
@@ -12,7 +13,6 @@ namespace {
 constexpr int kEdge = 2;          // the sunken edge around the field
 constexpr int kButtonWidth = 16;  // the drop-down button inside the edge's right end
 constexpr int kTextIndent = 2;    // from the highlight's left edge to the text
-constexpr int kWheelNotch = 120;
 
 }  // namespace
 
@@ -148,11 +148,12 @@ void TComboBox::Paint(Canvas& canvas) {
                        : focused  ? clHighlightText
                                   : Font().Color;
     const int lineHeight = canvas.Metrics(Font().Face).Height;
-    canvas.Save();
-    canvas.ClipTo(text);
-    canvas.DrawText({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(), Font().Face,
-                    ink.Resolve());
-    canvas.Restore();
+    {
+        const CanvasSave saved(canvas);
+        canvas.ClipTo(text);
+        canvas.DrawText({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(), Font().Face,
+                        ink.Resolve());
+    }
     if (focused) canvas.DrawFocusRect(text);
 
     // The button, sunken with its arrow one pixel down and right while the list is open.

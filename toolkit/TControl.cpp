@@ -44,6 +44,14 @@ void TControl::SetVisible(bool visible) {
 void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    // A disabled control takes no input: its mouse action ends, and with it its timers.
+    if (!enabled_ && parent_ != nullptr) {
+        if (parent_->CaptureControl() == this) {
+            parent_->SetCaptureControl(nullptr);
+        } else {
+            CancelMode();
+        }
+    }
     Invalidate();
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/TCustomEdit.h"
 
 #include "core/Utf8.h"
+#include "platform/CanvasSave.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -138,24 +139,21 @@ void TCustomEdit::Paint(Canvas& canvas) {
     const spanly::Font& face = Font().Face;
     const spanly::Color ink = Font().Color.Resolve();
     const Point origin = TextOrigin();
-    canvas.Save();
+    const CanvasSave saved(canvas);
     canvas.ClipTo(TextArea());
     canvas.DrawText(origin, text_, face, ink);
-    if (Focused()) {
-        const int lineHeight = canvas.Metrics(face).Height;
-        if (SelLength() > 0) {
-            const Rect selection{OffsetX(SelStart()), origin.Y, OffsetX(SelStart() + SelLength()),
-                                 origin.Y + lineHeight};
-            canvas.Save();
-            canvas.ClipTo(selection);
-            canvas.FillRect(selection, clHighlight.Resolve());
-            canvas.DrawText(origin, text_, face, clHighlightText.Resolve());
-            canvas.Restore();
-        }
-        const int caretX = OffsetX(caret_);
-        canvas.Line({caretX, origin.Y}, {caretX, origin.Y + lineHeight}, ink);
+    if (!Focused()) return;
+    const int lineHeight = canvas.Metrics(face).Height;
+    if (SelLength() > 0) {
+        const Rect selection{OffsetX(SelStart()), origin.Y, OffsetX(SelStart() + SelLength()),
+                             origin.Y + lineHeight};
+        const CanvasSave selected(canvas);
+        canvas.ClipTo(selection);
+        canvas.FillRect(selection, clHighlight.Resolve());
+        canvas.DrawText(origin, text_, face, clHighlightText.Resolve());
     }
-    canvas.Restore();
+    const int caretX = OffsetX(caret_);
+    canvas.Line({caretX, origin.Y}, {caretX, origin.Y + lineHeight}, ink);
 }
 
 void TCustomEdit::MouseDown(MouseButton button, unsigned modifiers, Point at, int) {

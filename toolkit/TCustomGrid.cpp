@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/CanvasSave.h"
 #include "toolkit/TTimer.h"
 
 namespace spanly {
@@ -11,7 +12,6 @@ namespace {
 // While the pointer is outside the movable rows of a drag, the current cell steps toward it
 // this often.
 constexpr std::uint32_t kDragStepMilliseconds = 60;
-constexpr int kWheelStep = 120;
 
 int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
@@ -126,12 +126,13 @@ void TCustomGrid::PaintCell(Canvas& canvas, GridCell cell, const Rect& r) {
         const spanly::Font& face = Font().Face;
         const Size size = canvas.TextExtent(text, face);
         const TColor ink = current ? clHighlightText : Font().Color;
-        canvas.Save();
-        canvas.ClipTo(r);
-        canvas.DrawText(
-            {r.Left + (r.Width() - size.Width) / 2, r.Top + (r.Height() - size.Height) / 2}, text,
-            face, ink.Resolve());
-        canvas.Restore();
+        {
+            const CanvasSave saved(canvas);
+            canvas.ClipTo(r);
+            canvas.DrawText(
+                {r.Left + (r.Width() - size.Width) / 2, r.Top + (r.Height() - size.Height) / 2},
+                text, face, ink.Resolve());
+        }
     }
     if (fixed) canvas.DrawEdge(r, Edge::RaisedInner);
     if (current && Focused()) canvas.DrawFocusRect(r);
@@ -192,10 +193,10 @@ void TCustomGrid::KeyDown(Key key, unsigned modifiers) {
 
 void TCustomGrid::MouseWheel(int delta, unsigned, Point) {
     wheelRest_ += delta;
-    while (wheelRest_ >= kWheelStep || wheelRest_ <= -kWheelStep) {
+    while (wheelRest_ >= kWheelNotch || wheelRest_ <= -kWheelNotch) {
         // Away from the user is up.
         const int rows = wheelRest_ > 0 ? -1 : 1;
-        wheelRest_ += rows * kWheelStep;
+        wheelRest_ += rows * kWheelNotch;
         if (const auto target = ClampedTarget({current_.Col, current_.Row + rows})) {
             UserMoveTo(*target);
         }

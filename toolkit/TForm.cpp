@@ -1,20 +1,15 @@
 #include "toolkit/TForm.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/CanvasSave.h"
+#include "platform/PaintScope.h"
 #include "toolkit/ApplicationHooks.h"
 #include "toolkit/TControl.h"
 #include "toolkit/TTimer.h"
 
 namespace spanly {
-namespace {
-
-bool IsMouseMessage(MessageKind kind) {
-    return kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
-           kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
-}
-
-}  // namespace
 
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
@@ -129,9 +124,24 @@ void TForm::SetActiveControl(TControl* control, FocusReason reason) {
     if (control == activeControl_) return;
     TControl* previous = activeControl_;
     activeControl_ = control;
-    if (previous != nullptr) previous->DoExit();
+    if (previous != nullptr) {
+        // A failure in the leaving control is its own: the focus still arrives in full, and
+        // the user's action that moved it goes on; the error is shown once that is over.
+        try {
+            previous->DoExit();
+        } catch (...) {
+            heldErrors_.push_back(std::current_exception());
+        }
+    }
     // The exit handler may itself have moved the focus on.
     if (activeControl_ == control && control != nullptr) control->DoEnter(reason);
+    if (dispatchDepth_ == 0) ReportHeldErrors();
+}
+
+void TForm::ReportHeldErrors() {
+    for (const std::exception_ptr& error : std::exchange(heldErrors_, {})) {
+        ReportEscapedError(error);
+    }
 }
 
 TControl* TForm::FindNextControl(TControl* from, bool forward) const {
@@ -163,16 +173,20 @@ TControl* TForm::ControlAt(Point client) const {
 }
 
 void TForm::SetCaptureControl(TControl* control) {
-    if (control == captureControl_) return;
-    TControl* previous = captureControl_;
-    captureControl_ = control;
-    Platform& platform = Platform::Current();
+    if (control != nullptr && control == captureControl_) return;
+    TControl* previous = std::exchange(captureControl_, control);
     if (control != nullptr) {
-        platform.SetCapture(Handle());
-    } else if (window_ != kNoWindow && platform.Capture() == window_) {
-        platform.ReleaseCapture();
+        Platform::Current().SetCapture(Handle());
+    } else {
+        // Also when no control held it: the form and the platform agree again.
+        ReleaseWindowCapture();
     }
     if (previous != nullptr) previous->CancelMode();
+}
+
+void TForm::ReleaseWindowCapture() {
+    Platform& platform = Platform::Current();
+    if (window_ != kNoWindow && platform.Capture() == window_) platform.ReleaseCapture();
 }
 
 void TForm::InvalidateRect(const Rect& client) {
@@ -182,19 +196,17 @@ void TForm::InvalidateRect(const Rect& client) {
 }
 
 void TForm::PaintArea(const Rect& area) {
-    Platform& platform = Platform::Current();
-    Canvas& canvas = platform.BeginPaint(Handle(), area);
+    const PaintScope paint(Platform::Current(), Handle(), area);
+    Canvas& canvas = paint.Canvas();
     canvas.FillRect(area, color_.Resolve());
     for (TControl* control : controls_) {
         const Rect bounds = control->BoundsRect();
         if (!control->Visible() || bounds.Intersect(area).IsEmpty()) continue;
-        canvas.Save();
+        const CanvasSave saved(canvas);
         canvas.ClipTo(bounds);
         canvas.Translate(bounds.Left, bounds.Top);
         control->Paint(canvas);
-        canvas.Restore();
     }
-    platform.EndPaint(window_);
 }
 
 bool TForm::StartTimer(TTimer* timer, std::uint32_t milliseconds) {
@@ -213,7 +225,11 @@ void TForm::StopTimer(TTimer* timer) {
 bool TForm::HandleMessage(const Message& message) {
     // A session may end unless a close query refuses; the form has none.
     if (message.Kind == MessageKind::QueryEndSession) return true;
+    ++dispatchDepth_;
     GuardedEntry([&] { Dispatch(message); });
+    --dispatchDepth_;
+    // Errors held back while the focus moved are shown once no press is in progress.
+    if (dispatchDepth_ == 0 && captureControl_ == nullptr) ReportHeldErrors();
     return true;
 }
 
@@ -283,7 +299,7 @@ void TForm::RouteMouse(const Message& message) {
         if (target != nullptr && !target->Enabled()) target = nullptr;
     }
     if (message.Kind == MessageKind::MouseWheel) target = activeControl_;
-    if (target == nullptr) return;
+    if (target == nullptr || !target->Enabled()) return;
     const Point local{message.Pos.X - target->Left(), message.Pos.Y - target->Top()};
     switch (message.Kind) {
         case MessageKind::MouseDown:
@@ -296,15 +312,13 @@ void TForm::RouteMouse(const Message& message) {
             break;
         case MessageKind::MouseUp:
             if (message.Button == MouseButton::Left && captureControl_ == target) {
-                // The control learns of the release before it loses the mouse.
+                // The press ends with the release: the mouse is free before the control
+                // handles it, since that may fail and open a box; and the control learns of
+                // the release rather than of a cancel.
                 captureControl_ = nullptr;
-                target->MouseUp(message.Button, message.Modifiers, local);
-                if (window_ != kNoWindow && Platform::Current().Capture() == window_) {
-                    Platform::Current().ReleaseCapture();
-                }
-            } else {
-                target->MouseUp(message.Button, message.Modifiers, local);
+                ReleaseWindowCapture();
             }
+            target->MouseUp(message.Button, message.Modifiers, local);
             break;
         case MessageKind::MouseWheel:
             target->MouseWheel(message.WheelDelta, message.Modifiers, local);
@@ -319,7 +333,8 @@ void TForm::RouteKey(const Message& message) {
     if (message.Kind == MessageKind::KeyDown && tab)
         return SelectNext((message.Modifiers & kShift) == 0);
     if (message.Kind == MessageKind::Char && message.Char == U'\t') return;
-    if (activeControl_ == nullptr) return;
+    // A disabled control takes no keys, even with the focus.
+    if (activeControl_ == nullptr || !activeControl_->Enabled()) return;
     if (message.Kind == MessageKind::KeyDown) {
         activeControl_->KeyDown(message.KeyCode, message.Modifiers);
     } else if (message.Kind == MessageKind::Char) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,6 +107,10 @@ class TForm : public TComponent, public WindowHandler {
     void SetActive(bool active);
     // Ends every mouse action in progress: the capture control's and the active control's.
     void CancelModes();
+    // Gives up the platform's capture if the form's window holds it.
+    void ReleaseWindowCapture();
+    // Shows the errors that SetActiveControl held back.
+    void ReportHeldErrors();
 
     std::string caption_;
     Point position_;
@@ -122,6 +127,10 @@ class TForm : public TComponent, public WindowHandler {
     TControl* captureControl_ = nullptr;
     std::map<std::uint32_t, TTimer*> timers_;
     std::uint32_t nextTimerId_ = 1;
+    // How deep the form is in handling its window's messages.
+    int dispatchDepth_ = 0;
+    // Errors of a control's leaving, to be shown once the action that moved the focus is over.
+    std::vector<std::exception_ptr> heldErrors_;
 };
 
 }  // namespace spanly

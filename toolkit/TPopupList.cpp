@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/CanvasSave.h"
+#include "platform/PaintScope.h"
 #include "toolkit/ApplicationHooks.h"
 #include "toolkit/TColor.h"
 
@@ -129,7 +131,7 @@ void TPopupList::Dispatch(const Message& message) {
             if (const int item = ItemAt(message.Pos); item >= 0) Finish(item);
             return;
         case MessageKind::MouseWheel:
-            return ScrollTo(top_ - message.WheelDelta / 120 * kWheelRows);
+            return ScrollTo(top_ - message.WheelDelta / kWheelNotch * kWheelRows);
         case MessageKind::CaptureLost:
         case MessageKind::CancelMode:
             return Close();
@@ -139,8 +141,8 @@ void TPopupList::Dispatch(const Message& message) {
 }
 
 void TPopupList::Paint(const Rect& area) {
-    Platform& platform = Platform::Current();
-    Canvas& canvas = platform.BeginPaint(window_, area);
+    const PaintScope paint(Platform::Current(), window_, area);
+    Canvas& canvas = paint.Canvas();
     const Rect all{0, 0, size_.Width, size_.Height};
     const Color frame = clBlack.Resolve();
     canvas.FillRect({all.Left, all.Top, all.Right, all.Top + kFrame}, frame);
@@ -153,13 +155,11 @@ void TPopupList::Paint(const Rect& area) {
         const Rect row = ItemRect(index);
         const bool highlighted = index == highlighted_;
         if (highlighted) canvas.FillRect(row, clHighlight.Resolve());
-        canvas.Save();
+        const CanvasSave saved(canvas);
         canvas.ClipTo(row);
         canvas.DrawText({row.Left + kTextIndent, row.Top}, items_[index], font_,
                         (highlighted ? clHighlightText : clWindowText).Resolve());
-        canvas.Restore();
     }
-    platform.EndPaint(window_);
 }
 
 }  // namespace spanly

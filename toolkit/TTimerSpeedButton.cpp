@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/CanvasSave.h"
 #include "toolkit/TControl.h"
 #include "toolkit/TTimer.h"
 
@@ -41,10 +42,9 @@ void TTimerSpeedButton::Paint(Canvas& canvas) const {
     const int shift = down_ ? 1 : 0;
     const Point at{bounds_.Left + (bounds_.Width() - glyph_.Width) / 2 + shift,
                    bounds_.Top + (bounds_.Height() - glyph_.Height) / 2 + shift};
-    canvas.Save();
+    const CanvasSave saved(canvas);
     canvas.ClipTo(bounds_);
     canvas.DrawBitmap(glyph_, at);
-    canvas.Restore();
 }
 
 void TTimerSpeedButton::MouseDown(MouseButton button) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ModalScope.h"
+#include "platform/PaintScope.h"
+
 namespace spanly {
 namespace {
 
@@ -106,10 +109,8 @@ Layout MeasureLayout(Canvas& measure, const std::vector<std::string>& lines) {
     const int contentBottom = std::max(kMargin + kIconSize, layout.TextAt.Y + textHeight);
     layout.Client.Width =
         std::max(layout.TextAt.X + textWidth + kMargin + kIconGap, kButtonSize.Width + 2 * kMargin);
-    layout.Button =
-        Rect::FromBounds((layout.Client.Width - kButtonSize.Width) / 2, contentBottom + kButtonGap,
-                         kButtonSize.Width, kButtonSize.Height);
-    layout.Client.Height = layout.Button.Bottom + kMargin;
+    layout.Client.Height = contentBottom + kButtonGap + kButtonSize.Height + kMargin;
+    layout.Button = OwnMessageBox::OkButton(layout.Client);
     return layout;
 }
 
@@ -139,10 +140,11 @@ class BoxWindow final : public WindowHandler {
 
     bool HandleMessage(const Message& message) override {
         switch (message.Kind) {
-            case MessageKind::Paint:
-                Paint(platform_.BeginPaint(window_, message.Area));
-                platform_.EndPaint(window_);
+            case MessageKind::Paint: {
+                const PaintScope paint(platform_, window_, message.Area);
+                Paint(paint.Canvas());
                 break;
+            }
             case MessageKind::KeyDown:
                 if (message.KeyCode == Key::Return || message.KeyCode == Key::Escape ||
                     message.KeyCode == Key::Space) {
@@ -234,53 +236,21 @@ class BoxWindow final : public WindowHandler {
     bool closed_ = false;
 };
 
-// The windows the box makes modal to: its owner, or without one every other top-level window.
-// Gives those it disabled, to enable again afterwards.
-std::vector<WindowId> DisableForBox(Platform& platform, WindowId owner) {
-    std::vector<WindowId> candidates;
-    if (owner != kNoWindow) {
-        candidates.push_back(owner);
-    } else {
-        candidates = platform.TopLevelWindows();
+struct WindowGuard {
+    Platform& platform;
+    WindowId window;
+    ~WindowGuard() {
+        if (window != kNoWindow) platform.DestroyWindow(window);
     }
-    std::vector<WindowId> disabled;
-    for (const WindowId window : candidates) {
-        if (!platform.IsWindowEnabled(window)) continue;
-        platform.EnableWindow(window, false);
-        disabled.push_back(window);
-    }
-    return disabled;
-}
-
-// Ends the box however its loop is left, by closing or by an error from a handler: the window
-// goes, the disabled windows come back, and the window that was active is active again.
-class BoxScope {
-  public:
-    BoxScope(Platform& platform, WindowId owner)
-        : platform_(platform),
-          previousActive_(platform.ActiveWindow()),
-          disabled_(DisableForBox(platform, owner)) {}
-    ~BoxScope() {
-        if (window_ != kNoWindow) platform_.DestroyWindow(window_);
-        for (const WindowId window : disabled_) platform_.EnableWindow(window, true);
-        if (previousActive_ != kNoWindow && platform_.IsWindowVisible(previousActive_) &&
-            platform_.IsWindowEnabled(previousActive_)) {
-            platform_.ActivateWindow(previousActive_);
-        }
-    }
-    BoxScope(const BoxScope&) = delete;
-    BoxScope& operator=(const BoxScope&) = delete;
-
-    void SetWindow(WindowId window) { window_ = window; }
-
-  private:
-    Platform& platform_;
-    const WindowId previousActive_;
-    const std::vector<WindowId> disabled_;
-    WindowId window_ = kNoWindow;
 };
 
 }  // namespace
+
+Rect OwnMessageBox::OkButton(Size client) {
+    return Rect::FromBounds((client.Width - kButtonSize.Width) / 2,
+                            client.Height - kMargin - kButtonSize.Height, kButtonSize.Width,
+                            kButtonSize.Height);
+}
 
 void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view caption,
                         std::string_view text) {
@@ -290,7 +260,9 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
 
     std::optional<int> quit;
     {
-        BoxScope scope(platform, owner);
+        // The box is modal to its owner, or without one to every other top-level window.
+        const ModalScope modal(platform, owner != kNoWindow ? std::vector<WindowId>{owner}
+                                                            : platform.TopLevelWindows());
         WindowParams params;
         params.Kind = WindowKind::TopLevel;
         params.Owner = owner;
@@ -300,7 +272,8 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
         params.Frame = FrameStyle::Dialog;
         params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
         const WindowId window = platform.CreateWindow(params, &box);
-        scope.SetWindow(window);
+        // The window goes however the loop is left, before the modal windows come back.
+        const WindowGuard guard{platform, window};
         box.SetWindow(window);
         platform.ShowWindow(window, ShowState::Normal);
 

@@ -16,6 +16,8 @@ class OwnMessageBox {
     // closed. A quit message that arrives meanwhile closes the box and is posted again.
     static void Run(Platform& platform, WindowId owner, std::string_view caption,
                     std::string_view text);
+    // Where the OK button lies in a box of the given client size: centred, at the bottom.
+    static Rect OkButton(Size client);
 };
 
 }  // namespace spanly

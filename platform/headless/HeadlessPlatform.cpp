@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kCaptionHeight = 19;
 
-bool IsMouseMessage(MessageKind kind) {
-    return kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
-           kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
-}
-
 // The character a US keyboard types for the key, if any; Alt combinations type none.
 std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
     if ((modifiers & kAlt) != 0) return std::nullopt;
@@ -369,12 +364,21 @@ void HeadlessPlatform::WaitMessage() {
             if (boxHandler_) boxHandler_(box);
             if (HasPending()) return;
         }
-        if (boxPolicy_ == MessageBoxPolicy::AutoOk) {
-            Message enter;
-            enter.Kind = MessageKind::KeyDown;
-            enter.Window = box;
-            enter.KeyCode = Key::Return;
-            PostMessage(enter);
+        if (boxPolicy_ != MessageBoxPolicy::Manual) {
+            // A box that the policy's input does not close would wait for ever.
+            if (++openBoxes_[index].Closings > 2) {
+                throw HeadlessStall("the message box does not close on its policy's input");
+            }
+            if (boxPolicy_ == MessageBoxPolicy::AutoOk) {
+                Message enter;
+                enter.Kind = MessageKind::KeyDown;
+                enter.Window = box;
+                enter.KeyCode = Key::Return;
+                PostMessage(enter);
+            } else {
+                const Rect ok = OwnMessageBox::OkButton(ClientSize(box));
+                Click(box, {(ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2});
+            }
             return;
         }
     }

@@ -39,8 +39,9 @@ class HeadlessStall : public std::logic_error {
 };
 
 enum class MessageBoxPolicy : std::uint8_t {
-    AutoOk,  // a box is closed with Enter as soon as it waits with nothing to do
-    Manual,  // a box stays open until the test's input closes it
+    AutoOk,     // a box is closed with Enter as soon as it waits with nothing to do
+    AutoClick,  // likewise, with a click of the left button on its OK button
+    Manual,     // a box stays open until the test's input closes it
 };
 
 struct RecordedBox {
@@ -166,8 +167,10 @@ class HeadlessPlatform final : public Platform {
     int WakeUpCount() const;
 
     // Message boxes: every box shown, in order; the policy that closes them; a handler called
-    // once for each box when it is open, painted and idle.
+    // once for each box when it is open, painted and idle, before the policy acts (it may
+    // change the policy for that box).
     void SetMessageBoxPolicy(MessageBoxPolicy policy);
+    MessageBoxPolicy BoxPolicy() const { return boxPolicy_; }
     void SetMessageBoxHandler(std::function<void(WindowId box)> handler);
     const std::vector<RecordedBox>& Boxes() const;
     // The window of the innermost open box; none when no box is open.
@@ -223,6 +226,7 @@ class HeadlessPlatform final : public Platform {
     struct OpenBoxState {
         std::size_t Record = 0;  // index into boxes_
         bool Announced = false;
+        int Closings = 0;  // the policy's attempts to close it
     };
 
     WindowRecord* Find(WindowId window);

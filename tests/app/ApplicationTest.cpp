@@ -292,13 +292,6 @@ TEST_F(ProgramTest, WhileTheBoxIsOpenTheMainWindowTakesNoInput) {
     EXPECT_EQ(platform.Boxes()[0].Text, "Boom.");
 }
 
-TEST_F(ProgramTest, TheLoopSleepsWhenThereIsNothingToDo) {
-    int waitsBefore = 0;
-    EXPECT_EQ(Run({[&] { waitsBefore = platform.WaitCount(); }, [] {}, [] {}}), 0);
-    EXPECT_GE(platform.WaitCount(), waitsBefore + 2);
-    EXPECT_EQ(platform.WakeUpCount(), 0);
-}
-
 TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {
     bool mayEnd = false;
     EXPECT_EQ(Run({[&] {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "core/CalendarRules.h"
 #include "core/EConvertError.h"
 
@@ -29,9 +35,34 @@ TEST_F(TodayTest, AnInvalidDateFromTheSourceRaises) {
     EXPECT_THROW(TodayDayNumber(), EConvertError);
 }
 
-TEST_F(TodayTest, WithoutASourceTodayIsTheSystemsLocalDate) {
-    const YearMonthDay before = SystemLocalDate();
-    const DayNumber today = TodayDayNumber();
-    const YearMonthDay after = SystemLocalDate();
-    EXPECT_TRUE(DayNumberToDate(today) == before || DayNumberToDate(today) == after);
+// The local date worked out apart from the program's own reading of the clock: the system
+// clock's day in UTC, moved by the zone's fixed offset.
+TEST_F(TodayTest, WithoutASourceTodayIsTheLocalDateOfTheSystemClock) {
+    const char* saved = std::getenv("TZ");
+    const std::string savedZone = saved != nullptr ? saved : "";
+    struct Zone {
+        const char* tz;
+        int hoursEastOfUtc;
+    };
+    for (const Zone zone : {Zone{"UTC0", 0}, Zone{"EAST-14", 14}, Zone{"WEST+12", -12}}) {
+        setenv("TZ", zone.tz, 1);
+        tzset();
+        const auto localDate = [&] {
+            using namespace std::chrono;
+            const year_month_day ymd{floor<days>(system_clock::now() + hours(zone.hoursEastOfUtc))};
+            return YearMonthDay{static_cast<std::uint16_t>(static_cast<int>(ymd.year())),
+                                static_cast<std::uint16_t>(static_cast<unsigned>(ymd.month())),
+                                static_cast<std::uint16_t>(static_cast<unsigned>(ymd.day()))};
+        };
+        const YearMonthDay before = localDate();
+        const YearMonthDay today = DayNumberToDate(TodayDayNumber());
+        const YearMonthDay after = localDate();
+        EXPECT_TRUE(today == before || today == after) << zone.tz;
+    }
+    if (saved != nullptr) {
+        setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }

@@ -244,15 +244,3 @@ TEST_F(CanvasTest, CyrillicTextRendersWithRealGlyphs) {
     EXPECT_NE(glyph("Д"), glyph("\xEE\x80\x80"));
     EXPECT_NE(glyph("Д"), glyph("Ж"));
 }
-
-TEST(CairoCanvasPictureTest, CyrillicAtElevenPixelsIsSavedForViewing) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 220, 40);
-    {
-        CairoCanvas canvas(surface);
-        canvas.FillRect({0, 0, 220, 40}, ClassicSystemColor(SysColor::BtnFace));
-        canvas.DrawText({4, 4}, "Дней между двумя датами: 36", Font{}, kBlack);
-        canvas.DrawText({4, 21}, "Вс Пн Вт Ср Чт Пт Сб", Font{}, kBlack);
-    }
-    EXPECT_EQ(cairo_surface_write_to_png(surface, "CyrillicText.png"), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(surface);
-}

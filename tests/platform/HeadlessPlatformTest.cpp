@@ -305,10 +305,14 @@ TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
 }
 
 TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {
+    // A today that no clock can show, to see that it goes with the platform.
+    const YearMonthDay fixed{2504, 2, 29};
     {
         HeadlessPlatform platform;
+        platform.SetToday(fixed);
         EXPECT_TRUE(Platform::IsInstalled());
+        EXPECT_EQ(DayNumberToDate(TodayDayNumber()), fixed);
     }
     EXPECT_FALSE(Platform::IsInstalled());
-    EXPECT_EQ(DayNumberToDate(TodayDayNumber()), SystemLocalDate());
+    EXPECT_NE(DayNumberToDate(TodayDayNumber()), fixed);
 }

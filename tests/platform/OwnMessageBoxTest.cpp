@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/common/ClassicColors.h"
+#include "platform/common/OwnMessageBox.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/platform/Recorder.h"
 
@@ -24,10 +25,10 @@ class MessageBoxTest : public ::testing::Test {
         mainRecorder.Messages.clear();
     }
 
-    // The middle of the OK button: centred, 11 pixels above the bottom, 23 pixels high.
+    // The middle of the OK button.
     Point OkButton(WindowId box) const {
-        const Size size = platform.ClientSize(box);
-        return {size.Width / 2, size.Height - 11 - 12};
+        const Rect ok = OwnMessageBox::OkButton(platform.ClientSize(box));
+        return {(ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2};
     }
 
     HeadlessPlatform platform;

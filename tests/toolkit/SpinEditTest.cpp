@@ -10,7 +10,7 @@
 
 #include "core/Exception.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "toolkit/ApplicationHooks.h"
+#include "tests/toolkit/ErrorBox.h"
 #include "toolkit/LayoutLoader.h"
 #include "toolkit/TForm.h"
 #include "toolkit/TSpinButton.h"
@@ -19,31 +19,6 @@
 using namespace spanly;
 
 namespace {
-
-// Stands in for the application's error box: it ends the mouse action in progress, as the real
-// one does first, and keeps the message instead of showing it.
-class ErrorBox : public ApplicationHooks {
-  public:
-    ErrorBox() { Install(this); }
-    ~ErrorBox() override { Install(nullptr); }
-
-    std::vector<std::string> Messages;
-
-    void ReportError(std::exception_ptr error) override {
-        Platform& platform = Platform::Current();
-        if (const WindowId capture = platform.Capture(); capture != kNoWindow) {
-            platform.DispatchMessage(Message::For(capture, MessageKind::CancelMode));
-        }
-        try {
-            std::rethrow_exception(error);
-        } catch (const Exception& e) {
-            Messages.push_back(e.Message());
-        }
-    }
-    bool IsMainForm(const TForm&) const override { return false; }
-    WindowId ApplicationWindow() const override { return kNoWindow; }
-    void MinimizeApplication() override {}
-};
 
 enum class Action { UpKey, DownKey, UpButton, DownButton };
 
@@ -154,7 +129,7 @@ class SpinEditTest : public ::testing::Test {
     Color Sys(SysColor color) const { return platform.SystemColor(color); }
 
     HeadlessPlatform platform;
-    ErrorBox errorBox;
+    ErrorBox errorBox{platform};
     TForm form{nullptr};
     TSpinEdit* before = nullptr;
     TSpinEdit* edit = nullptr;
@@ -335,7 +310,7 @@ TEST_F(SpinEditTest, AStepThatFailsDuringTheRepeatStopsIt) {
     failOn = "2012";
     MouseDown(OnUp());
     platform.AdvanceTime(500);
-    EXPECT_EQ(errorBox.Messages, std::vector<std::string>{"the handler fails"});
+    EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"the handler fails."});
     EXPECT_EQ(edit->Text(), "2012");
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(platform.Capture(), kNoWindow);
@@ -343,14 +318,38 @@ TEST_F(SpinEditTest, AStepThatFailsDuringTheRepeatStopsIt) {
     platform.AdvanceTime(1000);
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2012");
-    EXPECT_EQ(errorBox.Messages.size(), 1u);
+    EXPECT_EQ(errorBox.Texts().size(), 1u);
+}
+
+TEST_F(SpinEditTest, AStepRefusedOnReleaseFreesTheMouseBeforeTheBox) {
+    EnterWith("2010");
+    failOn = "2011";
+    // The box is closed as a user closes it, with the mouse: that needs the mouse free.
+    platform.SetMessageBoxPolicy(MessageBoxPolicy::AutoClick);
+    WindowId captureUnderBox = 1;
+    std::size_t timersUnderBox = 1;
+    platform.SetMessageBoxHandler([&](WindowId) {
+        captureUnderBox = platform.Capture();
+        timersUnderBox = platform.ActiveTimerCount();
+    });
+    Click(OnUp());
+    EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"the handler fails."});
+    EXPECT_EQ(captureUnderBox, kNoWindow);
+    EXPECT_EQ(timersUnderBox, 0u);
+    EXPECT_EQ(platform.OpenBox(), kNoWindow);
+    EXPECT_EQ(edit->Text(), "2011");
+    EXPECT_FALSE(edit->Button().UpButton().Down());
+    EXPECT_EQ(form.CaptureControl(), nullptr);
+    EXPECT_EQ(platform.Capture(), kNoWindow);
+    Click(OnUp());
+    EXPECT_EQ(edit->Text(), "2012");
 }
 
 TEST_F(SpinEditTest, WithoutATimerThePressShowsTheErrorAndTakesNoHold) {
     EnterWith("2010");
     platform.SetTimerLimit(0);
     MouseDown(OnUp());
-    EXPECT_EQ(errorBox.Messages, std::vector<std::string>{"Not enough timers available"});
+    EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"Not enough timers available."});
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(platform.Capture(), kNoWindow);
     MouseUp(OnUp());

@@ -273,6 +273,52 @@ TEST_F(YearDelete, DeletingTheLeadingOneGoesToTheYear900UntilTheFieldIsLeft) {
     EXPECT_TRUE(platform.Boxes().empty());
 }
 
+// On the 29th of February 2000, a year field shortened to "000" (which the calendar ignores)
+// is clamped to "1900" when it is left, and the calendar refuses that year. The control that
+// takes the focus is still entered in full and the action that moved the focus still happens;
+// the box follows.
+class RefusedClampOnLeaving : public StartState {
+  protected:
+    RefusedClampOnLeaving() {
+        platform.SetToday(Ymd(2000, 2, 29));
+        PressTimes(4, Key::Tab);  // onto SpinEdit1
+        Press(Key::Home);
+        Press(Key::Delete);
+        Then([] { ASSERT_EQ(Form1->SpinEdit1->Text(), "000"); });
+    }
+};
+
+TEST_F(RefusedClampOnLeaving, TabEntersTheNextFieldWithItsTextSelected) {
+    Press(Key::Tab);
+    Then([this] {
+        ASSERT_EQ(platform.Boxes().size(), 1u);
+        EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
+        EXPECT_EQ(Form1->SpinEdit1->Text(), "1900");
+        EXPECT_EQ(DateOf(*Form1->Calendar1), Ymd(2000, 2, 29));
+        const TSpinEdit& next = *Form1->SpinEdit2;
+        EXPECT_TRUE(next.Focused());
+        EXPECT_EQ(next.SelStart(), 0u);
+        EXPECT_EQ(next.SelLength(), next.Text().size());
+    });
+    // It goes on working as the focused field.
+    Press(Key::Up);
+    Then([] { EXPECT_EQ(Form1->SpinEdit2->Text(), "2001"); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RefusedClampOnLeaving, AClickOnADayFocusesTheCalendarAndPicksTheDay) {
+    ClickDay(&TForm1::Calendar1, 15);
+    Then([this] {
+        ASSERT_EQ(platform.Boxes().size(), 1u);
+        EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
+        EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
+        EXPECT_EQ(DateOf(*Form1->Calendar1), Ymd(2000, 2, 15));
+        EXPECT_EQ(Form1->Label1->Caption(), "14");
+        ExpectCurrentCellMarked(*Form1->Calendar1, true);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 using TodayOutsideTheYears = StartState;
 
 // The year fields show "1900" until the start-up synchronisation writes the calendars' year,
@@ -303,7 +349,7 @@ TEST_F(TodayOutsideTheYears, OnTheTwentyNinthOfFebruary2504TheBoxComesFirstAndTh
     const YearMonthDay today = Ymd(2504, 2, 29);
     platform.SetToday(today);
     bool shownDuringBox = true;
-    platform.SetMessageBoxHandler([&](WindowId) { shownDuringBox = Form1->Visible(); });
+    WhileABoxIsOpen([&] { shownDuringBox = Form1->Visible(); });
     Then([this, today] {
         EXPECT_TRUE(platform.Info(MainWindow()).Visible);
         Shown expected = Shown::Agreeing(today, today);
@@ -520,6 +566,78 @@ TEST_F(Lifecycle, ASettingsChangeGivesBothCalendarsTheNewWeekdayNames) {
     });
     EXPECT_EQ(Run(), 0);
 }
+
+// The session ends while the program is in the middle of something: the end steps wait for
+// every box's loop to unwind, and nothing of a window runs after its window is gone.
+enum class During { StartUpBox, RefusedStepBox, OpenList, CalendarDrag, SpinRepeat };
+
+class SessionEnd : public ScriptedRun, public ::testing::WithParamInterface<During> {
+  protected:
+    void EndTheSession() {
+        const WindowId application = ApplicationHooks::Installed()->ApplicationWindow();
+        platform.PostMessage(Message::For(application, MessageKind::QueryEndSession));
+        platform.PostMessage(Message::For(application, MessageKind::EndSession));
+    }
+};
+
+TEST_P(SessionEnd, EndsTheProgramWithExitCodeZero) {
+    // The boxes come from the 29th of February: at start-up outside the years, and on a step.
+    platform.SetToday(GetParam() == During::StartUpBox       ? Ymd(2504, 2, 29)
+                      : GetParam() == During::RefusedStepBox ? Ymd(2000, 2, 29)
+                                                             : Ymd(2000, 1, 25));
+    switch (GetParam()) {
+        case During::StartUpBox:
+            WhileABoxIsOpen([this] { EndTheSession(); });
+            break;
+        case During::RefusedStepBox:
+            WhileABoxIsOpen([this] { EndTheSession(); });
+            ClickStepButton(&TForm1::SpinEdit1, true);
+            break;
+        case During::OpenList:
+            Then([this] {
+                const TComboBox& box = *Form1->ComboBox1;
+                platform.Click(MainWindow(), Centre(BoundsOnForm(box, box.ButtonRect())));
+            });
+            Then([this] {
+                ASSERT_TRUE(Form1->ComboBox1->DroppedDown());
+                EndTheSession();
+            });
+            break;
+        case During::CalendarDrag:
+            Then([this] {
+                platform.MouseDown(MainWindow(), DayCentre(*Form1->Calendar1, 10));
+                platform.MouseMove(MainWindow(), {20, 360});
+            });
+            LetTimePass();
+            Then([this] { EndTheSession(); });
+            break;
+        case During::SpinRepeat:
+            Then([this] {
+                platform.MouseDown(MainWindow(), StepButtonCentre(*Form1->SpinEdit2, false));
+            });
+            LetTimePass();
+            Then([this] {
+                ASSERT_EQ(Form1->SpinEdit2->Text(), "1999");
+                EndTheSession();
+            });
+            break;
+    }
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(platform.Boxes().size(),
+              GetParam() == During::StartUpBox || GetParam() == During::RefusedStepBox ? 1u : 0u);
+}
+
+std::string NameOf(const ::testing::TestParamInfo<During>& info) {
+    constexpr const char* kNames[] = {"StartUpBox", "RefusedStepBox", "OpenList", "CalendarDrag",
+                                      "SpinRepeat"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(During, SessionEnd,
+                         ::testing::Values(During::StartUpBox, During::RefusedStepBox,
+                                           During::OpenList, During::CalendarDrag,
+                                           During::SpinRepeat),
+                         NameOf);
 
 using Mouse = ScriptedRun;
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +113,7 @@ class RandomInput : public ScriptedRun {
         gesture_.push_back([this, where, button, doubleClick] {
             const Point at = where();
             Note("down", at);
+            held_.insert(button);
             platform.MouseDown(MainWindow(), at, button, doubleClick);
             ++messages_;
         });
@@ -120,6 +122,7 @@ class RandomInput : public ScriptedRun {
         gesture_.push_back([this, where, button] {
             const Point at = where();
             Note("up", at);
+            held_.erase(button);
             platform.MouseUp(MainWindow(), at, button);
             ++messages_;
         });
@@ -146,6 +149,8 @@ class RandomInput : public ScriptedRun {
                 Message message = Message::For(list->Handle(), kind);
                 message.Pos = at;
                 message.Button = MouseButton::Left;
+                if (kind == MessageKind::MouseDown) held_.insert(MouseButton::Left);
+                if (kind == MessageKind::MouseUp) held_.erase(MouseButton::Left);
                 platform.PostMessage(message);
                 Note(kind == MessageKind::MouseDown ? "list down"
                      : kind == MessageKind::MouseUp ? "list up"
@@ -341,6 +346,22 @@ class RandomInput : public ScriptedRun {
             broken << "the window changed its size; ";
         }
         if (platform.OpenBox() != kNoWindow) broken << "a box is still open";
+        // No mouse action outlives the buttons: with none held, no control has the mouse (an
+        // open list may keep it, to close on a press outside), and no repeat or drag timer
+        // runs.
+        if (held_.empty()) {
+            const TPopupList* list = OpenList();
+            if (Form1->CaptureControl() != nullptr) {
+                broken << Form1->CaptureControl()->Name()
+                       << " holds the mouse with no button held; ";
+            }
+            if (platform.Capture() != kNoWindow &&
+                (list == nullptr || platform.Capture() != list->Handle())) {
+                broken << "window " << platform.Capture()
+                       << " holds the mouse with no button held; ";
+            }
+            if (platform.ActiveTimerCount() != 0) broken << "a timer runs with no button held; ";
+        }
         if (!platform.Info(MainWindow()).Visible) broken << "the window is gone";
         if (broken.str().empty()) return true;
         std::string story;
@@ -353,6 +374,7 @@ class RandomInput : public ScriptedRun {
     std::mt19937 rng_{kSeed};
     std::deque<std::function<void()>> gesture_;
     std::deque<std::string> recent_;
+    std::set<MouseButton> held_;  // the mouse buttons the run holds down
     int messages_ = 0;
     std::string finalState_;
 };

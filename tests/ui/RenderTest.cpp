@@ -116,7 +116,7 @@ TEST_F(Look, TheStartWindowOnTheTwentyFifthOfJanuary2000) {
 TEST_F(Look, TheErrorBoxOverTheWindowAfterFebruaryOnTheThirtyFirst) {
     platform.SetToday(Ymd(2000, 1, 31));
     int boxes = 0;
-    platform.SetMessageBoxHandler([&](WindowId) {
+    WhileABoxIsOpen([&] {
         ++boxes;
         ExpectMatchesGolden(ComposeScreen(platform).get(), "ErrorBox");
     });

@@ -9,8 +9,37 @@ namespace spanly {
 
 void ScriptedRun::Then(Step step) { script_.push_back(std::move(step)); }
 
+void ScriptedRun::CheckWhileBoxOpen(WindowId box) {
+    EXPECT_EQ(platform.Capture(), kNoWindow)
+        << "the mouse is still captured under box " << platform.Boxes().size();
+    EXPECT_EQ(platform.ActiveTimerCount(), 0u)
+        << "a timer runs under box " << platform.Boxes().size();
+    EXPECT_EQ(platform.ActiveWindow(), box);
+    if (boxCheck_) boxCheck_();
+    // Unless the steps close the boxes themselves, they are closed in turn by a click on OK and
+    // by Enter, the two ways users close them.
+    if (!stepsCloseBoxes_) {
+        platform.SetMessageBoxPolicy(platform.Boxes().size() % 2 == 1 ? MessageBoxPolicy::AutoClick
+                                                                      : MessageBoxPolicy::AutoOk);
+    }
+}
+
+void ScriptedRun::CheckAfterBoxes() {
+    if (platform.OpenBox() != kNoWindow || boxesChecked_ == platform.Boxes().size()) return;
+    boxesChecked_ = platform.Boxes().size();
+    EXPECT_EQ(platform.Capture(), kNoWindow) << "after box " << boxesChecked_;
+    EXPECT_EQ(platform.ActiveTimerCount(), 0u) << "after box " << boxesChecked_;
+    if (Form1 != nullptr && Form1->HandleAllocated() && Form1->Visible()) {
+        EXPECT_TRUE(platform.IsWindowEnabled(MainWindow())) << "after box " << boxesChecked_;
+        EXPECT_EQ(platform.ActiveWindow(), MainWindow()) << "after box " << boxesChecked_;
+    }
+}
+
 int ScriptedRun::Run() {
+    stepsCloseBoxes_ = platform.BoxPolicy() == MessageBoxPolicy::Manual;
+    platform.SetMessageBoxHandler([this](WindowId box) { CheckWhileBoxOpen(box); });
     platform.SetWaitHandler([this] {
+        CheckAfterBoxes();
         if (script_.empty()) {
             platform.PostMessage(Message::For(MainWindow(), MessageKind::Close));
             return;

@@ -23,6 +23,9 @@ class ScriptedRun : public ::testing::Test {
 
     // Adds a step to the script.
     void Then(Step step);
+    // Runs when a box is open and idle, before it is closed. The boxes are closed for the
+    // steps, unless the message box policy is Manual when the run starts.
+    void WhileABoxIsOpen(Step check) { boxCheck_ = std::move(check); }
     // Runs the program with the script; returns its exit code.
     int Run();
 
@@ -56,8 +59,16 @@ class ScriptedRun : public ::testing::Test {
     HeadlessPlatform platform;
 
   private:
+    // What must hold around every box: while it is open no mouse capture and no timer is
+    // left of the action that failed; once it is closed the main window is enabled and active.
+    void CheckWhileBoxOpen(WindowId box);
+    void CheckAfterBoxes();
+
     std::deque<Step> script_;
     bool sleeping_ = false;
+    Step boxCheck_;
+    bool stepsCloseBoxes_ = false;
+    std::size_t boxesChecked_ = 0;
 };
 
 }  // namespace spanly

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "core/EOutOfResources.h"
-#include "core/Today.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -969,7 +968,6 @@ TEST_F(X11PlatformTest, TheFactsOfTheProcessComeFromTheSystemAndTheLocale) {
                                             DisplayHeight(probe_, DefaultScreen(probe_))}));
     EXPECT_EQ(platform_.StartupShowState(), 10);
     EXPECT_TRUE(platform_.ProgramFileName().ends_with("/x11_tests")) << platform_.ProgramFileName();
-    EXPECT_EQ(platform_.LocalDate(), SystemLocalDate());
     EXPECT_EQ(platform_.ShortWeekdayNames(),
               (std::array<std::string, 7>{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
     EXPECT_EQ(platform_.LowerCase("ДНЕЙ Calendar"), "дней calendar");

@@ -164,6 +164,14 @@ XWindow DisplayProbe::KeyboardFocus() {
     return focus;
 }
 
+bool DisplayProbe::CanGrabPointer() {
+    const int result = XGrabPointer(display_, DefaultRootWindow(display_), False, ButtonPressMask,
+                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (result == GrabSuccess) XUngrabPointer(display_, CurrentTime);
+    XSync(display_, False);
+    return result == GrabSuccess;
+}
+
 Pixels DisplayProbe::Picture(XWindow window) {
     const Size size = ClientSize(window);
     Pixels picture;

@@ -59,6 +59,9 @@ class DisplayProbe {
     void AskToClose(XWindow window);
     // Ends the window's client's connection, as xkill does.
     void KillClient(XWindow window);
+    // Whether this client may take the pointer now (an active grab of another client refuses
+    // it); a grab that succeeds is given up at once.
+    bool CanGrabPointer();
 
   private:
     _XDisplay* display_ = nullptr;

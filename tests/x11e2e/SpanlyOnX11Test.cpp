@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "ScriptedRun.h"
+#include "platform/common/OwnMessageBox.h"
 #include "tests/x11e2e/ChildProcess.h"
 #include "tests/x11e2e/DisplayProbe.h"
 #include "tests/x11e2e/VirtualDisplay.h"
@@ -90,27 +92,36 @@ class SpanlyOnX11 : public ScriptedRun {
         platform.SetToday(kToday);
         platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
     }
+    // Both runs start on another day.
+    void SetToday(YearMonthDay today) {
+        today_ = today;
+        platform.SetToday(today);
+    }
 
     // A window's pixels in the headless run, from within a step.
     Pixels Picture(WindowId window) { return Pixels::FromSurface(platform.Surface(window)); }
 
     // A display of the test's own, and the program on it with the main window found.
     void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
+        Launch(manager);
+        main_ = probe_->WaitForWindow(program_->Pid(), "Spanly");
+        if (main_ == 0) {
+            throw std::runtime_error("no main window; the program said: " +
+                                     program_->ErrorOutput());
+        }
+    }
+    // The display and the program on it, without waiting for any window.
+    void Launch(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
         display_ = std::make_unique<VirtualDisplay>(manager);
         probe_ = std::make_unique<DisplayProbe>(display_->Name());
-        char today[16];
-        std::snprintf(today, sizeof today, "%04d-%02d-%02d", kToday.Year, kToday.Month, kToday.Day);
+        char today[24];
+        std::snprintf(today, sizeof today, "%04d-%02d-%02d", today_.Year, today_.Month, today_.Day);
         ChildProcess::Options options;
         options.Environment = {"DISPLAY=" + display_->Name(), "LC_ALL=C.UTF-8", "XMODIFIERS=",
                                std::string("LD_PRELOAD=") + SPANLY_FIXED_TODAY_LIBRARY,
                                std::string("SPANLY_TEST_TODAY=") + today};
         program_ =
             std::make_unique<ChildProcess>(std::vector<std::string>{SPANLY_PROGRAM}, options);
-        main_ = probe_->WaitForWindow(program_->Pid(), "Spanly");
-        if (main_ == 0) {
-            throw std::runtime_error("no main window; the program said: " +
-                                     program_->ErrorOutput());
-        }
     }
 
     // Waits until the screen shows the expected picture in the window; when it does not, both
@@ -147,6 +158,7 @@ class SpanlyOnX11 : public ScriptedRun {
     std::unique_ptr<DisplayProbe> probe_;
     std::unique_ptr<ChildProcess> program_;
     XWindow main_ = 0;
+    YearMonthDay today_ = kToday;
 };
 
 TEST_F(SpanlyOnX11, OpensActiveAtItsPlaceWithItsTaskbarEntryAndTheHeadlessPixels) {
@@ -269,6 +281,43 @@ TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUn
     EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
     ExpectScreen(main_, after, "after the box");
     EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+}
+
+// On the 29th of February 2000 a click on a year's up button steps on the release to 2001, which
+// the calendar refuses. The box must find the pointer free: for its own OK button, and for every
+// other program on the desktop.
+TEST_F(SpanlyOnX11, ARefusedStepOnReleaseLeavesThePointerFreeForTheBoxAndOtherPrograms) {
+    SetToday({2000, 2, 29});
+    Point upButton;
+    Then([&] { upButton = StepButtonCentre(*Form1->SpinEdit1, true); });
+    ASSERT_EQ(Run(), 0);
+
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+    ASSERT_TRUE(probe_->CanGrabPointer());
+    Click(main_, upButton);
+    const XWindow boxWindow = probe_->WaitForWindow(program_->Pid(), "spanly");
+    ASSERT_NE(boxWindow, 0UL);
+    EXPECT_TRUE(WaitUntil([&] { return probe_->CanGrabPointer(); }, std::chrono::seconds(1)))
+        << "a pointer grab outlived the step that failed";
+    const Rect ok = OwnMessageBox::OkButton(probe_->ClientSize(boxWindow));
+    Click(boxWindow, Centre(ok));
+    EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }))
+        << "a click on OK did not close the box";
+    EXPECT_TRUE(probe_->CanGrabPointer());
+    EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+}
+
+// On the 29th of February 2504 the start-up box opens before the main window; the session's end
+// (SIGTERM) then unwinds the box and the window's creation before the end steps run.
+TEST_F(SpanlyOnX11, TheSessionEndingUnderTheStartUpBoxEndsWithExitCodeZero) {
+    SetToday({2504, 2, 29});
+    Launch();
+    ASSERT_NE(probe_->WaitForWindow(program_->Pid(), "spanly"), 0UL)
+        << "no start-up box; the program said: " << program_->ErrorOutput();
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->WaitForExit(kExitTimeout), 0);
+    EXPECT_EQ(program_->ErrorOutput(), "");
 }
 
 TEST_F(SpanlyOnX11, TabMovesTheFocusRectangleFromTheFirstCalendarToTheSecond) {

@@ -1,0 +1,29 @@
+// The application's own error box for the tests of the class library: a real application
+// object over the headless platform, which records each box and closes it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/TApplication.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace spanly {
+
+class ErrorBox {
+  public:
+    explicit ErrorBox(HeadlessPlatform& platform) : platform_(platform), application_(platform) {}
+
+    // The texts of the boxes shown so far.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const RecordedBox& box : platform_.Boxes()) texts.push_back(box.Text);
+        return texts;
+    }
+
+  private:
+    HeadlessPlatform& platform_;
+    TApplication application_;
+};
+
+}  // namespace spanly
