@@ -366,8 +366,7 @@ void X11Windows::ReleaseCapture() {
 }
 
 WindowId X11Windows::RouteMouse(WindowId window, MessageKind kind, Point& pos) const {
-    const bool mouse = kind == MessageKind::MouseDown || kind == MessageKind::MouseUp ||
-                       kind == MessageKind::MouseMove || kind == MessageKind::MouseWheel;
+    const bool mouse = IsMouseMessage(kind);
     const X11Window* from = Find(window);
     const X11Window* to = Find(capture_);
     if (!mouse || to == nullptr || window == capture_ || from == nullptr) return window;
