@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Utf8.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/common/ClassicColors.h"
-#include "core/Utf8.h"
 
 namespace spanly {
 namespace {
@@ -61,6 +61,7 @@ class GlyphRun {
 }  // namespace
 
 struct CairoCanvas::State {
+    CairoFonts* fonts = nullptr;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int saved = 0;  // Save calls not yet restored
@@ -82,7 +83,11 @@ struct CairoCanvas::State {
     }
 };
 
-CairoCanvas::CairoCanvas(cairo_surface_t* surface) : state_(std::make_unique<State>()) {
+CairoCanvas::CairoCanvas(cairo_surface_t* surface) : CairoCanvas(surface, CairoFonts::Shared()) {}
+
+CairoCanvas::CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts)
+    : state_(std::make_unique<State>()) {
+    state_->fonts = &fonts;
     state_->surface = surface;
     state_->cr = cairo_create(surface);
     cairo_set_antialias(state_->cr, CAIRO_ANTIALIAS_NONE);
@@ -234,7 +239,7 @@ void CairoCanvas::DrawBitmap(const Bitmap& bitmap, Point at) {
 
 void CairoCanvas::DrawText(Point at, std::string_view utf8, const Font& font, Color c) {
     if (utf8.empty()) return;
-    const CairoFont& sized = CairoFonts::Shared().Get(font);
+    const CairoFont& sized = state_->fonts->Get(font);
     const GlyphRun run(sized.Scaled, at.X, at.Y + sized.Metrics.Ascent, utf8);
     cairo_set_scaled_font(state_->cr, sized.Scaled);
     SetColor(state_->cr, c);
@@ -242,7 +247,7 @@ void CairoCanvas::DrawText(Point at, std::string_view utf8, const Font& font, Co
 }
 
 Size CairoCanvas::TextExtent(std::string_view utf8, const Font& font) {
-    const CairoFont& sized = CairoFonts::Shared().Get(font);
+    const CairoFont& sized = state_->fonts->Get(font);
     const GlyphRun run(sized.Scaled, 0, 0, utf8);
     cairo_text_extents_t extents{};
     if (run.Count() > 0)
@@ -250,8 +255,6 @@ Size CairoCanvas::TextExtent(std::string_view utf8, const Font& font) {
     return {static_cast<int>(std::lround(extents.x_advance)), sized.Metrics.Height};
 }
 
-FontMetrics CairoCanvas::Metrics(const Font& font) {
-    return CairoFonts::Shared().Get(font).Metrics;
-}
+FontMetrics CairoCanvas::Metrics(const Font& font) { return state_->fonts->Get(font).Metrics; }
 
 }  // namespace spanly

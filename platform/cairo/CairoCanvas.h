@@ -11,11 +11,14 @@
 
 namespace spanly {
 
+class CairoFonts;
+
 class CairoCanvas : public Canvas {
   public:
     // Draws on the surface (CAIRO_FORMAT_RGB24 or CAIRO_FORMAT_ARGB32), which stays the caller's
-    // and must outlive the canvas.
+    // and must outlive the canvas, with the process's shared fonts or the given ones.
     explicit CairoCanvas(cairo_surface_t* surface);
+    CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts);
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;

@@ -1,6 +1,7 @@
 // The fonts of the cairo canvas: each Font the controls name, matched through fontconfig to a
-// face on this machine, sized and hinted once and kept for the whole run. Faces are immutable,
-// so one cache serves every canvas of the process.
+// face on this machine, sized and hinted once and kept for the whole run. Faces are immutable, so
+// one cache serves every canvas of the process; a test may make its own to choose the window font's
+// stand-ins.
 #pragma once
 
 #include <cairo.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/Font.h"
 
@@ -20,23 +22,47 @@ struct CairoFont {
     FontMetrics Metrics;
 };
 
+// A family that may draw the window's font, with the width its letters are drawn at, as a
+// share of their own.
+struct WindowFontFamily {
+    std::string Family;
+    double Width = 1;
+};
+
 class CairoFonts {
   public:
-    // The cache of the process.
+    // The families that draw "MS Sans Serif", best first. Liberation Sans has its metrics: a
+    // line of 13 and digits of 6 pixels at 11, so the layout stays as designed. The others are
+    // taller and wider; the taller line scales the layout, but the wider letters alone would
+    // run the caption of the day count into the count itself. So the fallback is the condensed
+    // DejaVu Sans, and where only the regular one is installed it is drawn about as narrow.
+    static std::vector<WindowFontFamily> WindowFontFamilies();
+
+    // The cache of the process, with the families above.
     static CairoFonts& Shared();
 
+    // A cache that draws "MS Sans Serif" (and an unnamed font) in the first of the families
+    // that is installed.
+    explicit CairoFonts(std::vector<WindowFontFamily> windowFontFamilies);
     ~CairoFonts();
+    CairoFonts(const CairoFonts&) = delete;
+    CairoFonts& operator=(const CairoFonts&) = delete;
 
     // The sized font; throws std::runtime_error when no suitable face is installed.
     const CairoFont& Get(const Font& font);
 
   private:
-    CairoFonts() = default;
-    cairo_font_face_t* Face(const std::string& name, bool bold);
+    struct WidthFace {
+        cairo_font_face_t* Face = nullptr;
+        double Width = 1;
+    };
+    WidthFace Face(const std::string& name, bool bold);
+    FcConfig* Folders();
 
+    std::vector<WindowFontFamily> windowFontFamilies_;
     FcConfig* folders_ = nullptr;  // where the fonts are, made at the first face
     bool foldersTried_ = false;
-    std::map<std::pair<std::string, bool>, cairo_font_face_t*> faces_;
+    std::map<std::pair<std::string, bool>, WidthFace> faces_;
     std::map<std::tuple<std::string, int, bool>, CairoFont> fonts_;
 };
 
