@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Utf8.h"
 #include "platform/cairo/CairoFonts.h"
+#include "platform/cairo/ShapedText.h"
 #include "platform/common/ClassicColors.h"
 
 namespace spanly {
@@ -17,46 +17,6 @@ constexpr std::uint32_t kRgbBits = 0x00FFFFFF;
 void SetColor(cairo_t* cr, Color c) {
     cairo_set_source_rgb(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0);
 }
-
-// The text with every invalid byte replaced by U+FFFD, which cairo accepts.
-std::string ValidUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Unit unit = DecodeUtf8(text, pos);
-        if (unit.Valid) {
-            out.append(text.substr(pos, unit.Length));
-        } else {
-            AppendUtf8(out, U'\uFFFD');
-        }
-        pos += unit.Length;
-    }
-    return out;
-}
-
-// The glyphs of one line of text, its origin at the baseline's left end.
-class GlyphRun {
-  public:
-    GlyphRun(cairo_scaled_font_t* font, double x, double y, std::string_view utf8) {
-        const std::string valid = ValidUtf8(utf8);
-        if (cairo_scaled_font_text_to_glyphs(font, x, y, valid.data(),
-                                             static_cast<int>(valid.size()), &glyphs_, &count_,
-                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
-            glyphs_ = nullptr;
-            count_ = 0;
-        }
-    }
-    ~GlyphRun() { cairo_glyph_free(glyphs_); }
-    GlyphRun(const GlyphRun&) = delete;
-    GlyphRun& operator=(const GlyphRun&) = delete;
-
-    const cairo_glyph_t* Glyphs() const { return glyphs_; }
-    int Count() const { return count_; }
-
-  private:
-    cairo_glyph_t* glyphs_ = nullptr;
-    int count_ = 0;
-};
 
 }  // namespace
 
@@ -240,19 +200,16 @@ void CairoCanvas::DrawBitmap(const Bitmap& bitmap, Point at) {
 void CairoCanvas::DrawText(Point at, std::string_view utf8, const Font& font, Color c) {
     if (utf8.empty()) return;
     const CairoFont& sized = state_->fonts->Get(font);
-    const GlyphRun run(sized.Scaled, at.X, at.Y + sized.Metrics.Ascent, utf8);
-    cairo_set_scaled_font(state_->cr, sized.Scaled);
+    const ShapedText text(*state_->fonts, sized, utf8);
     SetColor(state_->cr, c);
-    cairo_show_glyphs(state_->cr, run.Glyphs(), run.Count());
+    text.Draw(state_->cr, at.X, at.Y + sized.Metrics.Ascent);
 }
 
 Size CairoCanvas::TextExtent(std::string_view utf8, const Font& font) {
+    // The metrics of the font's own face: a fallback face changes the width, never the line.
     const CairoFont& sized = state_->fonts->Get(font);
-    const GlyphRun run(sized.Scaled, 0, 0, utf8);
-    cairo_text_extents_t extents{};
-    if (run.Count() > 0)
-        cairo_scaled_font_glyph_extents(sized.Scaled, run.Glyphs(), run.Count(), &extents);
-    return {static_cast<int>(std::lround(extents.x_advance)), sized.Metrics.Height};
+    const ShapedText text(*state_->fonts, sized, utf8);
+    return {static_cast<int>(std::lround(text.Advance())), sized.Metrics.Height};
 }
 
 FontMetrics CairoCanvas::Metrics(const Font& font) { return state_->fonts->Get(font).Metrics; }

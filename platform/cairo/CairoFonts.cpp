@@ -122,6 +122,14 @@ double EmPixels(cairo_font_face_t* face, int height) {
 
 }  // namespace
 
+bool HasGlyph(cairo_scaled_font_t* font, char32_t c) {
+    FT_Face face = cairo_ft_scaled_font_lock_face(font);
+    if (face == nullptr) return false;
+    const bool has = FT_Get_Char_Index(face, c) != 0;
+    cairo_ft_scaled_font_unlock_face(font);
+    return has;
+}
+
 std::vector<WindowFontFamily> CairoFonts::WindowFontFamilies() {
     return {{"Liberation Sans", 1}, {"DejaVu Sans Condensed", 1}, {"DejaVu Sans", 0.88}};
 }
@@ -136,7 +144,9 @@ CairoFonts::CairoFonts(std::vector<WindowFontFamily> windowFontFamilies)
 
 CairoFonts::~CairoFonts() {
     for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font.Scaled);
+    for (auto& [key, scaled] : sized_) cairo_scaled_font_destroy(scaled);
     for (auto& [key, face] : faces_) cairo_font_face_destroy(face.Face);
+    for (auto& [key, face] : fallbackFaces_) cairo_font_face_destroy(face);
     if (folders_ != nullptr) FcConfigDestroy(folders_);
 }
 
@@ -187,11 +197,73 @@ const CairoFont& CairoFonts::Get(const Font& font) {
     }
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(scaled, &extents);
-    CairoFont sized{scaled, {}};
+    CairoFont sized{scaled, {}, em, font.Bold};
     sized.Metrics.Ascent = static_cast<int>(std::lround(extents.ascent));
     sized.Metrics.Descent = static_cast<int>(std::lround(extents.descent));
     sized.Metrics.Height = sized.Metrics.Ascent + sized.Metrics.Descent;
     return fonts_[key] = sized;
+}
+
+cairo_scaled_font_t* CairoFonts::Sized(cairo_font_face_t* face, double emPixels) {
+    const auto key = std::make_pair(face, emPixels);
+    if (auto found = sized_.find(key); found != sized_.end()) return found->second;
+    cairo_scaled_font_t* scaled = CreateScaled(face, emPixels);
+    if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(scaled);
+        scaled = nullptr;
+    }
+    return sized_[key] = scaled;
+}
+
+cairo_font_face_t* CairoFonts::FallbackFace(char32_t c, bool bold) {
+    const auto key = std::make_pair(c, bold);
+    if (auto found = fallbackFor_.find(key); found != fallbackFor_.end()) return found->second;
+    // A face found before keeps a script in one face; else fontconfig's choice, which ranks
+    // the coverage of the character above the family.
+    for (const auto& [face, faceBold] : fallbackOrder_) {
+        if (faceBold != bold) continue;
+        cairo_scaled_font_t* probe = Sized(face, 10);
+        if (probe != nullptr && HasGlyph(probe, c)) return fallbackFor_[key] = face;
+    }
+    cairo_font_face_t* found = nullptr;
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, c);
+    FcPattern* query = FcPatternCreate();
+    FcPatternAddCharSet(query, FC_CHARSET, wanted);
+    FcPatternAddInteger(query, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(query, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(query, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(Folders(), query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(Folders(), query, &result);
+    FcPatternDestroy(query);
+    FcCharSetDestroy(wanted);
+    FcCharSet* coverage = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (match != nullptr && FcPatternGetCharSet(match, FC_CHARSET, 0, &coverage) == FcResultMatch &&
+        FcCharSetHasChar(coverage, c) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        const auto faceKey =
+            std::make_tuple(std::string(reinterpret_cast<const char*>(file)), index, bold);
+        if (auto known = fallbackFaces_.find(faceKey); known != fallbackFaces_.end()) {
+            found = known->second;
+        } else if (FcPattern* render = FileRenderPattern(match)) {
+            found = cairo_ft_font_face_create_for_pattern(render);
+            FcPatternDestroy(render);
+            fallbackFaces_[faceKey] = found;
+            fallbackOrder_.emplace_back(found, bold);
+        }
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    return fallbackFor_[key] = found;
+}
+
+cairo_scaled_font_t* CairoFonts::Fallback(const CairoFont& font, char32_t c) {
+    cairo_font_face_t* face = FallbackFace(c, font.Bold);
+    return face == nullptr ? nullptr : Sized(face, font.EmPixels);
 }
 
 }  // namespace spanly

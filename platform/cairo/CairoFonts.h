@@ -1,7 +1,7 @@
 // The fonts of the cairo canvas: each Font the controls name, matched through fontconfig to a
-// face on this machine, sized and hinted once and kept for the whole run. Faces are immutable, so
-// one cache serves every canvas of the process; a test may make its own to choose the window font's
-// stand-ins.
+// face on this machine, sized and hinted once and kept for the whole run; and, for characters
+// that face lacks, the faces that have them. Faces are immutable, so one cache serves every
+// canvas of the process; a test may make its own to choose the window font's stand-ins.
 #pragma once
 
 #include <cairo.h>
@@ -20,6 +20,8 @@ namespace spanly {
 struct CairoFont {
     cairo_scaled_font_t* Scaled = nullptr;  // owned by the cache
     FontMetrics Metrics;
+    double EmPixels = 0;
+    bool Bold = false;
 };
 
 // A family that may draw the window's font, with the width its letters are drawn at, as a
@@ -51,6 +53,11 @@ class CairoFonts {
     // The sized font; throws std::runtime_error when no suitable face is installed.
     const CairoFont& Get(const Font& font);
 
+    // A face of the font's size and weight that has the character: a fallback face found
+    // before that has it, else the face that fontconfig ranks first by its coverage of the
+    // character. Null when no installed face has it. Searched at the first need only.
+    cairo_scaled_font_t* Fallback(const CairoFont& font, char32_t c);
+
   private:
     struct WidthFace {
         cairo_font_face_t* Face = nullptr;
@@ -58,12 +65,23 @@ class CairoFonts {
     };
     WidthFace Face(const std::string& name, bool bold);
     FcConfig* Folders();
+    cairo_scaled_font_t* Sized(cairo_font_face_t* face, double emPixels);
+    cairo_font_face_t* FallbackFace(char32_t c, bool bold);
 
     std::vector<WindowFontFamily> windowFontFamilies_;
     FcConfig* folders_ = nullptr;  // where the fonts are, made at the first face
     bool foldersTried_ = false;
     std::map<std::pair<std::string, bool>, WidthFace> faces_;
     std::map<std::tuple<std::string, int, bool>, CairoFont> fonts_;
+    // The fallback faces in the order found, each by its file and index and weight, with
+    // their sizes; and the face found for each character (null: none has it).
+    std::map<std::tuple<std::string, int, bool>, cairo_font_face_t*> fallbackFaces_;
+    std::vector<std::pair<cairo_font_face_t*, bool>> fallbackOrder_;
+    std::map<std::pair<char32_t, bool>, cairo_font_face_t*> fallbackFor_;
+    std::map<std::pair<cairo_font_face_t*, double>, cairo_scaled_font_t*> sized_;
 };
+
+// Whether the face of the sized font has a glyph for the character.
+bool HasGlyph(cairo_scaled_font_t* font, char32_t c);
 
 }  // namespace spanly
