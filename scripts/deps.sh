@@ -5,7 +5,8 @@
 #   deps.sh bench        what bench/gui_bench.sh runs beside the program
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libx11-dev fonts-liberation2)
+packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libharfbuzz-dev libx11-dev
+          fonts-liberation2)
 for purpose in "$@"; do
     case "$purpose" in
         build) ;;

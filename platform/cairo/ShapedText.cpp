@@ -6,6 +6,7 @@
 
 #include "core/Utf8.h"
 #include "platform/cairo/CairoFonts.h"
+#include "platform/cairo/Shaper.h"
 
 namespace spanly {
 namespace {
@@ -139,12 +140,18 @@ void ShapedText::Split(CairoFonts& fonts, const CairoFont& font, const std::u32s
     }
     if (BeginsRightToLeft(text)) std::reverse(pieces.begin(), pieces.end());
 
+    const Shaper* shaper = Shaper::Get();
     advance_ = 0;
     for (const Piece& piece : pieces) {
         Run run{piece.Font, {}};
-        std::string utf8;
-        for (const char32_t c : piece.Text) AppendUtf8(utf8, c);
-        const double advance = Unshaped(piece.Font, utf8, run.Glyphs);
+        double advance = 0;
+        if (shaper != nullptr) {
+            advance = shaper->Shape(piece.Font, piece.Text, run.Glyphs);
+        } else {
+            std::string utf8;
+            for (const char32_t c : piece.Text) AppendUtf8(utf8, c);
+            advance = Unshaped(piece.Font, utf8, run.Glyphs);
+        }
         for (cairo_glyph_t& glyph : run.Glyphs) glyph.x += advance_;
         advance_ += advance;
         runs_.push_back(std::move(run));
