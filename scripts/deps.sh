@@ -11,7 +11,8 @@ for purpose in "$@"; do
     case "$purpose" in
         build) ;;
         test) packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
-                         openbox x11-utils fonts-dejavu-core fonts-dejavu-extra) ;;
+                         openbox x11-utils locales fonts-dejavu-core fonts-dejavu-extra
+                         fonts-wqy-microhei fonts-thai-tlwg) ;;
         bench) packages+=(xvfb openbox zenity gsimplecal x11-apps strace) ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
     esac
