@@ -10,7 +10,8 @@
 # then the medians and Spanly's ratios to the others. Installs the Debian packages it needs.
 #   bench/gui_bench.sh [RUNS [SPANLY]]
 # RUNS measured rounds (default 5) after one warm-up round; SPANLY the program file to measure
-# (default: the release build, built here), to compare builds.
+# (default: the release build, built here), to compare builds. BENCH_LOCALE names the locale the
+# programs run under (default C.UTF-8); LOCPATH, when set, is passed on to find it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -52,7 +53,7 @@ for _ in $(seq 200); do [ -e "$work/ready" ] && break; sleep 0.05; done
 
 # As on a plain X session: no session bus, no Wayland.
 unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY XMODIFIERS
-export LC_ALL=C.UTF-8 GDK_BACKEND=x11
+export LC_ALL=${BENCH_LOCALE:-C.UTF-8} GDK_BACKEND=x11
 
 if command -v perf >/dev/null &&
     perf stat -x, -e raw_syscalls:sys_enter -o /dev/null true 2>/dev/null; then
@@ -134,7 +135,7 @@ round() {
     run_one xlogo xlogo "$1" xlogo
 }
 
-echo "# display $DISPLAY under openbox; syscalls by $counter; $runs rounds after a warm-up"
+echo "# display $DISPLAY under openbox, locale $LC_ALL; syscalls by $counter; $runs rounds after a warm-up"
 round warm-up
 for r in $(seq "$runs"); do round "$r"; done
 
