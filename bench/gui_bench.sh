@@ -53,7 +53,9 @@ for _ in $(seq 200); do [ -e "$work/ready" ] && break; sleep 0.05; done
 
 # As on a plain X session: no session bus, no Wayland.
 unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY XMODIFIERS
-export LC_ALL=${BENCH_LOCALE:-C.UTF-8} GDK_BACKEND=x11
+# The programs run under the locale asked for; the script's own tools under C, for its numbers.
+export LC_ALL=C.UTF-8 GDK_BACKEND=x11
+locale=${BENCH_LOCALE:-C.UTF-8}
 
 if command -v perf >/dev/null &&
     perf stat -x, -e raw_syscalls:sys_enter -o /dev/null true 2>/dev/null; then
@@ -83,7 +85,7 @@ run_one() {
     shift 3
     rm -f "$work/result"
     mkfifo "$work/result"
-    "$watch" launch "$title" 20000 "$work/$label.log" "$@" 3>"$work/result" &
+    LC_ALL=$locale "$watch" launch "$title" 20000 "$work/$label.log" "$@" 3>"$work/result" &
     local watcher=$!
     local ttw window pid
     read -r -t 30 ttw window pid <"$work/result" || true
@@ -135,7 +137,7 @@ round() {
     run_one xlogo xlogo "$1" xlogo
 }
 
-echo "# display $DISPLAY under openbox, locale $LC_ALL; syscalls by $counter; $runs rounds after a warm-up"
+echo "# display $DISPLAY under openbox, locale $locale; syscalls by $counter; $runs rounds after a warm-up"
 round warm-up
 for r in $(seq "$runs"); do round "$r"; done
 

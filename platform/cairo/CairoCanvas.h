@@ -1,6 +1,7 @@
 // The canvas on a cairo image surface, shared by the headless and the X11 backends so that
 // both draw the same pixels. Text goes through FreeType and fontconfig, hinted to the pixel
-// grid; "MS Sans Serif" is drawn in a metric-compatible free font.
+// grid; "MS Sans Serif" is drawn in a metric-compatible free font, characters it lacks in
+// fallback faces, complex scripts shaped (see ShapedText). Metrics are the font's own face's.
 #pragma once
 
 #include <cairo.h>
