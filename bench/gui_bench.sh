@@ -10,8 +10,8 @@
 # then the medians and Spanly's ratios to the others. Installs the Debian packages it needs.
 #   bench/gui_bench.sh [RUNS [SPANLY]]
 # RUNS measured rounds (default 5) after one warm-up round; SPANLY the program file to measure
-# (default: the release build, built here), to compare builds. BENCH_LOCALE names the locale the
-# programs run under (default C.UTF-8); LOCPATH, when set, is passed on to find it.
+# (default: the release build, built here), to compare builds. BENCH_LOCALE names the locale Spanly
+# runs under (default C.UTF-8); LOCPATH, when set, is passed on to find it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -53,7 +53,8 @@ for _ in $(seq 200); do [ -e "$work/ready" ] && break; sleep 0.05; done
 
 # As on a plain X session: no session bus, no Wayland.
 unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY XMODIFIERS
-# The programs run under the locale asked for; the script's own tools under C, for its numbers.
+# Spanly runs under the locale asked for; the others (found by their English titles) and the
+# script's own tools under C.
 export LC_ALL=C.UTF-8 GDK_BACKEND=x11
 locale=${BENCH_LOCALE:-C.UTF-8}
 
@@ -85,7 +86,9 @@ run_one() {
     shift 3
     rm -f "$work/result"
     mkfifo "$work/result"
-    LC_ALL=$locale "$watch" launch "$title" 20000 "$work/$label.log" "$@" 3>"$work/result" &
+    local lc=C.UTF-8
+    [ "$label" = spanly ] && lc=$locale
+    LC_ALL=$lc "$watch" launch "$title" 20000 "$work/$label.log" "$@" 3>"$work/result" &
     local watcher=$!
     local ttw window pid
     read -r -t 30 ttw window pid <"$work/result" || true
