@@ -113,7 +113,7 @@ ShapedText::ShapedText(CairoFonts& fonts, const CairoFont& font, std::string_vie
         if (std::none_of(runs_[0].Glyphs.begin(), runs_[0].Glyphs.end(), missing)) return;
         runs_.clear();
     }
-    Split(fonts, font, text);
+    Split(fonts, font, text, shaping);
 }
 
 void ShapedText::Simple(const CairoFont& font, const std::string& valid) {
@@ -122,7 +122,8 @@ void ShapedText::Simple(const CairoFont& font, const std::string& valid) {
     runs_.push_back(std::move(run));
 }
 
-void ShapedText::Split(CairoFonts& fonts, const CairoFont& font, const std::u32string& text) {
+void ShapedText::Split(CairoFonts& fonts, const CairoFont& font, const std::u32string& text,
+                       bool shaping) {
     struct Piece {
         cairo_scaled_font_t* Font;
         std::u32string Text;
@@ -140,7 +141,8 @@ void ShapedText::Split(CairoFonts& fonts, const CairoFont& font, const std::u32s
     }
     if (BeginsRightToLeft(text)) std::reverse(pieces.begin(), pieces.end());
 
-    const Shaper* shaper = Shaper::Get();
+    // Runs of simple scripts need no shaper, so a Chinese or Japanese text does not load it.
+    const Shaper* shaper = shaping ? Shaper::Get() : nullptr;
     advance_ = 0;
     for (const Piece& piece : pieces) {
         Run run{piece.Font, {}};

@@ -1,9 +1,10 @@
 // One line of text as glyphs placed from the left end of its baseline, each in a face that has
 // it. When the font's own face has every character and none needs shaping (the window's Russian
-// texts and digits), the text is that face's glyphs in a row, exactly as before any fallback
-// existed. Otherwise the text is split into runs by the face that has each character (the
-// font's own first, then the fallback faces), and each run is shaped; the runs stand left to
-// right, or right to left when the text begins in a right-to-left script.
+// texts and digits), the text is that face's glyphs in a row, exactly as the face alone draws
+// it. Otherwise the text is split into runs by the face that has each character (the
+// font's own first, then the fallback faces), and each run is shaped when the text holds a
+// character that needs it; the runs stand left to right, or right to left when the text begins
+// in a right-to-left script.
 #pragma once
 
 #include <cairo.h>
@@ -33,7 +34,7 @@ class ShapedText {
 
   private:
     void Simple(const CairoFont& font, const std::string& valid);
-    void Split(CairoFonts& fonts, const CairoFont& font, const std::u32string& text);
+    void Split(CairoFonts& fonts, const CairoFont& font, const std::u32string& text, bool shaping);
 
     std::vector<Run> runs_;
     double advance_ = 0;
