@@ -10,7 +10,8 @@
 # then the medians and Spanly's ratios to the others. Installs the Debian packages it needs.
 #   bench/gui_bench.sh [RUNS [SPANLY]]
 # RUNS measured rounds (default 5) after one warm-up round; SPANLY the program file to measure
-# (default: the release build, built here), to compare builds.
+# (default: the release build, built here), to compare builds. BENCH_LOCALE names the locale Spanly
+# runs under (default C.UTF-8); LOCPATH, when set, is passed on to find it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -52,7 +53,10 @@ for _ in $(seq 200); do [ -e "$work/ready" ] && break; sleep 0.05; done
 
 # As on a plain X session: no session bus, no Wayland.
 unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY XMODIFIERS
+# Spanly runs under the locale asked for; the others (found by their English titles) and the
+# script's own tools under C.
 export LC_ALL=C.UTF-8 GDK_BACKEND=x11
+locale=${BENCH_LOCALE:-C.UTF-8}
 
 if command -v perf >/dev/null &&
     perf stat -x, -e raw_syscalls:sys_enter -o /dev/null true 2>/dev/null; then
@@ -82,7 +86,9 @@ run_one() {
     shift 3
     rm -f "$work/result"
     mkfifo "$work/result"
-    "$watch" launch "$title" 20000 "$work/$label.log" "$@" 3>"$work/result" &
+    local lc=C.UTF-8
+    [ "$label" = spanly ] && lc=$locale
+    LC_ALL=$lc "$watch" launch "$title" 20000 "$work/$label.log" "$@" 3>"$work/result" &
     local watcher=$!
     local ttw window pid
     read -r -t 30 ttw window pid <"$work/result" || true
@@ -134,7 +140,7 @@ round() {
     run_one xlogo xlogo "$1" xlogo
 }
 
-echo "# display $DISPLAY under openbox; syscalls by $counter; $runs rounds after a warm-up"
+echo "# display $DISPLAY under openbox, locale $locale; syscalls by $counter; $runs rounds after a warm-up"
 round warm-up
 for r in $(seq "$runs"); do round "$r"; done
 

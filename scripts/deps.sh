@@ -6,13 +6,15 @@
 #   deps.sh package      what the Debian package is made with
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libx11-dev fonts-liberation2
-          librsvg2-bin)
+packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libharfbuzz-dev libx11-dev
+          fonts-liberation2 librsvg2-bin)
 for purpose in "$@"; do
     case "$purpose" in
         build) ;;
         test) packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
-                         openbox x11-utils dpkg-dev file desktop-file-utils appstream lintian) ;;
+                         openbox x11-utils dpkg-dev file desktop-file-utils appstream lintian
+                         locales fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
+                         fonts-thai-tlwg) ;;
         bench) packages+=(xvfb openbox zenity gsimplecal x11-apps strace) ;;
         package) packages+=(dpkg-dev file) ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/cairo/CairoFonts.h"
+#include "platform/cairo/ShapedText.h"
 #include "platform/common/ClassicColors.h"
-#include "core/Utf8.h"
 
 namespace spanly {
 namespace {
@@ -18,49 +18,10 @@ void SetColor(cairo_t* cr, Color c) {
     cairo_set_source_rgb(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0);
 }
 
-// The text with every invalid byte replaced by U+FFFD, which cairo accepts.
-std::string ValidUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Unit unit = DecodeUtf8(text, pos);
-        if (unit.Valid) {
-            out.append(text.substr(pos, unit.Length));
-        } else {
-            AppendUtf8(out, U'\uFFFD');
-        }
-        pos += unit.Length;
-    }
-    return out;
-}
-
-// The glyphs of one line of text, its origin at the baseline's left end.
-class GlyphRun {
-  public:
-    GlyphRun(cairo_scaled_font_t* font, double x, double y, std::string_view utf8) {
-        const std::string valid = ValidUtf8(utf8);
-        if (cairo_scaled_font_text_to_glyphs(font, x, y, valid.data(),
-                                             static_cast<int>(valid.size()), &glyphs_, &count_,
-                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
-            glyphs_ = nullptr;
-            count_ = 0;
-        }
-    }
-    ~GlyphRun() { cairo_glyph_free(glyphs_); }
-    GlyphRun(const GlyphRun&) = delete;
-    GlyphRun& operator=(const GlyphRun&) = delete;
-
-    const cairo_glyph_t* Glyphs() const { return glyphs_; }
-    int Count() const { return count_; }
-
-  private:
-    cairo_glyph_t* glyphs_ = nullptr;
-    int count_ = 0;
-};
-
 }  // namespace
 
 struct CairoCanvas::State {
+    CairoFonts* fonts = nullptr;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int saved = 0;  // Save calls not yet restored
@@ -82,7 +43,11 @@ struct CairoCanvas::State {
     }
 };
 
-CairoCanvas::CairoCanvas(cairo_surface_t* surface) : state_(std::make_unique<State>()) {
+CairoCanvas::CairoCanvas(cairo_surface_t* surface) : CairoCanvas(surface, CairoFonts::Shared()) {}
+
+CairoCanvas::CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts)
+    : state_(std::make_unique<State>()) {
+    state_->fonts = &fonts;
     state_->surface = surface;
     state_->cr = cairo_create(surface);
     cairo_set_antialias(state_->cr, CAIRO_ANTIALIAS_NONE);
@@ -234,24 +199,19 @@ void CairoCanvas::DrawBitmap(const Bitmap& bitmap, Point at) {
 
 void CairoCanvas::DrawText(Point at, std::string_view utf8, const Font& font, Color c) {
     if (utf8.empty()) return;
-    const CairoFont& sized = CairoFonts::Shared().Get(font);
-    const GlyphRun run(sized.Scaled, at.X, at.Y + sized.Metrics.Ascent, utf8);
-    cairo_set_scaled_font(state_->cr, sized.Scaled);
+    const CairoFont& sized = state_->fonts->Get(font);
+    const ShapedText text(*state_->fonts, sized, utf8);
     SetColor(state_->cr, c);
-    cairo_show_glyphs(state_->cr, run.Glyphs(), run.Count());
+    text.Draw(state_->cr, at.X, at.Y + sized.Metrics.Ascent);
 }
 
 Size CairoCanvas::TextExtent(std::string_view utf8, const Font& font) {
-    const CairoFont& sized = CairoFonts::Shared().Get(font);
-    const GlyphRun run(sized.Scaled, 0, 0, utf8);
-    cairo_text_extents_t extents{};
-    if (run.Count() > 0)
-        cairo_scaled_font_glyph_extents(sized.Scaled, run.Glyphs(), run.Count(), &extents);
-    return {static_cast<int>(std::lround(extents.x_advance)), sized.Metrics.Height};
+    // The metrics of the font's own face: a fallback face changes the width, never the line.
+    const CairoFont& sized = state_->fonts->Get(font);
+    const ShapedText text(*state_->fonts, sized, utf8);
+    return {static_cast<int>(std::lround(text.Advance())), sized.Metrics.Height};
 }
 
-FontMetrics CairoCanvas::Metrics(const Font& font) {
-    return CairoFonts::Shared().Get(font).Metrics;
-}
+FontMetrics CairoCanvas::Metrics(const Font& font) { return state_->fonts->Get(font).Metrics; }
 
 }  // namespace spanly

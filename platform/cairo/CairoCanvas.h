@@ -1,6 +1,7 @@
 // The canvas on a cairo image surface, shared by the headless and the X11 backends so that
 // both draw the same pixels. Text goes through FreeType and fontconfig, hinted to the pixel
-// grid; "MS Sans Serif" is drawn in a metric-compatible free font.
+// grid; "MS Sans Serif" is drawn in a metric-compatible free font, characters it lacks in
+// fallback faces, complex scripts shaped (see ShapedText). Metrics are the font's own face's.
 #pragma once
 
 #include <cairo.h>
@@ -11,11 +12,14 @@
 
 namespace spanly {
 
+class CairoFonts;
+
 class CairoCanvas : public Canvas {
   public:
     // Draws on the surface (CAIRO_FORMAT_RGB24 or CAIRO_FORMAT_ARGB32), which stays the caller's
-    // and must outlive the canvas.
+    // and must outlive the canvas, with the process's shared fonts or the given ones.
     explicit CairoCanvas(cairo_surface_t* surface);
+    CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts);
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;

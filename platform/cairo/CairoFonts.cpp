@@ -11,13 +11,6 @@
 namespace spanly {
 namespace {
 
-// The families to try for a font name. "MS Sans Serif" is not found on Linux: Liberation Sans
-// has the same metrics as the usual desktop sans serif, and DejaVu Sans is nearly everywhere.
-std::vector<std::string> Families(const std::string& name) {
-    if (name == "MS Sans Serif" || name.empty()) return {"Liberation Sans", "DejaVu Sans"};
-    return {name, "Liberation Sans", "DejaVu Sans"};
-}
-
 bool HasFamily(FcPattern* pattern, const std::string& family) {
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
@@ -52,6 +45,23 @@ FcConfig* FontFoldersConfig() {
     return nullptr;
 }
 
+// A pattern for the face file of the match, with the rendering below; null if it names none.
+FcPattern* FileRenderPattern(FcPattern* match) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPattern* render = FcPatternCreate();
+    FcPatternAddString(render, FC_FILE, file);
+    FcPatternAddInteger(render, FC_INDEX, index);
+    FcPatternAddBool(render, FC_HINTING, FcTrue);
+    FcPatternAddInteger(render, FC_HINT_STYLE, FC_HINT_FULL);
+    FcPatternAddBool(render, FC_AUTOHINT, FcFalse);
+    FcPatternAddBool(render, FC_ANTIALIAS, FcTrue);
+    FcPatternAddInteger(render, FC_RGBA, FC_RGBA_NONE);
+    return render;
+}
+
 // A pattern for the face file of the family, with the rendering fixed here rather than taken
 // from the user's configuration, so every machine and both backends draw the same pixels:
 // full hinting on the pixel grid and grey antialiasing. Null when the configuration (the
@@ -68,20 +78,7 @@ FcPattern* RenderPattern(FcConfig* config, const std::string& family, bool bold)
     FcPatternDestroy(query);
     if (match == nullptr) return nullptr;
 
-    FcChar8* file = nullptr;
-    int index = 0;
-    FcPattern* render = nullptr;
-    if (HasFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        render = FcPatternCreate();
-        FcPatternAddString(render, FC_FILE, file);
-        FcPatternAddInteger(render, FC_INDEX, index);
-        FcPatternAddBool(render, FC_HINTING, FcTrue);
-        FcPatternAddInteger(render, FC_HINT_STYLE, FC_HINT_FULL);
-        FcPatternAddBool(render, FC_AUTOHINT, FcFalse);
-        FcPatternAddBool(render, FC_ANTIALIAS, FcTrue);
-        FcPatternAddInteger(render, FC_RGBA, FC_RGBA_NONE);
-    }
+    FcPattern* render = HasFamily(match, family) ? FileRenderPattern(match) : nullptr;
     FcPatternDestroy(match);
     return render;
 }
@@ -95,10 +92,11 @@ cairo_font_options_t* RenderOptions() {
     return options;
 }
 
-cairo_scaled_font_t* CreateScaled(cairo_font_face_t* face, double emPixels) {
+// The face at the em size, its letters narrowed to the width given as a share of their own.
+cairo_scaled_font_t* CreateScaled(cairo_font_face_t* face, double emPixels, double width = 1) {
     cairo_matrix_t fontMatrix;
     cairo_matrix_t identity;
-    cairo_matrix_init_scale(&fontMatrix, emPixels, emPixels);
+    cairo_matrix_init_scale(&fontMatrix, emPixels * width, emPixels);
     cairo_matrix_init_identity(&identity);
     cairo_font_options_t* options = RenderOptions();
     cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &fontMatrix, &identity, options);
@@ -124,59 +122,148 @@ double EmPixels(cairo_font_face_t* face, int height) {
 
 }  // namespace
 
+bool HasGlyph(cairo_scaled_font_t* font, char32_t c) {
+    FT_Face face = cairo_ft_scaled_font_lock_face(font);
+    if (face == nullptr) return false;
+    const bool has = FT_Get_Char_Index(face, c) != 0;
+    cairo_ft_scaled_font_unlock_face(font);
+    return has;
+}
+
+std::vector<WindowFontFamily> CairoFonts::WindowFontFamilies() {
+    return {{"Liberation Sans", 1}, {"DejaVu Sans Condensed", 1}, {"DejaVu Sans", 0.88}};
+}
+
 CairoFonts& CairoFonts::Shared() {
-    static CairoFonts fonts;
+    static CairoFonts fonts(WindowFontFamilies());
     return fonts;
 }
 
+CairoFonts::CairoFonts(std::vector<WindowFontFamily> windowFontFamilies)
+    : windowFontFamilies_(std::move(windowFontFamilies)) {}
+
 CairoFonts::~CairoFonts() {
     for (auto& [key, font] : fonts_) cairo_scaled_font_destroy(font.Scaled);
-    for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
+    for (auto& [key, scaled] : sized_) cairo_scaled_font_destroy(scaled);
+    for (auto& [key, face] : faces_) cairo_font_face_destroy(face.Face);
+    for (auto& [key, face] : fallbackFaces_) cairo_font_face_destroy(face);
     if (folders_ != nullptr) FcConfigDestroy(folders_);
 }
 
-cairo_font_face_t* CairoFonts::Face(const std::string& name, bool bold) {
-    const auto key = std::make_pair(name, bold);
-    if (auto found = faces_.find(key); found != faces_.end()) return found->second;
+FcConfig* CairoFonts::Folders() {
     if (!foldersTried_) {
         foldersTried_ = true;
         folders_ = FontFoldersConfig();
     }
+    return folders_;
+}
+
+CairoFonts::WidthFace CairoFonts::Face(const std::string& name, bool bold) {
+    const auto key = std::make_pair(name, bold);
+    if (auto found = faces_.find(key); found != faces_.end()) return found->second;
     // The font folders first; the system's whole configuration (null) only for a family kept
     // elsewhere.
     std::vector<FcConfig*> configs;
-    if (folders_ != nullptr) configs.push_back(folders_);
+    if (Folders() != nullptr) configs.push_back(folders_);
     configs.push_back(nullptr);
+    std::vector<WindowFontFamily> families = windowFontFamilies_;
+    if (name != "MS Sans Serif" && !name.empty()) families.insert(families.begin(), {name, 1});
     for (FcConfig* config : configs) {
-        for (const std::string& family : Families(name)) {
-            if (FcPattern* pattern = RenderPattern(config, family, bold)) {
+        for (const WindowFontFamily& family : families) {
+            if (FcPattern* pattern = RenderPattern(config, family.Family, bold)) {
                 cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
                 FcPatternDestroy(pattern);
-                return faces_[key] = face;
+                return faces_[key] = {face, family.Width};
             }
         }
     }
-    throw std::runtime_error("no font for \"" + name +
-                             "\": neither Liberation Sans nor DejaVu Sans is installed (install "
-                             "the Debian package fonts-liberation2)");
+    std::string tried;
+    for (const WindowFontFamily& family : families) {
+        tried += (tried.empty() ? "" : ", ") + family.Family;
+    }
+    throw std::runtime_error("no font for \"" + name + "\": none of " + tried +
+                             " is installed (install the Debian package fonts-liberation2)");
 }
 
 const CairoFont& CairoFonts::Get(const Font& font) {
     const auto key = std::make_tuple(font.Name, font.Height, font.Bold);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    cairo_font_face_t* face = Face(font.Name, font.Bold);
-    cairo_scaled_font_t* scaled = CreateScaled(face, EmPixels(face, font.Height));
+    const WidthFace face = Face(font.Name, font.Bold);
+    const double em = EmPixels(face.Face, font.Height);
+    cairo_scaled_font_t* scaled = CreateScaled(face.Face, em, face.Width);
     if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
         cairo_scaled_font_destroy(scaled);
         throw std::runtime_error("cannot load the font \"" + font.Name + "\"");
     }
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(scaled, &extents);
-    CairoFont sized{scaled, {}};
+    CairoFont sized{scaled, {}, em, font.Bold};
     sized.Metrics.Ascent = static_cast<int>(std::lround(extents.ascent));
     sized.Metrics.Descent = static_cast<int>(std::lround(extents.descent));
     sized.Metrics.Height = sized.Metrics.Ascent + sized.Metrics.Descent;
     return fonts_[key] = sized;
+}
+
+cairo_scaled_font_t* CairoFonts::Sized(cairo_font_face_t* face, double emPixels) {
+    const auto key = std::make_pair(face, emPixels);
+    if (auto found = sized_.find(key); found != sized_.end()) return found->second;
+    cairo_scaled_font_t* scaled = CreateScaled(face, emPixels);
+    if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(scaled);
+        scaled = nullptr;
+    }
+    return sized_[key] = scaled;
+}
+
+cairo_font_face_t* CairoFonts::FallbackFace(char32_t c, bool bold) {
+    const auto key = std::make_pair(c, bold);
+    if (auto found = fallbackFor_.find(key); found != fallbackFor_.end()) return found->second;
+    // A face found before keeps a script in one face; else fontconfig's choice, which ranks
+    // the coverage of the character above the family.
+    for (const auto& [face, faceBold] : fallbackOrder_) {
+        if (faceBold != bold) continue;
+        cairo_scaled_font_t* probe = Sized(face, 10);
+        if (probe != nullptr && HasGlyph(probe, c)) return fallbackFor_[key] = face;
+    }
+    cairo_font_face_t* found = nullptr;
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, c);
+    FcPattern* query = FcPatternCreate();
+    FcPatternAddCharSet(query, FC_CHARSET, wanted);
+    FcPatternAddInteger(query, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(query, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(query, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(Folders(), query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(Folders(), query, &result);
+    FcPatternDestroy(query);
+    FcCharSetDestroy(wanted);
+    FcCharSet* coverage = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (match != nullptr && FcPatternGetCharSet(match, FC_CHARSET, 0, &coverage) == FcResultMatch &&
+        FcCharSetHasChar(coverage, c) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        const auto faceKey =
+            std::make_tuple(std::string(reinterpret_cast<const char*>(file)), index, bold);
+        if (auto known = fallbackFaces_.find(faceKey); known != fallbackFaces_.end()) {
+            found = known->second;
+        } else if (FcPattern* render = FileRenderPattern(match)) {
+            found = cairo_ft_font_face_create_for_pattern(render);
+            FcPatternDestroy(render);
+            fallbackFaces_[faceKey] = found;
+            fallbackOrder_.emplace_back(found, bold);
+        }
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    return fallbackFor_[key] = found;
+}
+
+cairo_scaled_font_t* CairoFonts::Fallback(const CairoFont& font, char32_t c) {
+    cairo_font_face_t* face = FallbackFace(c, font.Bold);
+    return face == nullptr ? nullptr : Sized(face, font.EmPixels);
 }
 
 }  // namespace spanly

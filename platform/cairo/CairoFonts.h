@@ -1,6 +1,7 @@
 // The fonts of the cairo canvas: each Font the controls name, matched through fontconfig to a
-// face on this machine, sized and hinted once and kept for the whole run. Faces are immutable,
-// so one cache serves every canvas of the process.
+// face on this machine, sized and hinted once and kept for the whole run; and, for characters
+// that face lacks, the faces that have them. Faces are immutable, so one cache serves every
+// canvas of the process; a test may make its own to choose the window font's stand-ins.
 #pragma once
 
 #include <cairo.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/Font.h"
 
@@ -18,26 +20,68 @@ namespace spanly {
 struct CairoFont {
     cairo_scaled_font_t* Scaled = nullptr;  // owned by the cache
     FontMetrics Metrics;
+    double EmPixels = 0;
+    bool Bold = false;
+};
+
+// A family that may draw the window's font, with the width its letters are drawn at, as a
+// share of their own.
+struct WindowFontFamily {
+    std::string Family;
+    double Width = 1;
 };
 
 class CairoFonts {
   public:
-    // The cache of the process.
+    // The families that draw "MS Sans Serif", best first. Liberation Sans has its metrics: a
+    // line of 13 and digits of 6 pixels at 11, so the layout stays as designed. The others are
+    // taller and wider; the taller line scales the layout, but the wider letters alone would
+    // run the caption of the day count into the count itself. So the fallback is the condensed
+    // DejaVu Sans, and where only the regular one is installed it is drawn about as narrow.
+    static std::vector<WindowFontFamily> WindowFontFamilies();
+
+    // The cache of the process, with the families above.
     static CairoFonts& Shared();
 
+    // A cache that draws "MS Sans Serif" (and an unnamed font) in the first of the families
+    // that is installed.
+    explicit CairoFonts(std::vector<WindowFontFamily> windowFontFamilies);
     ~CairoFonts();
+    CairoFonts(const CairoFonts&) = delete;
+    CairoFonts& operator=(const CairoFonts&) = delete;
 
     // The sized font; throws std::runtime_error when no suitable face is installed.
     const CairoFont& Get(const Font& font);
 
-  private:
-    CairoFonts() = default;
-    cairo_font_face_t* Face(const std::string& name, bool bold);
+    // A face of the font's size and weight that has the character: a fallback face found
+    // before that has it, else the face that fontconfig ranks first by its coverage of the
+    // character. Null when no installed face has it. Searched at the first need only.
+    cairo_scaled_font_t* Fallback(const CairoFont& font, char32_t c);
 
+  private:
+    struct WidthFace {
+        cairo_font_face_t* Face = nullptr;
+        double Width = 1;
+    };
+    WidthFace Face(const std::string& name, bool bold);
+    FcConfig* Folders();
+    cairo_scaled_font_t* Sized(cairo_font_face_t* face, double emPixels);
+    cairo_font_face_t* FallbackFace(char32_t c, bool bold);
+
+    std::vector<WindowFontFamily> windowFontFamilies_;
     FcConfig* folders_ = nullptr;  // where the fonts are, made at the first face
     bool foldersTried_ = false;
-    std::map<std::pair<std::string, bool>, cairo_font_face_t*> faces_;
+    std::map<std::pair<std::string, bool>, WidthFace> faces_;
     std::map<std::tuple<std::string, int, bool>, CairoFont> fonts_;
+    // The fallback faces in the order found, each by its file and index and weight, with
+    // their sizes; and the face found for each character (null: none has it).
+    std::map<std::tuple<std::string, int, bool>, cairo_font_face_t*> fallbackFaces_;
+    std::vector<std::pair<cairo_font_face_t*, bool>> fallbackOrder_;
+    std::map<std::pair<char32_t, bool>, cairo_font_face_t*> fallbackFor_;
+    std::map<std::pair<cairo_font_face_t*, double>, cairo_scaled_font_t*> sized_;
 };
+
+// Whether the face of the sized font has a glyph for the character.
+bool HasGlyph(cairo_scaled_font_t* font, char32_t c);
 
 }  // namespace spanly

@@ -6,6 +6,7 @@
 #include "core/Today.h"
 #include "platform/EmbeddedResources.h"
 #include "platform/cairo/CairoCanvas.h"
+#include "platform/cairo/CairoFonts.h"
 #include "platform/common/ClassicColors.h"
 #include "platform/common/LocaleText.h"
 #include "platform/common/OwnMessageBox.h"
@@ -47,8 +48,9 @@ std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
-    : measureSurface_(CreateImageSurface({1, 1})),
-      measureCanvas_(std::make_unique<CairoCanvas>(measureSurface_.get())) {
+    : fonts_(&CairoFonts::Shared()),
+      measureSurface_(CreateImageSurface({1, 1})),
+      measureCanvas_(std::make_unique<CairoCanvas>(measureSurface_.get(), *fonts_)) {
     Platform::Install(this);
     SetTodaySource([this] { return today_; });
 }
@@ -266,7 +268,7 @@ Canvas& HeadlessPlatform::BeginPaint(WindowId window, const Rect& area) {
     if (record == nullptr) throw std::invalid_argument("BeginPaint on no window");
     if (record->PaintCanvas) throw std::logic_error("BeginPaint while the window is painting");
     record->Invalid = {};
-    record->PaintCanvas = std::make_unique<CairoCanvas>(record->Pixels.get());
+    record->PaintCanvas = std::make_unique<CairoCanvas>(record->Pixels.get(), *fonts_);
     const Size size = record->Params.ClientSize;
     record->PaintCanvas->ClipTo(area.Intersect({0, 0, size.Width, size.Height}));
     return *record->PaintCanvas;
@@ -515,6 +517,11 @@ WindowId HeadlessPlatform::OpenBox() const {
 // --- Drawing facts ---
 
 Canvas& HeadlessPlatform::MeasuringCanvas() { return *measureCanvas_; }
+
+void HeadlessPlatform::UseFonts(CairoFonts& fonts) {
+    fonts_ = &fonts;
+    measureCanvas_ = std::make_unique<CairoCanvas>(measureSurface_.get(), fonts);
+}
 
 Color HeadlessPlatform::SystemColor(SysColor color) const { return ClassicSystemColor(color); }
 

@@ -31,6 +31,7 @@
 namespace spanly {
 
 class CairoCanvas;
+class CairoFonts;
 
 // The program waits for a message that nothing will ever send.
 class HeadlessStall : public std::logic_error {
@@ -186,6 +187,10 @@ class HeadlessPlatform final : public Platform {
     void SetScreenSize(Size size);
     void SetToday(YearMonthDay date);
     void SetShortWeekdayNames(std::array<std::string, 7> names);
+    // Draws and measures text with these fonts from now on (the process's shared ones until
+    // then), e.g. to choose which face stands in for the window's font; they must stay alive
+    // while the platform draws or measures with them.
+    void UseFonts(CairoFonts& fonts);
     // Puts a resource in place of the built-in one, or in addition to them.
     void SetResource(std::string name, std::string data);
     // Makes the resource missing, even a built-in one.
@@ -279,6 +284,7 @@ class HeadlessPlatform final : public Platform {
     std::array<std::string, 7> weekdayNames_{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::map<std::string, std::optional<std::string>, std::less<>> resources_;
 
+    CairoFonts* fonts_;
     CairoSurface measureSurface_;
     std::unique_ptr<CairoCanvas> measureCanvas_;
 };

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
+#include "platform/cairo/CairoFonts.h"
+#include "platform/cairo/ShapedText.h"
 #include "platform/common/ClassicColors.h"
 
 using namespace spanly;
@@ -243,4 +248,82 @@ TEST_F(CanvasTest, CyrillicTextRendersWithRealGlyphs) {
     };
     EXPECT_NE(glyph("Д"), glyph("\xEE\x80\x80"));
     EXPECT_NE(glyph("Д"), glyph("Ж"));
+}
+
+// Text the window's face cannot draw alone: other scripts from fallback faces, shaped.
+class ScriptTest : public CanvasTest {
+  protected:
+    ShapedText Shape(std::string_view text) {
+        return ShapedText(CairoFonts::Shared(), CairoFonts::Shared().Get(Font{}), text);
+    }
+    static std::vector<unsigned long> GlyphIds(const ShapedText& text) {
+        std::vector<unsigned long> ids;
+        for (const ShapedText::Run& run : text.Runs()) {
+            for (const cairo_glyph_t& glyph : run.Glyphs) ids.push_back(glyph.index);
+        }
+        return ids;
+    }
+};
+
+TEST_F(ScriptTest, TheWindowsFaceDrawsWhatItHasInOneRun) {
+    const CairoFont& window = CairoFonts::Shared().Get(Font{});
+    for (const char* text : {"Дней между двумя датами", "219510", "Sun Mon"}) {
+        const ShapedText shaped = Shape(text);
+        ASSERT_EQ(shaped.Runs().size(), 1u) << text;
+        EXPECT_EQ(shaped.Runs()[0].Font, window.Scaled) << text;
+    }
+}
+
+TEST_F(ScriptTest, MixedScriptsTakeFallbackFacesButKeepTheWindowsLine) {
+    const Font font;
+    const FontMetrics metrics = canvas_->Metrics(font);
+    for (const char* text : {"Пн 月", "日曜", "\xD7\xA9'", "อา."}) {
+        const ShapedText shaped = Shape(text);
+        EXPECT_GE(shaped.Runs().size(), 1u) << text;
+        for (const unsigned long id : GlyphIds(shaped)) EXPECT_NE(id, 0u) << text;
+        // The line is the window face's, whatever face draws the letters.
+        const Size extent = canvas_->TextExtent(text, font);
+        EXPECT_EQ(extent.Height, metrics.Height) << text;
+        EXPECT_EQ(extent.Width, std::lround(shaped.Advance())) << text;
+        EXPECT_GT(extent.Width, 0) << text;
+    }
+    // The Latin and Cyrillic letters of a mixed text stay in the window's face.
+    const ShapedText mixed = Shape("Пн 月");
+    ASSERT_EQ(mixed.Runs().size(), 2u);
+    EXPECT_EQ(mixed.Runs()[0].Font, CairoFonts::Shared().Get(Font{}).Scaled);
+    EXPECT_NE(mixed.Runs()[1].Font, mixed.Runs()[0].Font);
+}
+
+TEST_F(ScriptTest, ArabicIsJoinedAndRunsRightToLeft) {
+    // Beh in its joined forms: two are final and initial, three final, medial and initial, each
+    // listed left to right; none is the isolated letter.
+    const std::vector<unsigned long> one = GlyphIds(Shape("\xD8\xA8"));
+    const std::vector<unsigned long> two = GlyphIds(Shape("\xD8\xA8\xD8\xA8"));
+    const std::vector<unsigned long> three = GlyphIds(Shape("\xD8\xA8\xD8\xA8\xD8\xA8"));
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(two.size(), 2u);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three.front(), two.front());  // final
+    EXPECT_EQ(three.back(), two.back());    // initial
+    EXPECT_NE(two.front(), two.back());
+    for (const unsigned long id : three) EXPECT_NE(id, one[0]);
+    EXPECT_NE(three[1], three[0]);
+    EXPECT_NE(three[1], three[2]);
+    // Lam and alef make one ligature.
+    EXPECT_EQ(GlyphIds(Shape("\xD9\x84\xD8\xA7")).size(), 1u);
+}
+
+TEST_F(ScriptTest, AShapedWordDrawsInsideItsExtent) {
+    const Font font;
+    const char* word = "\xD8\xA7\xD9\x84\xD8\xA3\xD8\xAD\xD8\xAF";  // al-ahad, Sunday
+    const Size extent = canvas_->TextExtent(word, font);
+    ASSERT_GT(extent.Width, 0);
+    const Point at{6, 8};
+    canvas_->DrawText(at, word, font, kBlack);
+    const Rect ink = InkBounds();
+    ASSERT_FALSE(ink.IsEmpty());
+    // A cell centred by the extent is centred on the ink, within a pixel or two of bearing.
+    EXPECT_GE(ink.Left, at.X - 1);
+    EXPECT_LE(ink.Right, at.X + extent.Width + 1);
+    EXPECT_LE(std::abs((ink.Left - at.X) - (at.X + extent.Width - ink.Right)), 2);
 }
