@@ -107,7 +107,7 @@ TApplication::TApplication(Platform& platform) : TComponent(nullptr), platform_(
     WindowParams params;
     params.Kind = WindowKind::Application;
     params.Caption = TitleFromPath(platform_.ProgramFileName(), platform_);
-    window_ = platform_.CreateWindow(params, this);
+    window_ = platform_.OpenWindow(params, this);
     if (window_ == kNoWindow) throw EOutOfResources("Error creating window class");
     try {
         const Bitmap icon = LoadBitmapResource("MAINICON");
@@ -157,12 +157,12 @@ void TApplication::RunMessageLoop() {
     Message message;
     bool quit = false;
     while (!quit) {
-        if (!platform_.PeekMessage(message)) {
+        if (!platform_.PeekNextMessage(message)) {
             platform_.WaitMessage();
         } else if (message.Kind == MessageKind::Quit) {
             quit = true;
         } else {
-            platform_.DispatchMessage(message);
+            platform_.DispatchToWindow(message);
         }
         quit = quit || ended_;
     }
@@ -183,7 +183,7 @@ bool TApplication::HandleMessage(const Message& message) {
     switch (message.Kind) {
         case MessageKind::QueryEndSession:
             return mainForm_ == nullptr || !mainForm_->HandleAllocated() ||
-                   platform_.DispatchMessage(
+                   platform_.DispatchToWindow(
                        Message::For(mainForm_->Handle(), MessageKind::QueryEndSession));
         case MessageKind::EndSession:
             // The session ends now: nothing is asked and nothing more is handled. The end steps
@@ -202,7 +202,7 @@ bool TApplication::HandleMessage(const Message& message) {
             case MessageKind::SettingsChanged:
                 platform_.ReloadLocaleSettings();
                 if (mainForm_ != nullptr && mainForm_->HandleAllocated()) {
-                    platform_.DispatchMessage(
+                    platform_.DispatchToWindow(
                         Message::For(mainForm_->Handle(), MessageKind::SettingsChanged));
                 }
                 break;
@@ -229,7 +229,7 @@ void TApplication::ReportError(std::exception_ptr error) {
     // The mouse action in progress ends, and the mouse is free for the box whatever the window
     // that held it made of the cancel.
     if (const WindowId capture = platform_.Capture(); capture != kNoWindow) {
-        platform_.DispatchMessage(Message::For(capture, MessageKind::CancelMode));
+        platform_.DispatchToWindow(Message::For(capture, MessageKind::CancelMode));
         if (platform_.Capture() != kNoWindow) platform_.ReleaseCapture();
     }
     const ErrorFacts facts = FactsOf(error);

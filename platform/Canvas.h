@@ -39,7 +39,7 @@ class Canvas {
 
     // One line of UTF-8 text; `at` is the top-left corner of its line (the top of the ascent).
     // The background is left as it is.
-    virtual void DrawText(Point at, std::string_view utf8, const Font& font, Color c) = 0;
+    virtual void DrawTextRun(Point at, std::string_view utf8, const Font& font, Color c) = 0;
     // The width of the text and the font's line height.
     virtual Size TextExtent(std::string_view utf8, const Font& font) = 0;
     virtual FontMetrics Metrics(const Font& font) = 0;

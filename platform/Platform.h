@@ -48,7 +48,7 @@ struct WindowParams {
     BorderIcons Icons;
 };
 
-// Receives the messages of one window; the platform calls it from DispatchMessage.
+// Receives the messages of one window; the platform calls it from DispatchToWindow.
 class WindowHandler {
   public:
     virtual ~WindowHandler() = default;
@@ -67,7 +67,7 @@ class Platform {
 
     // Windows. A window draws only through BeginPaint and EndPaint, on a Paint message or when
     // the toolkit paints at once; the platform keeps what was drawn until the next paint.
-    virtual WindowId CreateWindow(const WindowParams& params, WindowHandler* handler) = 0;
+    virtual WindowId OpenWindow(const WindowParams& params, WindowHandler* handler) = 0;
     virtual void DestroyWindow(WindowId window) = 0;
     // Shows the window in the given state and, for a top-level window, activates it.
     virtual void ShowWindow(WindowId window, ShowState state) = 0;
@@ -81,7 +81,7 @@ class Platform {
     virtual bool IsWindowEnabled(WindowId window) const = 0;
     // The top-level and popup windows of the process (not the application window), oldest first.
     virtual std::vector<WindowId> TopLevelWindows() const = 0;
-    virtual void SetWindowText(WindowId window, std::string_view text) = 0;
+    virtual void SetWindowCaption(WindowId window, std::string_view text) = 0;
     virtual std::string WindowText(WindowId window) const = 0;
     // The icon of the application window, its taskbar entry and its windows' title bars; none
     // gives the system's default application icon.
@@ -96,16 +96,16 @@ class Platform {
     virtual Canvas& BeginPaint(WindowId window, const Rect& area) = 0;
     virtual void EndPaint(WindowId window) = 0;
 
-    // The queue. PeekMessage takes the next message without waiting: posted messages and input
+    // The queue. PeekNextMessage takes the next message without waiting: posted messages and input
     // first, then paints, then due timers; input for a disabled window is dropped. WaitMessage
     // sleeps until a message is there, never polling.
-    virtual bool PeekMessage(Message& message) = 0;
+    virtual bool PeekNextMessage(Message& message) = 0;
     virtual void WaitMessage() = 0;
-    virtual void PostMessage(const Message& message) = 0;
+    virtual void PostToQueue(const Message& message) = 0;
     virtual void PostQuitMessage(int code) = 0;
     // Hands the message to its window's handler and gives the handler's answer (false when the
     // window is gone).
-    virtual bool DispatchMessage(const Message& message) = 0;
+    virtual bool DispatchToWindow(const Message& message) = 0;
 
     // Timers come as Timer messages to their window; false when the system has none left.
     virtual bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) = 0;
@@ -148,7 +148,7 @@ class Platform {
     // Lower-cases UTF-8 text by the rules of the user's locale.
     virtual std::string LowerCase(std::string_view utf8) const = 0;
     // A resource built into the program, by name; none when it is missing.
-    virtual std::optional<std::string_view> FindResource(std::string_view name) const = 0;
+    virtual std::optional<std::string_view> FindNamedResource(std::string_view name) const = 0;
 };
 
 }  // namespace spanly

@@ -86,7 +86,7 @@ Bitmap DecodeBitmap(std::string_view name, std::string_view text) {
 }
 
 Bitmap LoadBitmapResource(std::string_view name) {
-    const auto data = Platform::Current().FindResource(name);
+    const auto data = Platform::Current().FindNamedResource(name);
     if (!data) throw EResNotFound("Resource " + std::string(name) + " not found");
     return DecodeBitmap(name, *data);
 }

@@ -337,7 +337,7 @@ void LoadLayout(TForm& form, std::string_view className, const LayoutBindings& b
     for (char& c : resourceName) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    const auto text = Platform::Current().FindResource(resourceName);
+    const auto text = Platform::Current().FindNamedResource(resourceName);
     if (!text) throw EResNotFound("Resource " + std::string(className) + " not found");
     LoadLayoutText(form, className, resourceName, *text, bindings);
 }

@@ -151,8 +151,8 @@ void TComboBox::Paint(Canvas& canvas) {
     {
         const CanvasSave saved(canvas);
         canvas.ClipTo(text);
-        canvas.DrawText({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(), Font().Face,
-                        ink.Resolve());
+        canvas.DrawTextRun({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(),
+                           Font().Face, ink.Resolve());
     }
     if (focused) canvas.DrawFocusRect(text);
 

@@ -141,7 +141,7 @@ void TCustomEdit::Paint(Canvas& canvas) {
     const Point origin = TextOrigin();
     const CanvasSave saved(canvas);
     canvas.ClipTo(TextArea());
-    canvas.DrawText(origin, text_, face, ink);
+    canvas.DrawTextRun(origin, text_, face, ink);
     if (!Focused()) return;
     const int lineHeight = canvas.Metrics(face).Height;
     if (SelLength() > 0) {
@@ -150,7 +150,7 @@ void TCustomEdit::Paint(Canvas& canvas) {
         const CanvasSave selected(canvas);
         canvas.ClipTo(selection);
         canvas.FillRect(selection, clHighlight.Resolve());
-        canvas.DrawText(origin, text_, face, clHighlightText.Resolve());
+        canvas.DrawTextRun(origin, text_, face, clHighlightText.Resolve());
     }
     const int caretX = OffsetX(caret_);
     canvas.Line({caretX, origin.Y}, {caretX, origin.Y + lineHeight}, ink);

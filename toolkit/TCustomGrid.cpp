@@ -129,7 +129,7 @@ void TCustomGrid::PaintCell(Canvas& canvas, GridCell cell, const Rect& r) {
         {
             const CanvasSave saved(canvas);
             canvas.ClipTo(r);
-            canvas.DrawText(
+            canvas.DrawTextRun(
                 {r.Left + (r.Width() - size.Width) / 2, r.Top + (r.Height() - size.Height) / 2},
                 text, face, ink.Resolve());
         }

@@ -26,7 +26,7 @@ void TForm::AfterConstruction() {
 void TForm::SetCaption(std::string caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
-    if (window_ != kNoWindow) Platform::Current().SetWindowText(window_, caption_);
+    if (window_ != kNoWindow) Platform::Current().SetWindowCaption(window_, caption_);
 }
 
 void TForm::SetClientWidth(int width) {
@@ -83,7 +83,7 @@ WindowId TForm::Handle() {
             borderStyle_ == TFormBorderStyle::bsDialog ? FrameStyle::Dialog : FrameStyle::Single;
         params.Icons = {borderIcons_.biSystemMenu, borderIcons_.biMinimize,
                         borderIcons_.biMaximize};
-        window_ = Platform::Current().CreateWindow(params, this);
+        window_ = Platform::Current().OpenWindow(params, this);
     }
     return window_;
 }

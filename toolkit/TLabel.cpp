@@ -62,7 +62,7 @@ void TLabel::Paint(Canvas& canvas) {
     std::size_t underlined;
     const std::string text = DisplayText(&underlined);
     const spanly::Color ink = Font().Color.Resolve();
-    canvas.DrawText({0, 0}, text, Font().Face, ink);
+    canvas.DrawTextRun({0, 0}, text, Font().Face, ink);
     if (underlined != std::string::npos) {
         const std::size_t end = NextUtf8Boundary(text, underlined);
         const int from = canvas.TextExtent(text.substr(0, underlined), Font().Face).Width;

@@ -42,7 +42,7 @@ void TPopupList::Open(WindowId owner, Point screen, int width, int rows, const F
     params.Owner = owner;
     params.Position = screen;
     params.ClientSize = size_;
-    window_ = platform.CreateWindow(params, this);
+    window_ = platform.OpenWindow(params, this);
     platform.ShowWindow(window_, ShowState::Normal);
     platform.InvalidateRect(window_, {0, 0, size_.Width, size_.Height});
     platform.SetCapture(window_);
@@ -157,8 +157,8 @@ void TPopupList::Paint(const Rect& area) {
         if (highlighted) canvas.FillRect(row, clHighlight.Resolve());
         const CanvasSave saved(canvas);
         canvas.ClipTo(row);
-        canvas.DrawText({row.Left + kTextIndent, row.Top}, items_[index], font_,
-                        (highlighted ? clHighlightText : clWindowText).Resolve());
+        canvas.DrawTextRun({row.Left + kTextIndent, row.Top}, items_[index], font_,
+                           (highlighted ? clHighlightText : clWindowText).Resolve());
     }
 }
 

@@ -197,7 +197,7 @@ void CairoCanvas::DrawBitmap(const Bitmap& bitmap, Point at) {
     cairo_surface_destroy(image);
 }
 
-void CairoCanvas::DrawText(Point at, std::string_view utf8, const Font& font, Color c) {
+void CairoCanvas::DrawTextRun(Point at, std::string_view utf8, const Font& font, Color c) {
     if (utf8.empty()) return;
     const CairoFont& sized = state_->fonts->Get(font);
     const ShapedText text(*state_->fonts, sized, utf8);

@@ -33,7 +33,7 @@ class CairoCanvas : public Canvas {
     void DrawEdge(const Rect& r, Edge edge) override;
     void DrawFocusRect(const Rect& r) override;
     void DrawBitmap(const Bitmap& bitmap, Point at) override;
-    void DrawText(Point at, std::string_view utf8, const Font& font, Color c) override;
+    void DrawTextRun(Point at, std::string_view utf8, const Font& font, Color c) override;
     Size TextExtent(std::string_view utf8, const Font& font) override;
     FontMetrics Metrics(const Font& font) override;
 

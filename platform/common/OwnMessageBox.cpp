@@ -200,7 +200,7 @@ class BoxWindow final : public WindowHandler {
         canvas.DrawBitmap(icon_, layout_.IconAt);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const int y = layout_.TextAt.Y + static_cast<int>(i) * layout_.LineHeight;
-            canvas.DrawText({layout_.TextAt.X, y}, lines_[i], layout_.TextFont, text);
+            canvas.DrawTextRun({layout_.TextAt.X, y}, lines_[i], layout_.TextFont, text);
         }
 
         // The default button: a dark outline around a raised edge, or a flat shadow when it is
@@ -220,9 +220,9 @@ class BoxWindow final : public WindowHandler {
         }
         const Size label = canvas.TextExtent("OK", layout_.TextFont);
         const int shift = pressed_ ? 1 : 0;
-        canvas.DrawText({button.Left + (button.Width() - label.Width) / 2 + shift,
-                         button.Top + (button.Height() - label.Height) / 2 + shift},
-                        "OK", layout_.TextFont, platform_.SystemColor(SysColor::BtnText));
+        canvas.DrawTextRun({button.Left + (button.Width() - label.Width) / 2 + shift,
+                            button.Top + (button.Height() - label.Height) / 2 + shift},
+                           "OK", layout_.TextFont, platform_.SystemColor(SysColor::BtnText));
         canvas.DrawFocusRect(button.Inflate(-4, -4));
     }
 
@@ -271,7 +271,7 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
         params.Position = Placement(platform, owner, layout.Client);
         params.Frame = FrameStyle::Dialog;
         params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
-        const WindowId window = platform.CreateWindow(params, &box);
+        const WindowId window = platform.OpenWindow(params, &box);
         // The window goes however the loop is left, before the modal windows come back.
         const WindowGuard guard{platform, window};
         box.SetWindow(window);
@@ -279,7 +279,7 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
 
         while (!box.Closed()) {
             Message message;
-            if (!platform.PeekMessage(message)) {
+            if (!platform.PeekNextMessage(message)) {
                 platform.WaitMessage();
                 continue;
             }
@@ -288,7 +288,7 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
                 break;
             }
             if (IsInputMessage(message.Kind) && message.Window != window) continue;
-            platform.DispatchMessage(message);
+            platform.DispatchToWindow(message);
         }
     }
     // The quit message belongs to the loop the box was opened from.

@@ -89,7 +89,7 @@ bool HeadlessPlatform::Paints(const WindowRecord& record) const {
            record.Params.Kind != WindowKind::Application;
 }
 
-WindowId HeadlessPlatform::CreateWindow(const WindowParams& params, WindowHandler* handler) {
+WindowId HeadlessPlatform::OpenWindow(const WindowParams& params, WindowHandler* handler) {
     const WindowId id = nextWindow_++;
     WindowRecord& record = windows_[id];
     record.Params = params;
@@ -170,7 +170,7 @@ void HeadlessPlatform::PostTo(WindowId window, MessageKind kind) {
     Message message;
     message.Kind = kind;
     message.Window = window;
-    PostMessage(message);
+    PostToQueue(message);
 }
 
 void HeadlessPlatform::Activate(WindowId window) {
@@ -224,7 +224,7 @@ std::vector<WindowId> HeadlessPlatform::TopLevelWindows() const {
     return windows;
 }
 
-void HeadlessPlatform::SetWindowText(WindowId window, std::string_view text) {
+void HeadlessPlatform::SetWindowCaption(WindowId window, std::string_view text) {
     if (WindowRecord* record = Find(window)) record->Params.Caption = std::string(text);
 }
 
@@ -314,7 +314,7 @@ bool HeadlessPlatform::HasPending() const {
     return next && timers_[*next].Deadline <= now_;
 }
 
-bool HeadlessPlatform::PeekMessage(Message& message) {
+bool HeadlessPlatform::PeekNextMessage(Message& message) {
     while (!posted_.empty()) {
         message = posted_.front();
         posted_.pop_front();
@@ -376,7 +376,7 @@ void HeadlessPlatform::WaitMessage() {
                 enter.Kind = MessageKind::KeyDown;
                 enter.Window = box;
                 enter.KeyCode = Key::Return;
-                PostMessage(enter);
+                PostToQueue(enter);
             } else {
                 const Rect ok = OwnMessageBox::OkButton(ClientSize(box));
                 Click(box, {(ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2});
@@ -399,7 +399,7 @@ void HeadlessPlatform::WaitMessage() {
                               "message box open");
 }
 
-void HeadlessPlatform::PostMessage(const Message& message) {
+void HeadlessPlatform::PostToQueue(const Message& message) {
     if (message.Kind == MessageKind::Quit) {
         PostQuitMessage(message.Code);
         return;
@@ -410,7 +410,7 @@ void HeadlessPlatform::PostMessage(const Message& message) {
 
 void HeadlessPlatform::PostQuitMessage(int code) { quit_ = code; }
 
-bool HeadlessPlatform::DispatchMessage(const Message& message) {
+bool HeadlessPlatform::DispatchToWindow(const Message& message) {
     const WindowRecord* record = Find(message.Window);
     if (record == nullptr || record->Handler == nullptr) return false;
     return record->Handler->HandleMessage(message);
@@ -418,7 +418,7 @@ bool HeadlessPlatform::DispatchMessage(const Message& message) {
 
 void HeadlessPlatform::ProcessPending() {
     Message message;
-    while (!(posted_.empty() && quit_) && PeekMessage(message)) DispatchMessage(message);
+    while (!(posted_.empty() && quit_) && PeekNextMessage(message)) DispatchToWindow(message);
 }
 
 // --- Timers and the clock ---
@@ -542,7 +542,7 @@ int HeadlessPlatform::ReloadCount() const { return reloads_; }
 
 std::string HeadlessPlatform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 
-std::optional<std::string_view> HeadlessPlatform::FindResource(std::string_view name) const {
+std::optional<std::string_view> HeadlessPlatform::FindNamedResource(std::string_view name) const {
     if (const auto found = resources_.find(name); found != resources_.end()) {
         if (!found->second) return std::nullopt;
         return std::string_view(*found->second);
@@ -576,7 +576,7 @@ void HeadlessPlatform::PostMouse(MessageKind kind, WindowId window, Point pos, M
     message.Button = button;
     message.Clicks = clicks;
     message.Modifiers = modifiers;
-    PostMessage(message);
+    PostToQueue(message);
 }
 
 void HeadlessPlatform::MouseDown(WindowId window, Point pos, MouseButton button, bool doubleClick,
@@ -604,7 +604,7 @@ void HeadlessPlatform::Wheel(WindowId window, Point pos, int delta) {
     message.Window = window;
     message.Pos = pos;
     message.WheelDelta = delta;
-    PostMessage(message);
+    PostToQueue(message);
 }
 
 void HeadlessPlatform::PostKey(MessageKind kind, Key key, unsigned modifiers) {
@@ -613,7 +613,7 @@ void HeadlessPlatform::PostKey(MessageKind kind, Key key, unsigned modifiers) {
     message.Window = active_;
     message.KeyCode = key;
     message.Modifiers = modifiers;
-    PostMessage(message);
+    PostToQueue(message);
 }
 
 void HeadlessPlatform::KeyDown(Key key, unsigned modifiers) {
@@ -629,7 +629,7 @@ void HeadlessPlatform::TypeChar(char32_t c) {
     message.Kind = MessageKind::Char;
     message.Window = active_;
     message.Char = c;
-    PostMessage(message);
+    PostToQueue(message);
 }
 
 void HeadlessPlatform::Press(Key key, unsigned modifiers) {
@@ -640,7 +640,7 @@ void HeadlessPlatform::Press(Key key, unsigned modifiers) {
         message.Window = active_;
         message.Char = *c;
         message.Modifiers = modifiers;
-        PostMessage(message);
+        PostToQueue(message);
     }
     KeyUp(key, modifiers);
 }

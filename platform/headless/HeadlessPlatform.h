@@ -83,7 +83,7 @@ class HeadlessPlatform final : public Platform {
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     // Platform.
-    WindowId CreateWindow(const WindowParams& params, WindowHandler* handler) override;
+    WindowId OpenWindow(const WindowParams& params, WindowHandler* handler) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, ShowState state) override;
     void HideWindow(WindowId window) override;
@@ -94,7 +94,7 @@ class HeadlessPlatform final : public Platform {
     void EnableWindow(WindowId window, bool enabled) override;
     bool IsWindowEnabled(WindowId window) const override;
     std::vector<WindowId> TopLevelWindows() const override;
-    void SetWindowText(WindowId window, std::string_view text) override;
+    void SetWindowCaption(WindowId window, std::string_view text) override;
     std::string WindowText(WindowId window) const override;
     void SetApplicationIcon(WindowId application, const Bitmap* icon) override;
     Point ClientToScreen(WindowId window, Point client) const override;
@@ -103,11 +103,11 @@ class HeadlessPlatform final : public Platform {
     void InvalidateRect(WindowId window, const Rect& area) override;
     Canvas& BeginPaint(WindowId window, const Rect& area) override;
     void EndPaint(WindowId window) override;
-    bool PeekMessage(Message& message) override;
+    bool PeekNextMessage(Message& message) override;
     void WaitMessage() override;
-    void PostMessage(const Message& message) override;
+    void PostToQueue(const Message& message) override;
     void PostQuitMessage(int code) override;
-    bool DispatchMessage(const Message& message) override;
+    bool DispatchToWindow(const Message& message) override;
     bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) override;
     void KillTimer(WindowId window, std::uint32_t id) override;
     void SetCapture(WindowId window) override;
@@ -129,7 +129,7 @@ class HeadlessPlatform final : public Platform {
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
     std::string LowerCase(std::string_view utf8) const override;
-    std::optional<std::string_view> FindResource(std::string_view name) const override;
+    std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
 
     // Input, posted to the queue as a user would give it. Mouse positions are in the window's
     // client coordinates; keys go to the active window.

@@ -157,11 +157,11 @@ struct X11Platform::State {
         Message query;
         query.Kind = MessageKind::QueryEndSession;
         query.Window = application;
-        if (!platform.DispatchMessage(query)) return;
+        if (!platform.DispatchToWindow(query)) return;
         Message end;
         end.Kind = MessageKind::EndSession;
         end.Window = application;
-        platform.DispatchMessage(end);
+        platform.DispatchToWindow(end);
         // A handler that returns from the session's end has no session left to run in.
         platform.PostQuitMessage(0);
     }
@@ -203,7 +203,7 @@ X11Platform::~X11Platform() {
     if (Platform::IsInstalled() && &Platform::Current() == this) Platform::Install(nullptr);
 }
 
-WindowId X11Platform::CreateWindow(const WindowParams& params, WindowHandler* handler) {
+WindowId X11Platform::OpenWindow(const WindowParams& params, WindowHandler* handler) {
     return state_->windows.Create(params, handler);
 }
 
@@ -253,7 +253,7 @@ std::vector<WindowId> X11Platform::TopLevelWindows() const {
     return result;
 }
 
-void X11Platform::SetWindowText(WindowId window, std::string_view text) {
+void X11Platform::SetWindowCaption(WindowId window, std::string_view text) {
     state_->windows.SetText(window, text);
 }
 
@@ -293,7 +293,7 @@ Canvas& X11Platform::BeginPaint(WindowId window, const Rect& area) {
 
 void X11Platform::EndPaint(WindowId window) { state_->windows.EndPaint(window); }
 
-bool X11Platform::PeekMessage(Message& message) {
+bool X11Platform::PeekNextMessage(Message& message) {
     State& s = *state_;
     s.ReadPendingEvents();
     s.windows.RetryGrab();
@@ -355,7 +355,7 @@ void X11Platform::WaitMessage() {
     poll(fds, 2, timeout);
 }
 
-void X11Platform::PostMessage(const Message& message) {
+void X11Platform::PostToQueue(const Message& message) {
     if (message.Kind == MessageKind::Quit) {
         PostQuitMessage(message.Code);
         return;
@@ -365,7 +365,7 @@ void X11Platform::PostMessage(const Message& message) {
 
 void X11Platform::PostQuitMessage(int code) { state_->connection.quit = code; }
 
-bool X11Platform::DispatchMessage(const Message& message) {
+bool X11Platform::DispatchToWindow(const Message& message) {
     const X11Window* w = state_->windows.Find(message.Window);
     if (w == nullptr || w->Handler == nullptr) return false;
     return w->Handler->HandleMessage(message);
@@ -431,7 +431,7 @@ void X11Platform::ReloadLocaleSettings() { state_->ReadLocale(); }
 
 std::string X11Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 
-std::optional<std::string_view> X11Platform::FindResource(std::string_view name) const {
+std::optional<std::string_view> X11Platform::FindNamedResource(std::string_view name) const {
     return FindEmbeddedResource(name);
 }
 

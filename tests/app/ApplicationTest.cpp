@@ -76,14 +76,14 @@ class ProgramTest : public ::testing::Test {
     int Run(std::deque<std::function<void()>> script) {
         platform.SetWaitHandler([this, script]() mutable {
             if (script.empty()) {
-                platform.PostMessage(Message::For(TestForm->Handle(), MessageKind::Close));
+                platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Close));
                 return;
             }
             auto step = std::move(script.front());
             script.pop_front();
             step();
             // Something to handle, so that the program waits again for the next step.
-            platform.PostMessage(Message::For(TestForm->Handle(), MessageKind::None));
+            platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::None));
         });
         return RunProgram(platform, [](TApplication& app) { app.CreateMainWindow(TestForm); });
     }
@@ -179,7 +179,7 @@ TEST_F(ProgramTest, ShowStateSevenStartsAsATaskbarButtonAndRestoresNormal) {
     WindowInfo restored;
     Run({[&] {
              visibleAtStart = MainInfo().Visible && MainInfo().State != ShowState::Minimized;
-             platform.PostMessage(Message::For(ApplicationWindow(), MessageKind::Restore));
+             platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
          },
          [&] { restored = MainInfo(); }});
     EXPECT_FALSE(visibleAtStart);
@@ -281,7 +281,7 @@ TEST_F(ProgramTest, WhileTheBoxIsOpenTheMainWindowTakesNoInput) {
                        pressesWhileOpen = TestForm->Probe->Presses;
                        Message enter = Message::For(platform.OpenBox(), MessageKind::KeyDown);
                        enter.KeyCode = Key::Return;
-                       platform.PostMessage(enter);
+                       platform.PostToQueue(enter);
                    },
                    [&] { activeAfter = platform.ActiveWindow() == TestForm->Handle(); }}),
               0);
@@ -295,9 +295,9 @@ TEST_F(ProgramTest, WhileTheBoxIsOpenTheMainWindowTakesNoInput) {
 TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {
     bool mayEnd = false;
     EXPECT_EQ(Run({[&] {
-                  mayEnd = platform.DispatchMessage(
+                  mayEnd = platform.DispatchToWindow(
                       Message::For(ApplicationWindow(), MessageKind::QueryEndSession));
-                  platform.PostMessage(Message::For(ApplicationWindow(), MessageKind::EndSession));
+                  platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::EndSession));
               }}),
               0);
     EXPECT_TRUE(mayEnd);
@@ -307,10 +307,10 @@ TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {
 TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplication) {
     ShowState appState = ShowState::Normal;
     WindowInfo restored;
-    Run({[&] { platform.PostMessage(Message::For(TestForm->Handle(), MessageKind::Minimize)); },
+    Run({[&] { platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Minimize)); },
          [&] {
              appState = platform.WindowState(ApplicationWindow());
-             platform.PostMessage(Message::For(ApplicationWindow(), MessageKind::Restore));
+             platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
          },
          [&] { restored = MainInfo(); }});
     EXPECT_EQ(appState, ShowState::Minimized);
@@ -321,7 +321,7 @@ TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplication) {
 TEST_F(ProgramTest, ASettingsChangeRereadsTheLocale) {
     int reloads = -1;
     Run({[&] {
-             platform.PostMessage(Message::For(ApplicationWindow(), MessageKind::SettingsChanged));
+             platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::SettingsChanged));
          },
          [&] { reloads = platform.ReloadCount(); }});
     EXPECT_EQ(reloads, 1);

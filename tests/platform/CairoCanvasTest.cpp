@@ -225,7 +225,7 @@ TEST_F(CanvasTest, DigitsAreSixPixelsWideAndTextStaysInsideItsExtent) {
     const Size extent = canvas_->TextExtent("0123456789", font);
     EXPECT_EQ(extent, (Size{60, 13}));
     const Point at{4, 7};
-    canvas_->DrawText(at, "0123456789", font, kBlack);
+    canvas_->DrawTextRun(at, "0123456789", font, kBlack);
     const Rect ink = InkBounds();
     EXPECT_FALSE(ink.IsEmpty());
     EXPECT_EQ(ink.Intersect(Rect::FromBounds(at.X, at.Y, extent.Width, extent.Height)), ink);
@@ -238,12 +238,12 @@ TEST_F(CanvasTest, CyrillicTextRendersWithRealGlyphs) {
     const Font font;
     const Size extent = canvas_->TextExtent("Дней между двумя датами", font);
     EXPECT_GT(extent.Width, 100);
-    canvas_->DrawText({2, 2}, "Дней между двумя датами", font, kBlack);
+    canvas_->DrawTextRun({2, 2}, "Дней между двумя датами", font, kBlack);
     EXPECT_GT(InkBounds().Width(), 0);
     // A letter the font lacks would come out as the same box as a private-use character.
     const auto glyph = [&](const char* text) {
         canvas_->FillRect({0, 0, kWidth, kHeight}, kWhite);
-        canvas_->DrawText({2, 2}, text, font, kBlack);
+        canvas_->DrawTextRun({2, 2}, text, font, kBlack);
         return Snapshot();
     };
     EXPECT_NE(glyph("Д"), glyph("\xEE\x80\x80"));
@@ -319,7 +319,7 @@ TEST_F(ScriptTest, AShapedWordDrawsInsideItsExtent) {
     const Size extent = canvas_->TextExtent(word, font);
     ASSERT_GT(extent.Width, 0);
     const Point at{6, 8};
-    canvas_->DrawText(at, word, font, kBlack);
+    canvas_->DrawTextRun(at, word, font, kBlack);
     const Rect ink = InkBounds();
     ASSERT_FALSE(ink.IsEmpty());
     // A cell centred by the extent is centred on the ink, within a pixel or two of bearing.

@@ -19,7 +19,7 @@ class HeadlessTest : public ::testing::Test {
         params.Caption = "test";
         params.Position = at;
         params.ClientSize = size;
-        const WindowId window = platform.CreateWindow(params, &recorder);
+        const WindowId window = platform.OpenWindow(params, &recorder);
         platform.ShowWindow(window, ShowState::Normal);
         platform.ProcessPending();
         recorder.Messages.clear();
@@ -30,7 +30,7 @@ class HeadlessTest : public ::testing::Test {
     std::vector<MessageKind> Drain() {
         std::vector<MessageKind> kinds;
         Message message;
-        while (platform.PeekMessage(message)) kinds.push_back(message.Kind);
+        while (platform.PeekNextMessage(message)) kinds.push_back(message.Kind);
         return kinds;
     }
 
@@ -49,7 +49,7 @@ TEST_F(HeadlessTest, QueueGivesPostedMessagesThenPaintsThenDueTimers) {
     EXPECT_EQ(platform.Now(), 10u);
     platform.InvalidateRect(window, {0, 0, 5, 5});
     platform.TypeChar(U'x');
-    platform.PostMessage(CloseMessage(window));
+    platform.PostToQueue(CloseMessage(window));
     EXPECT_EQ(Drain(), (Kinds{MessageKind::Char, MessageKind::Close, MessageKind::Paint,
                               MessageKind::Timer}));
 }
@@ -60,10 +60,10 @@ TEST_F(HeadlessTest, InvalidAreasMergeIntoOnePaintInsideTheClientArea) {
     platform.InvalidateRect(window, {10, 10, 20, 20});
     platform.InvalidateRect(window, {150, 50, 400, 70});
     Message message;
-    ASSERT_TRUE(platform.PeekMessage(message));
+    ASSERT_TRUE(platform.PeekNextMessage(message));
     EXPECT_EQ(message.Kind, MessageKind::Paint);
     EXPECT_EQ(message.Area, (Rect{10, 10, 200, 70}));
-    EXPECT_FALSE(platform.PeekMessage(message));
+    EXPECT_FALSE(platform.PeekNextMessage(message));
 
     // Hidden windows get no paint; BeginPaint takes the pending area away.
     platform.InvalidateRect(window, {0, 0, 1, 1});
@@ -83,7 +83,7 @@ TEST_F(HeadlessTest, InputToADisabledWindowIsDroppedAndOtherMessagesArrive) {
     platform.Click(window, {5, 5});
     platform.Press(Key::A);
     platform.Wheel(window, {5, 5}, 120);
-    platform.PostMessage(CloseMessage(window));
+    platform.PostToQueue(CloseMessage(window));
     platform.ProcessPending();
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_EQ(recorder.Messages[0].Kind, MessageKind::Close);
@@ -237,11 +237,11 @@ TEST_F(HeadlessTest, QuitComesAfterPostedMessagesAndProcessPendingLeavesIt) {
     Recorder recorder;
     const WindowId window = Open(recorder);
     platform.PostQuitMessage(3);
-    platform.PostMessage(CloseMessage(window));
+    platform.PostToQueue(CloseMessage(window));
     platform.ProcessPending();
     EXPECT_EQ(recorder.Count(MessageKind::Close), 1);
     Message message;
-    ASSERT_TRUE(platform.PeekMessage(message));
+    ASSERT_TRUE(platform.PeekNextMessage(message));
     EXPECT_EQ(message.Kind, MessageKind::Quit);
     EXPECT_EQ(message.Code, 3);
 }
@@ -289,11 +289,11 @@ TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
     EXPECT_EQ(DayNumberToDate(TodayDayNumber()), (YearMonthDay{2024, 2, 29}));
     EXPECT_EQ(platform.LocalDate(), (YearMonthDay{2024, 2, 29}));
 
-    EXPECT_FALSE(platform.FindResource("NOSUCHRESOURCE"));
+    EXPECT_FALSE(platform.FindNamedResource("NOSUCHRESOURCE"));
     platform.SetResource("TFORM1", "object Form1");
-    EXPECT_EQ(platform.FindResource("TFORM1"), "object Form1");
+    EXPECT_EQ(platform.FindNamedResource("TFORM1"), "object Form1");
     platform.RemoveResource("TFORM1");
-    EXPECT_FALSE(platform.FindResource("TFORM1"));
+    EXPECT_FALSE(platform.FindNamedResource("TFORM1"));
 
     platform.ReloadLocaleSettings();
     EXPECT_EQ(platform.ReloadCount(), 1);

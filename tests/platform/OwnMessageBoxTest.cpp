@@ -19,7 +19,7 @@ class MessageBoxTest : public ::testing::Test {
         params.Caption = "Form1";
         params.Position = {200, 150};
         params.ClientSize = {300, 200};
-        main = platform.CreateWindow(params, &mainRecorder);
+        main = platform.OpenWindow(params, &mainRecorder);
         platform.ShowWindow(main, ShowState::Normal);
         platform.ProcessPending();
         mainRecorder.Messages.clear();
@@ -127,7 +127,7 @@ TEST_F(MessageBoxTest, AHandlerRunWhileABoxIsOpenCanOpenAnotherOverIt) {
     };
     platform.SetMessageBoxHandler([&](WindowId) {
         if (platform.Boxes().size() == 1) {
-            platform.PostMessage(CloseMessage(main));
+            platform.PostToQueue(CloseMessage(main));
         }
     });
     platform.ShowMessageBox(kNoWindow, "spanly", "first");
@@ -144,7 +144,7 @@ TEST_F(MessageBoxTest, AnErrorFromAHandlerLeavesTheBoxAndItsLoop) {
     mainRecorder.OnMessage = [](const Message& m) {
         if (m.Kind == MessageKind::Close) throw std::runtime_error("from a handler");
     };
-    platform.SetMessageBoxHandler([&](WindowId) { platform.PostMessage(CloseMessage(main)); });
+    platform.SetMessageBoxHandler([&](WindowId) { platform.PostToQueue(CloseMessage(main)); });
     EXPECT_THROW(platform.ShowMessageBox(kNoWindow, "spanly", "text"), std::runtime_error);
     EXPECT_EQ(platform.TopLevelWindows(), (std::vector<WindowId>{main}));
     EXPECT_TRUE(platform.IsWindowEnabled(main));
@@ -156,7 +156,7 @@ TEST_F(MessageBoxTest, AQuitMessageClosesTheBoxAndIsPostedAgain) {
     platform.SetMessageBoxHandler([&](WindowId) { platform.PostQuitMessage(0); });
     platform.ShowMessageBox(kNoWindow, "spanly", "text");
     Message message;
-    while (platform.PeekMessage(message) && message.Kind != MessageKind::Quit) {
+    while (platform.PeekNextMessage(message) && message.Kind != MessageKind::Quit) {
     }
     EXPECT_EQ(message.Kind, MessageKind::Quit);
 }

@@ -602,7 +602,7 @@ TEST_F(CalendarTest, CancelModeEndsADragWithoutAClickAndPutsTheCellBack) {
     platform.MouseMove(form->Handle(), OnForm(c, {112, -10}));
     platform.AdvanceTime(60);
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 2}));
-    platform.PostMessage(Message::For(form->Handle(), MessageKind::CancelMode));
+    platform.PostToQueue(Message::For(form->Handle(), MessageKind::CancelMode));
     platform.ProcessPending();
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 5}));
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
@@ -658,7 +658,7 @@ TEST_F(CalendarTest, WeekdayNamesComeFromTheLocaleWithBuiltInOnesForTheMissing) 
 
     platform.SetShortWeekdayNames({"", "пн", "вт", "ср", "чт", "пт", "сб"});
     EXPECT_EQ(c.CellText({2, 0}), "Вс") << "read again only when the settings change";
-    platform.PostMessage(Message::For(form->Handle(), MessageKind::SettingsChanged));
+    platform.PostToQueue(Message::For(form->Handle(), MessageKind::SettingsChanged));
     platform.ProcessPending();
     EXPECT_EQ(c.CellText({0, 0}), "пт");
     EXPECT_EQ(c.CellText({2, 0}), "Sun");
@@ -690,7 +690,7 @@ TEST_F(CalendarTest, TheCurrentCellIsHighlightedAndFramedOnlyWhileFocused) {
     c.SetFocus();
     platform.ProcessPending();
     EXPECT_EQ(Pixel(corner), Xor(highlight));
-    platform.PostMessage(Message::For(form->Handle(), MessageKind::Deactivate));
+    platform.PostToQueue(Message::For(form->Handle(), MessageKind::Deactivate));
     platform.ProcessPending();
     EXPECT_EQ(Pixel(corner), highlight) << "an inactive window shows no focus";
 }

@@ -485,9 +485,9 @@ TEST_F(ComboBoxTest, TheListClosesWithoutAChoiceWhenTheUserTurnsElsewhere) {
              platform.Click(Form(), Field({20, 10}));
          }},
         {"the form deactivates",
-         [this] { platform.PostMessage(Message::For(Form(), MessageKind::Deactivate)); }},
+         [this] { platform.PostToQueue(Message::For(Form(), MessageKind::Deactivate)); }},
         {"cancel mode",
-         [this] { platform.PostMessage(Message::For(Form(), MessageKind::CancelMode)); }},
+         [this] { platform.PostToQueue(Message::For(Form(), MessageKind::CancelMode)); }},
         {"Tab", [this] { platform.Press(Key::Tab); }},
         {"another window takes the mouse",
          [this] {
@@ -497,7 +497,7 @@ TEST_F(ComboBoxTest, TheListClosesWithoutAChoiceWhenTheUserTurnsElsewhere) {
          }},
     };
     for (const Case& c : cases) {
-        platform.PostMessage(Message::For(Form(), MessageKind::Activate));
+        platform.PostToQueue(Message::For(Form(), MessageKind::Activate));
         box->SetFocus();
         box->SetItemIndex(2);
         Open();

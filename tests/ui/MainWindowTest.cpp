@@ -536,11 +536,11 @@ using Lifecycle = ScriptedRun;
 TEST_F(Lifecycle, MinimisingAndRestoringKeepsTheDatesAndTheCounts) {
     ClickDay(&TForm1::Calendar2, 3);
     const Shown picked = Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 3));
-    Then([this] { platform.PostMessage(Message::For(MainWindow(), MessageKind::Minimize)); });
+    Then([this] { platform.PostToQueue(Message::For(MainWindow(), MessageKind::Minimize)); });
     Then([this] {
         const WindowId application = ApplicationHooks::Installed()->ApplicationWindow();
         EXPECT_EQ(platform.WindowState(application), ShowState::Minimized);
-        platform.PostMessage(Message::For(application, MessageKind::Restore));
+        platform.PostToQueue(Message::For(application, MessageKind::Restore));
     });
     Then([this, picked] {
         const WindowInfo info = platform.Info(MainWindow());
@@ -555,7 +555,7 @@ TEST_F(Lifecycle, MinimisingAndRestoringKeepsTheDatesAndTheCounts) {
 TEST_F(Lifecycle, ASettingsChangeGivesBothCalendarsTheNewWeekdayNames) {
     Then([this] {
         platform.SetShortWeekdayNames({"Вс", "Пн", "Вт", "Ср", "Чт", "Пт", ""});
-        platform.PostMessage(Message::For(ApplicationHooks::Installed()->ApplicationWindow(),
+        platform.PostToQueue(Message::For(ApplicationHooks::Installed()->ApplicationWindow(),
                                           MessageKind::SettingsChanged));
     });
     Then([] {
@@ -575,8 +575,8 @@ class SessionEnd : public ScriptedRun, public ::testing::WithParamInterface<Duri
   protected:
     void EndTheSession() {
         const WindowId application = ApplicationHooks::Installed()->ApplicationWindow();
-        platform.PostMessage(Message::For(application, MessageKind::QueryEndSession));
-        platform.PostMessage(Message::For(application, MessageKind::EndSession));
+        platform.PostToQueue(Message::For(application, MessageKind::QueryEndSession));
+        platform.PostToQueue(Message::For(application, MessageKind::EndSession));
     }
 };
 

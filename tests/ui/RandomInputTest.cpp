@@ -151,7 +151,7 @@ class RandomInput : public ScriptedRun {
                 message.Button = MouseButton::Left;
                 if (kind == MessageKind::MouseDown) held_.insert(MouseButton::Left);
                 if (kind == MessageKind::MouseUp) held_.erase(MouseButton::Left);
-                platform.PostMessage(message);
+                platform.PostToQueue(message);
                 Note(kind == MessageKind::MouseDown ? "list down"
                      : kind == MessageKind::MouseUp ? "list up"
                                                     : "list move",

@@ -90,8 +90,8 @@ CairoSurface ComposeScreen(const HeadlessPlatform& platform) {
                 canvas.DrawEdge(outer, Edge::Raised);
                 canvas.FillRect({outer.Left + 3, outer.Top + 3, outer.Right - 3, at.Y - 1},
                                 {0, 0, 128});
-                canvas.DrawText({outer.Left + 6, outer.Top + 5}, info.Caption,
-                                {"MS Sans Serif", -11, true}, {255, 255, 255});
+                canvas.DrawTextRun({outer.Left + 6, outer.Top + 5}, info.Caption,
+                                   {"MS Sans Serif", -11, true}, {255, 255, 255});
             }
             cairo_t* cr = cairo_create(screen.get());
             cairo_set_source_surface(cr, platform.Surface(info.Id), at.X, at.Y);

@@ -41,7 +41,7 @@ int ScriptedRun::Run() {
     platform.SetWaitHandler([this] {
         CheckAfterBoxes();
         if (script_.empty()) {
-            platform.PostMessage(Message::For(MainWindow(), MessageKind::Close));
+            platform.PostToQueue(Message::For(MainWindow(), MessageKind::Close));
             return;
         }
         Step step = std::move(script_.front());
@@ -54,7 +54,7 @@ int ScriptedRun::Run() {
         }
         // Something to handle, so that the program waits again for the next step; unless the
         // step lets the program sleep until its next timer.
-        if (!sleeping_) platform.PostMessage(Message::For(MainWindow(), MessageKind::None));
+        if (!sleeping_) platform.PostToQueue(Message::For(MainWindow(), MessageKind::None));
     });
     const int code = RunSpanly(platform);
     EXPECT_TRUE(script_.empty()) << script_.size() << " steps did not run";

@@ -126,15 +126,15 @@ struct Program {
                 Painter main(platform);
                 WindowParams params;
                 params.Kind = WindowKind::Application;
-                app.Window = platform.CreateWindow(params, &app);
+                app.Window = platform.OpenWindow(params, &app);
                 params.Kind = WindowKind::TopLevel;
                 params.ClientSize = {100, 100};
-                main.Window = platform.CreateWindow(params, &main);
+                main.Window = platform.OpenWindow(params, &main);
                 platform.ShowWindow(main.Window, ShowState::Normal);
                 bool told = false;
                 for (;;) {
                     Message message;
-                    while (platform.PeekMessage(message)) platform.DispatchMessage(message);
+                    while (platform.PeekNextMessage(message)) platform.DispatchToWindow(message);
                     if (main.Painted && !told) {
                         const std::string id = std::to_string(platform.NativeWindow(main.Window));
                         [[maybe_unused]] const ssize_t n = write(ready[1], id.data(), id.size());

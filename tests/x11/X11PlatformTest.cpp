@@ -138,7 +138,7 @@ class X11PlatformTest : public ::testing::Test {
         WindowParams appParams;
         appParams.Kind = WindowKind::Application;
         appParams.Caption = "Spanly";
-        app_.Window = platform_.CreateWindow(appParams, &app_);
+        app_.Window = platform_.OpenWindow(appParams, &app_);
     }
     void TearDown() override {
         for (const WindowId window : platform_.TopLevelWindows()) platform_.DestroyWindow(window);
@@ -152,7 +152,7 @@ class X11PlatformTest : public ::testing::Test {
         params.Position = kPosition;
         params.ClientSize = kClient;
         params.Icons = icons;
-        main_.Window = platform_.CreateWindow(params, &main_);
+        main_.Window = platform_.OpenWindow(params, &main_);
         platform_.ShowWindow(main_.Window, ShowState::Normal);
         EXPECT_TRUE(PumpUntil([&] {
             return main_.Got(MessageKind::Paint) && main_.Got(MessageKind::Activate) &&
@@ -171,9 +171,9 @@ class X11PlatformTest : public ::testing::Test {
         bool reached = done();  // once a turn: a condition may take what it looks for
         while (!reached && std::chrono::steady_clock::now() < deadline) {
             Message message;
-            while (platform_.PeekMessage(message)) {
+            while (platform_.PeekNextMessage(message)) {
                 if (message.Kind == MessageKind::Quit) quits_.push_back(message.Code);
-                platform_.DispatchMessage(message);
+                platform_.DispatchToWindow(message);
             }
             reached = done();
             if (!reached) platform_.WaitMessage();
@@ -252,7 +252,7 @@ TEST_F(X11PlatformTest, TheMainWindowSitsAtItsOuterPositionWithAFixedFrameAndNoM
 TEST_F(X11PlatformTest, TheTaskbarEntryFollowsTheApplicationTitleAndIcon) {
     const WindowId main = ShowMain();
     const Window xid = Xid(main);
-    platform_.SetWindowText(app_.Window, "Calendar");
+    platform_.SetWindowCaption(app_.Window, "Calendar");
     Bitmap icon{2, 1, {0xFFFF0000, 0x00000000}};
     platform_.SetApplicationIcon(app_.Window, &icon);
     XSync(probe_, False);
@@ -285,7 +285,7 @@ TEST_F(X11PlatformTest, TitlesAreStoredInTheIcccmEncodingsAndInUtf8) {
     };
     const Case cases[] = {{"Spanly", "STRING"}, {"Café", "STRING"}, {"Даты", "COMPOUND_TEXT"}};
     for (const Case& c : cases) {
-        platform_.SetWindowText(main, c.title);
+        platform_.SetWindowCaption(main, c.title);
         XSync(probe_, False);
         Settle();
         EXPECT_EQ(StringOf(probe_, xid, "_NET_WM_NAME"), c.title);
@@ -516,7 +516,7 @@ TEST_F(X11PlatformTest, AMinimisedApplicationIsOnlyATaskbarButtonUntilRestored) 
     params.Caption = "Test";
     params.Position = kPosition;
     params.ClientSize = kClient;
-    main_.Window = platform_.CreateWindow(params, &main_);
+    main_.Window = platform_.OpenWindow(params, &main_);
     const Window xid = Xid(main_.Window);
     platform_.ShowWindow(app_.Window, ShowState::Minimized);
     ASSERT_TRUE(PumpUntil([&] {
@@ -579,7 +579,7 @@ TEST_F(X11PlatformTest, ADialogIsAModalTransientOfItsOwnerAndTakesTheFocus) {
     params.ClientSize = {200, 100};
     params.Frame = FrameStyle::Dialog;
     params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
-    box.Window = platform_.CreateWindow(params, &box);
+    box.Window = platform_.OpenWindow(params, &box);
     platform_.ShowWindow(box.Window, ShowState::Normal);
     ASSERT_TRUE(PumpUntil([&] { return box.Got(MessageKind::Activate); }));
     EXPECT_TRUE(main_.Got(MessageKind::Deactivate));
@@ -610,7 +610,7 @@ TEST_F(X11PlatformTest, ABoxOfTheApplicationIsModalForAllItsWindowsAndKeepsTheFo
     params.ClientSize = {200, 100};
     params.Frame = FrameStyle::Dialog;
     params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
-    box.Window = platform_.CreateWindow(params, &box);
+    box.Window = platform_.OpenWindow(params, &box);
     platform_.EnableWindow(main, false);
     platform_.ShowWindow(box.Window, ShowState::Normal);
     ASSERT_TRUE(PumpUntil([&] { return box.Got(MessageKind::Activate); }));
@@ -640,7 +640,7 @@ TEST_F(X11PlatformTest, APopupIsAnUnmanagedWindowAtItsClientPosition) {
     params.Owner = main_.Window;
     params.Position = platform_.ClientToScreen(main_.Window, {8, 45});
     params.ClientSize = {97, 160};
-    list.Window = platform_.CreateWindow(params, &list);
+    list.Window = platform_.OpenWindow(params, &list);
     platform_.ShowWindow(list.Window, ShowState::Normal);
     ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::Paint); }));
     Settle();
@@ -684,7 +684,7 @@ TEST_F(X11PlatformTest, ACaptureRefusedWhileAnotherClientHoldsThePointerTakesItO
     params.Owner = main_.Window;
     params.Position = platform_.ClientToScreen(main_.Window, {8, 45});
     params.ClientSize = {97, 160};
-    list.Window = platform_.CreateWindow(params, &list);
+    list.Window = platform_.OpenWindow(params, &list);
     platform_.ShowWindow(list.Window, ShowState::Normal);
     ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::Paint); }));
 
@@ -726,7 +726,7 @@ TEST_F(X11PlatformTest, ReleasingTheCaptureFreesThePointerAfterItMovedToARefused
     WindowParams params;
     params.Kind = WindowKind::Popup;
     params.ClientSize = {50, 50};
-    hidden.Window = platform_.CreateWindow(params, &hidden);
+    hidden.Window = platform_.OpenWindow(params, &hidden);
     platform_.SetCapture(main);
     platform_.SetCapture(hidden.Window);
     platform_.ReleaseCapture();
@@ -764,7 +764,7 @@ TEST_F(X11PlatformTest, AWindowTooLargeIsRefusedWithAClearErrorAndTheConnectionL
     EXPECT_THROW(
         {
             try {
-                platform_.CreateWindow(huge, &main_);
+                platform_.OpenWindow(huge, &main_);
             } catch (const EOutOfResources& e) {
                 EXPECT_EQ(e.Message(),
                           "Window too large: 40000 x 300 pixels (at most 16384 a side)");
@@ -845,7 +845,7 @@ TEST_F(X11PlatformTest, WaitingWithNothingToDoSleepsWithoutWakingUp) {
     int waits = 0;
     Message message;
     while (!main_.Got(MessageKind::Timer)) {
-        while (platform_.PeekMessage(message)) platform_.DispatchMessage(message);
+        while (platform_.PeekNextMessage(message)) platform_.DispatchToWindow(message);
         if (main_.Got(MessageKind::Timer)) break;
         platform_.WaitMessage();
         ++waits;
@@ -973,8 +973,8 @@ TEST_F(X11PlatformTest, TheFactsOfTheProcessComeFromTheSystemAndTheLocale) {
     EXPECT_EQ(platform_.LowerCase("ДНЕЙ Calendar"), "дней calendar");
     EXPECT_EQ(platform_.SystemFontHeight(), 13);
     EXPECT_EQ(platform_.BorderHeight(), 1);
-    EXPECT_TRUE(platform_.FindResource("SpinUp").has_value());
-    EXPECT_FALSE(platform_.FindResource("NoSuchResource").has_value());
+    EXPECT_TRUE(platform_.FindNamedResource("SpinUp").has_value());
+    EXPECT_FALSE(platform_.FindNamedResource("NoSuchResource").has_value());
 }
 
 }  // namespace
