@@ -1,7 +1,5 @@
 #include "app/TApplication.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <typeinfo>
 
@@ -11,6 +9,7 @@
 #include "core/Exception.h"
 #include "core/FloatingPointMode.h"
 #include "core/Utf8.h"
+#include "platform/LoadedModule.h"
 #include "platform/ModalScope.h"
 #include "toolkit/BitmapResource.h"
 
@@ -69,12 +68,8 @@ ErrorFacts FactsOf(std::exception_ptr error) {
 // The module that holds the address and the address's offset in it; the program file where no
 // module is known.
 std::pair<std::string, std::uintptr_t> ModuleOf(const void* address, std::string_view program) {
-    Dl_info info{};
-    if (address != nullptr && dladdr(address, &info) != 0 && info.dli_fname != nullptr) {
-        std::string_view file(info.dli_fname);
-        file.remove_prefix(file.find_last_of('/') + 1);
-        return {std::string(file), reinterpret_cast<std::uintptr_t>(address) -
-                                       reinterpret_cast<std::uintptr_t>(info.dli_fbase)};
+    if (auto module = ModuleContaining(address)) {
+        return {std::move(module->FileName), module->Offset};
     }
     program.remove_prefix(program.find_last_of("/\\") + 1);
     return {std::string(program), reinterpret_cast<std::uintptr_t>(address)};
