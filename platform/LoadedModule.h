@@ -13,7 +13,7 @@ struct LoadedModule {
     std::uintptr_t Offset = 0;  // the address's distance from the module's load address
 };
 
-// None when the address lies in no loaded module. Each backend's library brings its own.
+// None when the address lies in no loaded module.
 std::optional<LoadedModule> ModuleContaining(const void* address);
 
 }  // namespace spanly

@@ -1,0 +1,134 @@
+// The Windows desktop backend: real windows of the W API, the thread's message queue, system
+// timers, capture, the clipboard as UTF-16 text, MessageBoxW boxes, a GDI canvas drawn double
+// buffered, and the facts of the process from the system.
+//
+// A window procedure never lets a C++ exception unwind through the system: it keeps the first
+// one and the backend rethrows it once the system call that sent the message has returned.
+//
+// Windows sends activation, deactivation, capture-changed and cancel-mode messages inside the
+// calls that cause them (ShowWindow, SetCapture, ReleaseCapture, DestroyWindow); the backend
+// queues them instead, so the toolkit sees them in the order of the queue, as on every backend.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/win32/GdiCanvas.h"
+#include "platform/win32/GdiFonts.h"
+
+namespace spanly {
+
+class Win32Platform final : public Platform {
+  public:
+    // Registers the window class (OpenWindow gives no window when that failed) and installs
+    // itself as the process's platform.
+    explicit Win32Platform(HINSTANCE instance);
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    WindowId OpenWindow(const WindowParams& params, WindowHandler* handler) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, ShowState state) override;
+    void HideWindow(WindowId window) override;
+    bool IsWindowVisible(WindowId window) const override;
+    ShowState WindowState(WindowId window) const override;
+    void ActivateWindow(WindowId window) override;
+    WindowId ActiveWindow() const override;
+    void EnableWindow(WindowId window, bool enabled) override;
+    bool IsWindowEnabled(WindowId window) const override;
+    std::vector<WindowId> TopLevelWindows() const override;
+    void SetWindowCaption(WindowId window, std::string_view text) override;
+    std::string WindowText(WindowId window) const override;
+    void SetApplicationIcon(WindowId application, const Bitmap* icon) override;
+    Point ClientToScreen(WindowId window, Point client) const override;
+    Size ClientSize(WindowId window) const override;
+    void SetClientSize(WindowId window, Size size) override;
+    void InvalidateRect(WindowId window, const Rect& area) override;
+    Canvas& BeginPaint(WindowId window, const Rect& area) override;
+    void EndPaint(WindowId window) override;
+    bool PeekNextMessage(Message& message) override;
+    void WaitMessage() override;
+    void PostToQueue(const Message& message) override;
+    void PostQuitMessage(int code) override;
+    bool DispatchToWindow(const Message& message) override;
+    bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) override;
+    void KillTimer(WindowId window, std::uint32_t id) override;
+    void SetCapture(WindowId window) override;
+    void ReleaseCapture() override;
+    WindowId Capture() const override;
+    void Beep() override;
+    void SetClipboardText(std::string_view utf8) override;
+    std::string ClipboardText() override;
+    void ShowMessageBox(WindowId owner, std::string_view caption, std::string_view text) override;
+    Canvas& MeasuringCanvas() override;
+    Color SystemColor(SysColor color) const override;
+    int SystemFontHeight() const override;
+    int BorderHeight() const override;
+    std::string ProgramFileName() const override;
+    int StartupShowState() const override;
+    int PixelsPerInch() const override;
+    Size ScreenSize() const override;
+    YearMonthDay LocalDate() const override;
+    std::array<std::string, 7> ShortWeekdayNames() const override;
+    void ReloadLocaleSettings() override;
+    std::string LowerCase(std::string_view utf8) const override;
+    std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
+
+  private:
+    struct Painting {
+        HDC WindowDc = nullptr;
+        HDC BufferDc = nullptr;
+        HBITMAP Buffer = nullptr;
+        HGDIOBJ OldBuffer = nullptr;
+        Rect Area;
+        bool FromPaintMessage = false;
+        PAINTSTRUCT PaintStruct{};
+        std::unique_ptr<GdiCanvas> Canvas;
+    };
+
+    struct WindowRecord {
+        WindowId Id = kNoWindow;
+        WindowKind Kind = WindowKind::TopLevel;
+        HWND Hwnd = nullptr;
+        WindowHandler* Handler = nullptr;
+        bool InPaintMessage = false;  // a Paint message from the system is being handled
+        std::optional<Painting> Paint;
+    };
+
+    static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(WindowRecord& record, UINT msg, WPARAM wParam, LPARAM lParam);
+    bool Deliver(const Message& message);
+    void Queue(WindowId window, MessageKind kind);
+    void DeliverQueued();
+    void RethrowPending();
+    WindowRecord* Find(WindowId window) const;
+    HWND HwndOf(WindowId window) const;
+    WindowId IdOf(HWND hwnd) const;
+
+    HINSTANCE instance_;
+    ATOM windowClass_ = 0;
+    ATOM queueClass_ = 0;
+    HWND queueWindow_ = nullptr;  // a message-only window that carries PostToQueue's messages
+    std::vector<std::unique_ptr<WindowRecord>> windows_;  // oldest first
+    std::deque<Message> queued_;
+    std::optional<MSG> peeked_;  // the system message that PeekNextMessage handed out last
+    bool lastAnswer_ = true;
+    std::exception_ptr pending_;
+    HICON icon_ = nullptr;
+    bool ownIcon_ = false;
+    std::uint16_t highSurrogate_ = 0;
+    GdiFonts fonts_;
+    HDC measureDc_ = nullptr;
+    std::unique_ptr<GdiCanvas> measureCanvas_;
+    std::array<std::string, 7> weekdayNames_;
+};
+
+}  // namespace spanly
