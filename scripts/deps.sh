@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given purposes need, when any are missing.
 #   deps.sh build        what the program needs to build and run
-#   deps.sh test         that, and what the tests and benchmarks need
+#   deps.sh test         that, and what the tests and benchmarks need (the windows purpose too)
 #   deps.sh bench        what bench/gui_bench.sh runs beside the program
 #   deps.sh package      what the Debian package is made with
+#   deps.sh windows      the cross compilers of the Windows program and Wine to test it
 set -euo pipefail
 
+# Wine's 32-bit half comes from the i386 architecture.
+windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 fonts-wine
+         xvfb xauth)
+i386=0
 packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libharfbuzz-dev libx11-dev
           fonts-liberation2 librsvg2-bin)
 for purpose in "$@"; do
@@ -14,9 +19,12 @@ for purpose in "$@"; do
         test) packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
                          openbox x11-utils dpkg-dev file desktop-file-utils appstream lintian
                          locales fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
-                         fonts-thai-tlwg) ;;
+                         fonts-thai-tlwg "${windows[@]}")
+              i386=1 ;;
         bench) packages+=(xvfb openbox zenity gsimplecal x11-apps strace) ;;
         package) packages+=(dpkg-dev file) ;;
+        windows) packages+=("${windows[@]}")
+                 i386=1 ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;
     esac
 done
@@ -32,6 +40,9 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 # Another package manager may hold the lock (an unattended upgrade): wait for it, do not fail.
 lock=(-o DPkg::Lock::Timeout=600)
+if [ "$i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get "${lock[@]}" update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends \
     "${missing[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the Debian package of the optimised program, then builds
 # and runs the whole suite twice: in the optimised build and under AddressSanitizer with UBSan;
-# then fuzzes the layout loader for a fixed number of inputs.
+# then fuzzes the layout loader for a fixed number of inputs; then cross-builds the Windows
+# program and runs its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +15,18 @@ for preset in default asan fuzz; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+# The Windows program, cross-built, and its tests under Wine on a virtual display. Where Wine can
+# run no 32-bit program (a machine without 32-bit user space), the same code runs its tests as a
+# 64-bit build.
+echo "== windows build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+windowsTests=windows
+if ! wine --version >/dev/null 2>&1; then
+    echo "== windows-x64 build (this machine's Wine runs no 32-bit programs)"
+    windowsTests=windows-x64
+    cmake --preset windows-x64 >/dev/null
+    cmake --build --preset windows-x64
+fi
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset "$windowsTests"

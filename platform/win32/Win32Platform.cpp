@@ -277,6 +277,8 @@ ShowState Win32Platform::WindowState(WindowId window) const {
 void Win32Platform::ActivateWindow(WindowId window) {
     const WindowRecord* record = Find(window);
     if (record == nullptr || record->Kind == WindowKind::Application) return;
+    // Active and with the keyboard: the program's windows are in the foreground.
+    SetForegroundWindow(record->Hwnd);
     SetActiveWindow(record->Hwnd);
     RethrowPending();
 }

@@ -21,7 +21,7 @@ start() {
     exec 9>"$WINEPREFIX.lock"
     flock 9
     # A persistent server, so the session lasts from one test to the next.
-    wineserver -p </dev/null >>"$log" 2>&1 9>&-
+    wineserver -p </dev/null >>"$log" 2>&1 9>&- || true  # fails when one runs already
     if [ ! -e "$WINEPREFIX/.complete" ]; then
         "$wine" wineboot --init </dev/null >>"$log" 2>&1 9>&-
         # Wine's own fonts, "MS Sans Serif" among them, are not copied into a new prefix.

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Checks the Windows program file: its format, the GUI subsystem, and that it imports only
+# libraries every Windows has (the C++ and GCC run times are linked in).
+#   CheckProgramFile.sh OBJDUMP PROGRAM FORMAT     FORMAT as objdump names it: pei-i386, pei-x86-64
+set -euo pipefail
+objdump="$1" program="$2" format="$3"
+headers=$("$objdump" -p "$program")
+grep -q "file format $format\$" <<<"$headers" || { echo "not $format: $program" >&2; exit 1; }
+grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' <<<"$headers" || { echo "not a GUI program" >&2; exit 1; }
+status=0
+while read -r dll; do
+    case "${dll^^}" in
+        KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL) echo "imports $dll" ;;
+        *) echo "imports a library that is not the system's: $dll" >&2; status=1 ;;
+    esac
+done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
+exit $status

@@ -1,0 +1,176 @@
+#include "platform/win32/Win32Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "platform/LoadedModule.h"
+
+namespace spanly {
+namespace {
+
+class Recorder : public WindowHandler {
+  public:
+    bool HandleMessage(const Message& message) override {
+        if (message.Kind == throwOn) throw std::runtime_error("thrown by the handler");
+        received.push_back(message);
+        return true;
+    }
+    bool Saw(MessageKind kind) const {
+        for (const Message& m : received) {
+            if (m.Kind == kind) return true;
+        }
+        return false;
+    }
+    std::vector<Message> received;
+    MessageKind throwOn = MessageKind::None;
+};
+
+class Win32PlatformTest : public ::testing::Test {
+  protected:
+    WindowId OpenMainWindow() {
+        WindowParams params;
+        params.Caption = "Spanly";
+        params.Position = {238, 157};
+        params.ClientSize = {336, 369};
+        return platform.OpenWindow(params, &recorder);
+    }
+    // Takes and dispatches messages until the condition holds, at most for about a second.
+    template <class Condition>
+    bool RunUntil(Condition done) {
+        for (int turn = 0; turn < 1000 && !done(); ++turn) {
+            Message message;
+            if (platform.PeekNextMessage(message)) {
+                platform.DispatchToWindow(message);
+            } else {
+                Sleep(1);
+            }
+        }
+        return done();
+    }
+
+    Win32Platform platform{GetModuleHandleW(nullptr)};
+    Recorder recorder;
+};
+
+TEST_F(Win32PlatformTest, MainWindowHasItsClientSizeAtItsPlaceAndNoMaximizeBox) {
+    const WindowId window = OpenMainWindow();
+    ASSERT_NE(window, kNoWindow);
+    EXPECT_EQ(platform.ClientSize(window), (Size{336, 369}));
+    const Point client = platform.ClientToScreen(window, {0, 0});
+    EXPECT_GT(client.X, 238);  // inside the frame that starts at the outer corner
+    EXPECT_GT(client.Y, 157);
+    const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    EXPECT_NE(style & WS_MINIMIZEBOX, 0);
+    EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+}
+
+TEST_F(Win32PlatformTest, TextsPassTheWideInterfacesUnchanged) {
+    const WindowId window = OpenMainWindow();
+    const std::string text = "Дней между двумя датами ✓";
+    platform.SetWindowCaption(window, text);
+    EXPECT_EQ(platform.WindowText(window), text);
+    platform.SetClipboardText(text);
+    EXPECT_EQ(platform.ClipboardText(), text);
+    EXPECT_EQ(platform.LowerCase("ДНЕЙ Weeks"), "дней weeks");
+}
+
+TEST_F(Win32PlatformTest, QueuedMessagesArriveInOrderBeforeTheQuitMessage) {
+    const WindowId window = OpenMainWindow();
+    Message first = Message::For(window, MessageKind::Close);
+    first.Code = 1;
+    Message second = Message::For(window, MessageKind::Close);
+    second.Code = 2;
+    platform.PostToQueue(first);
+    platform.PostToQueue(second);
+    platform.PostQuitMessage(5);
+    bool quit = false;
+    int quitCode = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        Message message;
+        while (!quit && platform.PeekNextMessage(message)) {
+            if (message.Kind == MessageKind::Quit) {
+                quit = true;
+                quitCode = message.Code;
+            } else {
+                platform.DispatchToWindow(message);
+            }
+        }
+        return quit;
+    }));
+    EXPECT_EQ(quitCode, 5);
+    std::vector<int> codes;
+    for (const Message& m : recorder.received) {
+        if (m.Kind == MessageKind::Close) codes.push_back(m.Code);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Win32PlatformTest, TimerTicksReachTheHandlerWithTheirId) {
+    const WindowId window = OpenMainWindow();
+    ASSERT_TRUE(platform.SetTimer(window, 7, 10));
+    ASSERT_TRUE(RunUntil([&] { return recorder.Saw(MessageKind::Timer); }));
+    for (const Message& m : recorder.received) {
+        if (m.Kind == MessageKind::Timer) {
+            EXPECT_EQ(m.TimerId, 7u);
+        }
+    }
+    platform.KillTimer(window, 7);
+}
+
+TEST_F(Win32PlatformTest, ErrorOfAHandlerIsRethrownAfterTheSystemCallReturns) {
+    const WindowId window = OpenMainWindow();
+    recorder.throwOn = MessageKind::Timer;
+    ASSERT_TRUE(platform.SetTimer(window, 1, 1));
+    bool thrown = false;
+    RunUntil([&] {
+        try {
+            Message message;
+            if (platform.PeekNextMessage(message)) platform.DispatchToWindow(message);
+        } catch (const std::runtime_error& error) {
+            thrown = std::string(error.what()) == "thrown by the handler";
+        }
+        return thrown;
+    });
+    EXPECT_TRUE(thrown);
+}
+
+TEST_F(Win32PlatformTest, PaintIsDrawnThroughTheBufferOntoTheWindow) {
+    const WindowId window = OpenMainWindow();
+    platform.ShowWindow(window, ShowState::Normal);
+    Canvas& canvas = platform.BeginPaint(window, {0, 0, 336, 369});
+    canvas.FillRect({0, 0, 336, 369}, kWhite);
+    canvas.Translate(10, 20);
+    canvas.ClipTo({0, 0, 5, 5});
+    canvas.FillRect({0, 0, 100, 100}, Color{0, 0, 128});
+    platform.EndPaint(window);
+    const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    const HDC dc = GetDC(hwnd);
+    EXPECT_EQ(GetPixel(dc, 12, 22), RGB(0, 0, 128));      // inside the translated clip
+    EXPECT_EQ(GetPixel(dc, 16, 22), RGB(255, 255, 255));  // right of the clip
+    EXPECT_EQ(GetPixel(dc, 9, 19), RGB(255, 255, 255));   // before the origin
+    ReleaseDC(hwnd, dc);
+}
+
+TEST_F(Win32PlatformTest, ResourcesAreFoundByNameInAnyCase) {
+    const auto layout = platform.FindNamedResource("TFORM1");
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_NE(layout->find("[Form1: TForm1]"), std::string_view::npos);
+    EXPECT_TRUE(platform.FindNamedResource("SpinUp").has_value());
+    EXPECT_FALSE(platform.FindNamedResource("NoSuchResource").has_value());
+}
+
+TEST(LoadedModuleTest, NamesTheProgramFileAndTheOffsetInIt) {
+    static const int inThisProgram = 0;
+    const auto module = ModuleContaining(&inThisProgram);
+    ASSERT_TRUE(module.has_value());
+    EXPECT_EQ(module->FileName, "win32_platform_tests.exe");
+    const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+    EXPECT_EQ(module->Offset, reinterpret_cast<std::uintptr_t>(&inThisProgram) - base);
+    EXPECT_FALSE(ModuleContaining(nullptr).has_value());
+}
+
+}  // namespace
+}  // namespace spanly
