@@ -138,9 +138,9 @@ void TApplication::AdoptMainForm(TForm* form) {
 void TApplication::RunMessageLoop() {
     cleanupRegistered_ = true;
     if (mainForm_ == nullptr || sessionEnded_) return;
-    if (startupShowState_ == 3) {
+    if (startupShowState_ == kStartupMaximized) {
         mainForm_->SetWindowState(TWindowState::wsMaximized);
-    } else if (startupShowState_ == 7) {
+    } else if (startupShowState_ == kStartupMinimizedInactive) {
         mainForm_->SetWindowState(TWindowState::wsMinimized);
     }
     if (mainForm_->WindowState() == TWindowState::wsMinimized) {

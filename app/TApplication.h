@@ -64,7 +64,7 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     Platform& platform_;
     WindowId window_ = kNoWindow;
     TForm* mainForm_ = nullptr;
-    int startupShowState_ = 10;
+    int startupShowState_ = kStartupDefault;
     int exitCode_ = 0;
     bool cleanupRegistered_ = false;
     bool ended_ = false;

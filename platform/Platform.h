@@ -32,6 +32,13 @@ enum class FrameStyle : std::uint8_t {
 
 enum class ShowState : std::uint8_t { Normal, Minimized, Maximized };
 
+// The start-up show states that the program tells apart: values of the show-window field of the
+// process's start-up information. Every other value (2, minimised and active, among them) starts
+// the main window normal.
+constexpr int kStartupMaximized = 3;
+constexpr int kStartupMinimizedInactive = 7;
+constexpr int kStartupDefault = 10;  // the starter asked for nothing
+
 struct BorderIcons {
     bool SystemMenu = true;
     bool Minimize = true;
@@ -67,6 +74,12 @@ class Platform {
 
     // Windows. A window draws only through BeginPaint and EndPaint, on a Paint message or when
     // the toolkit paints at once; the platform keeps what was drawn until the next paint.
+    //
+    // Where a system sends a message inside the call that causes it (Windows sends activation,
+    // deactivation, capture-changed and cancel-mode messages inside ShowWindow, SetCapture,
+    // ReleaseCapture and DestroyWindow), the backend queues it instead: Activate, Deactivate,
+    // CaptureLost and CancelMode reach the toolkit from the queue, after the call has returned,
+    // on every backend. The toolkit need not be re-entrant there.
     virtual WindowId OpenWindow(const WindowParams& params, WindowHandler* handler) = 0;
     virtual void DestroyWindow(WindowId window) = 0;
     // Shows the window in the given state and, for a top-level window, activates it.
@@ -91,8 +104,8 @@ class Platform {
     virtual void SetClientSize(WindowId window, Size size) = 0;
     // Marks part of the client area for a later Paint message.
     virtual void InvalidateRect(WindowId window, const Rect& area) = 0;
-    // Clears the window's pending paint area and gives a canvas on its client, with the clip
-    // already set to the area asked for.
+    // Validates the window: clears its whole pending paint area (no Paint message follows for
+    // it) and gives a canvas on its client, with the clip already set to the area asked for.
     virtual Canvas& BeginPaint(WindowId window, const Rect& area) = 0;
     virtual void EndPaint(WindowId window) = 0;
 
@@ -136,7 +149,7 @@ class Platform {
 
     // Facts of the process.
     virtual std::string ProgramFileName() const = 0;  // full path of the running program file
-    virtual int StartupShowState() const = 0;         // 10 unless the starter asked for another
+    virtual int StartupShowState() const = 0;         // kStartupDefault unless the starter asked
     virtual int PixelsPerInch() const = 0;
     // The size of the screen in pixels, for placing a window that has no owner to centre on.
     virtual Size ScreenSize() const = 0;

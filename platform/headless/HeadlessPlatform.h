@@ -277,7 +277,7 @@ class HeadlessPlatform final : public Platform {
     std::string clipboard_;
 
     std::string programFileName_ = "/usr/bin/spanly";
-    int startupShowState_ = 10;
+    int startupShowState_ = kStartupDefault;
     int pixelsPerInch_ = 96;
     Size screenSize_{1024, 768};
     YearMonthDay today_{2000, 1, 25};

@@ -781,7 +781,7 @@ int Win32Platform::StartupShowState() const {
     STARTUPINFOW info{};
     info.cb = sizeof info;
     GetStartupInfoW(&info);
-    return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : SW_SHOWDEFAULT;
+    return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : kStartupDefault;
 }
 
 int Win32Platform::PixelsPerInch() const {
