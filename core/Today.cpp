@@ -9,14 +9,6 @@
 #endif
 
 namespace spanly {
-namespace {
-
-std::function<YearMonthDay()>& Source() {
-    static std::function<YearMonthDay()> source;
-    return source;
-}
-
-}  // namespace
 
 YearMonthDay SystemLocalDate() {
 #ifdef _WIN32
@@ -33,11 +25,6 @@ YearMonthDay SystemLocalDate() {
 #endif
 }
 
-DayNumber TodayDayNumber() {
-    const auto& source = Source();
-    return DateToDayNumber(source ? source() : SystemLocalDate());
-}
-
-void SetTodaySource(std::function<YearMonthDay()> source) { Source() = std::move(source); }
+DayNumber TodayDayNumber(const YearMonthDay& localDate) { return DateToDayNumber(localDate); }
 
 }  // namespace spanly

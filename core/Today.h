@@ -1,20 +1,16 @@
-// Today's local date. It comes from the operating system's clock unless another source has been
-// put in its place, as the headless backend and the tests do to fix "today" at any date.
+// Today's local date. The program takes it from its platform (Platform::LocalDate), so a test's
+// backend fixes "today" at any date; the backends on a real system read the clock here.
 #pragma once
-
-#include <functional>
 
 #include "core/YearMonthDay.h"
 
 namespace spanly {
 
-// The day number of today's local date; raises EConvertError if the source gives no valid date.
-DayNumber TodayDayNumber();
+// The day number of today's local date as the platform gives it; raises EConvertError if that
+// is no valid date.
+DayNumber TodayDayNumber(const YearMonthDay& localDate);
 
 // Today's local date as the operating system's clock gives it; the time of day plays no part.
 YearMonthDay SystemLocalDate();
-
-// Replaces the source of today's date; an empty function goes back to the system clock.
-void SetTodaySource(std::function<YearMonthDay()> source);
 
 }  // namespace spanly

@@ -22,7 +22,7 @@ TCalendar::TCalendar(TComponent* owner) : TCustomGrid(owner) {
     SetColor(clWindow);
     SetGridSize(kDaysInWeek, 1 + kWeekRows, 1);
     useCurrentDate_ = true;
-    date_ = TodayDayNumber();
+    date_ = TodayDayNumber(Platform::Current().LocalDate());
     ReadWeekdayNames();
     LayOutMonth();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Today.h"
 #include "platform/EmbeddedResources.h"
 #include "platform/cairo/CairoCanvas.h"
 #include "platform/cairo/CairoFonts.h"
@@ -52,11 +51,9 @@ HeadlessPlatform::HeadlessPlatform()
       measureSurface_(CreateImageSurface({1, 1})),
       measureCanvas_(std::make_unique<CairoCanvas>(measureSurface_.get(), *fonts_)) {
     Platform::Install(this);
-    SetTodaySource([this] { return today_; });
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
-    SetTodaySource({});
     if (Platform::IsInstalled() && &Platform::Current() == this) Platform::Install(nullptr);
 }
 

@@ -75,8 +75,7 @@ class HeadlessPlatform final : public Platform {
   public:
     static constexpr Point kFrameOffset{3, 22};
 
-    // Installs itself as the process's platform and as the source of today's date; the
-    // destructor undoes both.
+    // Installs itself as the process's platform; the destructor undoes it.
     HeadlessPlatform();
     ~HeadlessPlatform() override;
     HeadlessPlatform(const HeadlessPlatform&) = delete;

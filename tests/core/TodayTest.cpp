@@ -13,31 +13,22 @@
 
 using namespace spanly;
 
-namespace {
-
-class TodayTest : public ::testing::Test {
-  protected:
-    void TearDown() override { SetTodaySource({}); }
-};
-
-}  // namespace
-
-TEST_F(TodayTest, ASetSourceFixesTodayAtAnyValidDate) {
+TEST(TodayTest, AnyValidDateOfThePlatformIsToday) {
     for (const YearMonthDay date : {YearMonthDay{2000, 1, 25}, YearMonthDay{1896, 2, 29},
                                     YearMonthDay{2504, 2, 29}, YearMonthDay{1, 1, 1}}) {
-        SetTodaySource([date] { return date; });
-        EXPECT_EQ(DayNumberToDate(TodayDayNumber()), date);
+        EXPECT_EQ(DayNumberToDate(TodayDayNumber(date)), date);
     }
 }
 
-TEST_F(TodayTest, AnInvalidDateFromTheSourceRaises) {
-    SetTodaySource([] { return YearMonthDay{2001, 2, 29}; });
-    EXPECT_THROW(TodayDayNumber(), EConvertError);
+TEST(TodayTest, AnInvalidDateOfThePlatformRaises) {
+    EXPECT_THROW(TodayDayNumber({2001, 2, 29}), EConvertError);
 }
 
+#ifndef _WIN32
 // The local date worked out apart from the program's own reading of the clock: the system
-// clock's day in UTC, moved by the zone's fixed offset.
-TEST_F(TodayTest, WithoutASourceTodayIsTheLocalDateOfTheSystemClock) {
+// clock's day in UTC, moved by the zone's fixed offset. The zone comes from TZ on POSIX systems
+// only; Windows takes it from its own settings.
+TEST(TodayTest, TheSystemClockGivesTheLocalDateOfItsZone) {
     const char* saved = std::getenv("TZ");
     const std::string savedZone = saved != nullptr ? saved : "";
     struct Zone {
@@ -55,7 +46,7 @@ TEST_F(TodayTest, WithoutASourceTodayIsTheLocalDateOfTheSystemClock) {
                                 static_cast<std::uint16_t>(static_cast<unsigned>(ymd.day()))};
         };
         const YearMonthDay before = localDate();
-        const YearMonthDay today = DayNumberToDate(TodayDayNumber());
+        const YearMonthDay today = SystemLocalDate();
         const YearMonthDay after = localDate();
         EXPECT_TRUE(today == before || today == after) << zone.tz;
     }
@@ -66,3 +57,4 @@ TEST_F(TodayTest, WithoutASourceTodayIsTheLocalDateOfTheSystemClock) {
     }
     tzset();
 }
+#endif

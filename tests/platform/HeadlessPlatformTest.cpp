@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/CalendarRules.h"
-#include "core/Today.h"
 #include "tests/platform/Recorder.h"
 
 using namespace spanly;
@@ -284,9 +283,8 @@ TEST_F(HeadlessTest, PressGivesTheCharacterOfARealKeyboard) {
 
 TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
     EXPECT_EQ(&Platform::Current(), &platform);
-    EXPECT_EQ(DayNumberToDate(TodayDayNumber()), (YearMonthDay{2000, 1, 25}));
+    EXPECT_EQ(platform.LocalDate(), (YearMonthDay{2000, 1, 25}));
     platform.SetToday({2024, 2, 29});
-    EXPECT_EQ(DayNumberToDate(TodayDayNumber()), (YearMonthDay{2024, 2, 29}));
     EXPECT_EQ(platform.LocalDate(), (YearMonthDay{2024, 2, 29}));
 
     EXPECT_FALSE(platform.FindNamedResource("NOSUCHRESOURCE"));
@@ -305,14 +303,9 @@ TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
 }
 
 TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {
-    // A today that no clock can show, to see that it goes with the platform.
-    const YearMonthDay fixed{2504, 2, 29};
     {
         HeadlessPlatform platform;
-        platform.SetToday(fixed);
         EXPECT_TRUE(Platform::IsInstalled());
-        EXPECT_EQ(DayNumberToDate(TodayDayNumber()), fixed);
     }
     EXPECT_FALSE(Platform::IsInstalled());
-    EXPECT_NE(DayNumberToDate(TodayDayNumber()), fixed);
 }
