@@ -475,12 +475,12 @@ bool Win32Platform::Deliver(const Message& message) {
 bool Win32Platform::DispatchToWindow(const Message& message) {
     if (peeked_ && IdOf(peeked_->hwnd) == message.Window &&
         static_cast<std::uint32_t>(peeked_->time) == message.Time) {
+        // A message of the system: its window procedure gives the answers the system asks for.
         const MSG msg = *std::exchange(peeked_, std::nullopt);
-        lastAnswer_ = true;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
         RethrowPending();
-        return lastAnswer_;
+        return true;
     }
     return Deliver(message);
 }

@@ -120,7 +120,6 @@ class Win32Platform final : public Platform {
     std::vector<std::unique_ptr<WindowRecord>> windows_;  // oldest first
     std::deque<Message> queued_;
     std::optional<MSG> peeked_;  // the system message that PeekNextMessage handed out last
-    bool lastAnswer_ = true;
     std::exception_ptr pending_;
     HICON icon_ = nullptr;
     bool ownIcon_ = false;
