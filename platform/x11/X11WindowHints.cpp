@@ -165,29 +165,28 @@ void X11WindowHints::SetFramedProperties(const X11Window& w, const X11Window* ow
     SetInitialNetState(w);
 }
 
-void X11WindowHints::ChangeMaximized(const X11Window& w, bool add) {
+void X11WindowHints::AskWindowManager(const X11Window& w, X11AtomIndex request,
+                                      std::array<long, 4> data) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w.Xid;
-    e.xclient.message_type = x_.atoms[kNetWmState];
+    e.xclient.message_type = x_.atoms[request];
     e.xclient.format = 32;
-    e.xclient.data.l[0] = add ? kNetWmStateAdd : kNetWmStateRemove;
-    e.xclient.data.l[1] = static_cast<long>(x_.atoms[kNetWmStateMaximizedVert]);
-    e.xclient.data.l[2] = static_cast<long>(x_.atoms[kNetWmStateMaximizedHorz]);
-    e.xclient.data.l[3] = kSourceApplication;
+    std::copy(data.begin(), data.end(), e.xclient.data.l);
     XSendEvent(x_.display, x_.root, 0, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
+void X11WindowHints::ChangeMaximized(const X11Window& w, bool add) {
+    AskWindowManager(w, kNetWmState,
+                     {add ? kNetWmStateAdd : kNetWmStateRemove,
+                      static_cast<long>(x_.atoms[kNetWmStateMaximizedVert]),
+                      static_cast<long>(x_.atoms[kNetWmStateMaximizedHorz]), kSourceApplication});
+}
+
 void X11WindowHints::RequestActivation(const X11Window& w, XWindowId currentlyActive) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w.Xid;
-    e.xclient.message_type = x_.atoms[kNetActiveWindow];
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = kSourceApplication;
-    e.xclient.data.l[1] = static_cast<long>(x_.lastEventTime);
-    e.xclient.data.l[2] = static_cast<long>(currentlyActive);
-    XSendEvent(x_.display, x_.root, 0, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    AskWindowManager(w, kNetActiveWindow,
+                     {kSourceApplication, static_cast<long>(x_.lastEventTime),
+                      static_cast<long>(currentlyActive), 0});
     XRaiseWindow(x_.display, w.Xid);
 }
 

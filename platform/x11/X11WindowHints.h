@@ -3,6 +3,7 @@
 // belongs to; and the requests that ask the window manager to change a mapped window's state.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ class X11WindowHints {
     bool WindowManagerRuns() const;
 
   private:
+    // A client message to the window manager about the window, as the root window receives it.
+    void AskWindowManager(const X11Window& w, X11AtomIndex request, std::array<long, 4> data);
+
     X11Connection& x_;
     XWindowId leader_ = 0;
     std::vector<long> icon_;

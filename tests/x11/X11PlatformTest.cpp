@@ -161,6 +161,18 @@ class X11PlatformTest : public ::testing::Test {
         return main_.Window;
     }
 
+    // A popup list below the main window's month list, shown and painted once.
+    bool ShowList(Recorder& list) {
+        WindowParams params;
+        params.Kind = WindowKind::Popup;
+        params.Owner = main_.Window;
+        params.Position = platform_.ClientToScreen(main_.Window, {8, 45});
+        params.ClientSize = {97, 160};
+        list.Window = platform_.OpenWindow(params, &list);
+        platform_.ShowWindow(list.Window, ShowState::Normal);
+        return PumpUntil([&] { return list.Got(MessageKind::Paint); });
+    }
+
     Window Xid(WindowId window) const { return platform_.NativeWindow(window); }
 
     // Runs the message loop until the condition holds; false when it did not in time.
@@ -635,14 +647,7 @@ TEST_F(X11PlatformTest, ABoxOfTheApplicationIsModalForAllItsWindowsAndKeepsTheFo
 TEST_F(X11PlatformTest, APopupIsAnUnmanagedWindowAtItsClientPosition) {
     ShowMain();
     Recorder list(platform_);
-    WindowParams params;
-    params.Kind = WindowKind::Popup;
-    params.Owner = main_.Window;
-    params.Position = platform_.ClientToScreen(main_.Window, {8, 45});
-    params.ClientSize = {97, 160};
-    list.Window = platform_.OpenWindow(params, &list);
-    platform_.ShowWindow(list.Window, ShowState::Normal);
-    ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::Paint); }));
+    ASSERT_TRUE(ShowList(list));
     Settle();
     XWindowAttributes attributes{};
     XGetWindowAttributes(probe_, Xid(list.Window), &attributes);
@@ -679,14 +684,7 @@ TEST_F(X11PlatformTest, TheCaptureTakesEveryClickInItsOwnClientCoordinates) {
 TEST_F(X11PlatformTest, ACaptureRefusedWhileAnotherClientHoldsThePointerTakesItOnceFree) {
     ShowMain();
     Recorder list(platform_);
-    WindowParams params;
-    params.Kind = WindowKind::Popup;
-    params.Owner = main_.Window;
-    params.Position = platform_.ClientToScreen(main_.Window, {8, 45});
-    params.ClientSize = {97, 160};
-    list.Window = platform_.OpenWindow(params, &list);
-    platform_.ShowWindow(list.Window, ShowState::Normal);
-    ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::Paint); }));
+    ASSERT_TRUE(ShowList(list));
 
     // Another client holds the pointer while the list takes the capture, then lets it go.
     const Window root = DefaultRootWindow(probe_);
