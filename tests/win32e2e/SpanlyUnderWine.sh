@@ -29,6 +29,12 @@ fail() {
 expect_eq() {  # WHAT EXPECTED ACTUAL
     [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
 }
+# Two inks equal; when not, the screenshot is kept in the working folder for a look.
+expect_ink() {  # WHAT EXPECTED ACTUAL SCREENSHOT
+    [ "$2" = "$3" ] && return
+    cp "$4" "spanly_under_wine-${1// /-}.png"
+    fail "$1: the glyphs differ; see spanly_under_wine-${1// /-}.png"
+}
 
 # The program runs under a Russian locale (see run): there Wine draws the window's font in its own
 # raster "MS Sans Serif", whose metrics the layout stores, so the layout keeps its size. The
@@ -136,15 +142,17 @@ screenshot "$main" "$work/counts.png"
 # The counts right-aligned or left-aligned in their labels: each label's area with a margin.
 days=$(ink "$work/counts.png" 146 6 112 17)
 weeks=$(ink "$work/counts.png" 306 6 28 17)
-expect_eq "days" "$(dayInk "$work/counts.png" 0 "$year" "$month" 14)" "$days"
-expect_eq "weeks" "$(dayInk "$work/counts.png" 0 "$year" "$month" 2)" "$weeks"
+expect_ink "days" "$(dayInk "$work/counts.png" 0 "$year" "$month" 14)" "$days" "$work/counts.png"
+expect_ink "weeks" "$(dayInk "$work/counts.png" 0 "$year" "$month" 2)" "$weeks" "$work/counts.png"
 [ "$days" != "$(dayInk "$work/counts.png" 0 "$year" "$month" 13)" ] ||
     fail "the glyphs of 13 and 14 do not differ"
 
 # To the 31st of January of this year in the first calendar, then February: refused with the
 # system's box, which holds the main window until OK.
 click "$main" 50 34
-xdotool key --delay 50 $(printf 'Up %.0s' $(seq $((month - 1)))) Return
+keys=()
+for ((i = 1; i < month; ++i)); do keys+=(Up); done
+xdotool key --delay 50 "${keys[@]}" Return
 sleep 0.3
 clickDay "$main" 0 "$year" 1 31
 click "$main" 50 34
@@ -155,9 +163,8 @@ expect_eq "box texts" "Invalid argument to date encode." \
 screenshot "$main" "$work/held.png"
 clickDay "$main" 1 "$year" "$month" 3
 screenshot "$main" "$work/clicked.png"
-expect_eq "the second calendar while the box is open" \
-    "$(dayInk "$work/held.png" 1 "$year" "$month" 3)" "$(dayInk "$work/clicked.png" 1 "$year" "$month" 3)"
-cmp -s "$work/held.png" "$work/clicked.png" || fail "a click on the held window changed it"
+changed=$(compare -metric AE "$work/held.png" "$work/clicked.png" null: 2>&1 || true)
+expect_eq "pixels a click on the held window changed" 0 "$changed"
 xdotool windowactivate --sync "$box" key Return
 sleep 0.5
 
