@@ -98,7 +98,7 @@ wait_for_exit() {  # PID; sets exitCode, "running" after 10 seconds
 # of 19 (the header first), each followed by a grid line; Sunday is the first column.
 calendarLeft=8
 calendarTop=(48 224)
-read -r year month day < <(date +'%Y %-m %-d')
+read -r year month < <(date +'%Y %-m')
 firstColumn() {  # YEAR MONTH: the column of the 1st
     date -d "$1-$2-01" +%w
 }
