@@ -9,7 +9,7 @@ set -euo pipefail
 
 # Wine's 32-bit half comes from the i386 architecture.
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 fonts-wine
-         xvfb xauth)
+         xvfb xauth xdotool openbox x11-utils imagemagick locales)
 i386=0
 packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libharfbuzz-dev libx11-dev
           fonts-liberation2 librsvg2-bin)

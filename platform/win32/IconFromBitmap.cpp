@@ -1,7 +1,7 @@
 // A tool of the Windows build, run on the build machine: turns a picture in the bitmap text
-// format into an icon file (one 32-bit image with its transparency mask) for the resource
-// compiler.
-//   IconFromBitmap PICTURE ICON
+// format into an icon file (a 32-bit image with its transparency mask for each picture, the
+// shell picks the size it shows) for the resource compiler.
+//   IconFromBitmap PICTURE... ICON
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -23,30 +23,19 @@ void Put32(std::string& out, std::uint32_t value) {
     Put16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
-std::string IconFile(const spanly::Bitmap& bitmap) {
+// An image of the icon file: its header, its colours from the bottom row up, then its mask.
+std::string IconImage(const spanly::Bitmap& bitmap) {
     const auto width = static_cast<std::uint32_t>(bitmap.Width);
     const auto height = static_cast<std::uint32_t>(bitmap.Height);
     const std::uint32_t maskStride = (width + 31) / 32 * 4;
-    const std::uint32_t imageSize = 40 + width * height * 4 + maskStride * height;
     std::string out;
-    Put16(out, 0);  // the icon directory: one image
-    Put16(out, 1);
-    Put16(out, 1);
-    out += static_cast<char>(width >= 256 ? 0 : width);
-    out += static_cast<char>(height >= 256 ? 0 : height);
-    out += '\0';  // no palette
-    out += '\0';
-    Put16(out, 1);   // planes
-    Put16(out, 32);  // bits per pixel
-    Put32(out, imageSize);
-    Put32(out, 6 + 16);
     Put32(out, 40);  // the image's header; its height counts the colour rows and the mask's
     Put32(out, width);
     Put32(out, height * 2);
     Put16(out, 1);
     Put16(out, 32);
     for (int i = 0; i < 6; ++i) Put32(out, 0);
-    // Rows from the bottom up: the colours with their alpha, then the mask (1 = transparent).
+    // The colours with their alpha, then the mask (1 = transparent).
     for (std::uint32_t y = height; y-- > 0;) {
         for (std::uint32_t x = 0; x < width; ++x) Put32(out, bitmap.Pixels[y * width + x]);
     }
@@ -60,18 +49,46 @@ std::string IconFile(const spanly::Bitmap& bitmap) {
     return out;
 }
 
+std::string IconFile(const std::vector<spanly::Bitmap>& bitmaps) {
+    std::string out;
+    Put16(out, 0);  // the icon directory
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint16_t>(bitmaps.size()));
+    std::vector<std::string> images;
+    auto offset = static_cast<std::uint32_t>(6 + 16 * bitmaps.size());
+    for (const spanly::Bitmap& bitmap : bitmaps) {
+        images.push_back(IconImage(bitmap));
+        out += static_cast<char>(bitmap.Width >= 256 ? 0 : bitmap.Width);
+        out += static_cast<char>(bitmap.Height >= 256 ? 0 : bitmap.Height);
+        out += '\0';  // no palette
+        out += '\0';
+        Put16(out, 1);   // planes
+        Put16(out, 32);  // bits per pixel
+        Put32(out, static_cast<std::uint32_t>(images.back().size()));
+        Put32(out, offset);
+        offset += static_cast<std::uint32_t>(images.back().size());
+    }
+    for (const std::string& image : images) out += image;
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: IconFromBitmap PICTURE ICON\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: IconFromBitmap PICTURE... ICON\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
-        const std::string icon = IconFile(spanly::DecodeBitmap(argv[1], text));
-        std::ofstream(argv[2], std::ios::binary)
+        std::vector<spanly::Bitmap> bitmaps;
+        for (int i = 1; i + 1 < argc; ++i) {
+            std::ifstream in(argv[i], std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            bitmaps.push_back(spanly::DecodeBitmap(argv[i], text));
+        }
+        const std::string icon = IconFile(bitmaps);
+        std::ofstream(argv[argc - 1], std::ios::binary)
             .write(icon.data(), static_cast<std::streamsize>(icon.size()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "IconFromBitmap: %s\n", error.what());

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The Windows program under Wine on the X display of the test run, with a window manager for the
+# test's time, driven by xdotool:
+#   SpanlyUnderWine.sh RUNNER WINE SPANLY WITHOUT_LAYOUT PROBE
+# RUNNER WINE runs a Windows program in the session of the tests. "Today" is the machine's: the
+# places of the days and the expected counts are worked out from it here. The counts are read
+# off the screen by their glyphs: the ink of a count must equal the ink of the same number in a
+# day cell of the calendar, drawn in the same font.
+set -euo pipefail
+[ $# -eq 5 ] || { echo "usage: $0 RUNNER WINE SPANLY WITHOUT_LAYOUT PROBE" >&2; exit 2; }
+run=(env LC_ALL=ru_RU.UTF-8 "$1" "$2")
+spanly=$3
+withoutLayout=$4
+probe=$5
+: "${DISPLAY:?the test needs an X display}"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+expect_eq() {  # WHAT EXPECTED ACTUAL
+    [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
+}
+# Two inks equal; when not, the screenshot is kept in the working folder for a look.
+expect_ink() {  # WHAT EXPECTED ACTUAL SCREENSHOT
+    [ "$2" = "$3" ] && return
+    cp "$4" "spanly_under_wine-${1// /-}.png"
+    fail "$1: the glyphs differ; see spanly_under_wine-${1// /-}.png"
+}
+
+# The program runs under a Russian locale (see run): there Wine draws the window's font in its own
+# raster "MS Sans Serif", whose metrics the layout stores, so the layout keeps its size. The
+# locale is made for the test where the machine lacks it.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+    localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8"
+    export LOCPATH=$work
+fi
+
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+
+# The X window of the visible window named exactly NAME (xdotool matches regardless of case; the
+# application's hidden window, 1 by 1 pixel, shares the program's name), waited for.
+window_named() {
+    local id
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            if [ "$(xdotool getwindowname "$id")" = "$1" ] && [ "$(geometry "$id" | cut -d' ' -f3)" -gt 1 ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+# The absolute place and size of an X window: "X Y WIDTH HEIGHT".
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+click() {  # WINDOW X Y, in the window's client coordinates
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+    sleep 0.3
+}
+screenshot() {  # WINDOW FILE
+    import -window "$1" "$2"
+}
+# The ink of an area of a picture: its dark pixels as a bitmap, trimmed to their bounds.
+ink() {  # FILE X Y WIDTH HEIGHT
+    convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -trim +repage \
+        -compress none pbm:- | tr -s ' \n' ' '
+}
+exitCode=
+wait_for_exit() {  # PID; sets exitCode, "running" after 10 seconds
+    exitCode=running
+    for _ in $(seq 100); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            exitCode=0
+            wait "$1" || exitCode=$?
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# The calendars' places in the client area and their cells: 7 columns of 45 pixels and 7 rows
+# of 19 (the header first), each followed by a grid line; Sunday is the first column.
+calendarLeft=8
+calendarTop=(48 224)
+read -r year month < <(date +'%Y %-m')
+firstColumn() {  # YEAR MONTH: the column of the 1st
+    date -d "$1-$2-01" +%w
+}
+# The centre of a day's cell: "X Y".
+dayCentre() {  # CALENDAR(0|1) YEAR MONTH DAY
+    local i=$(($(firstColumn "$2" "$3") + $4 - 1))
+    echo $((calendarLeft + (i % 7) * 46 + 22)) $((calendarTop[$1] + (1 + i / 7) * 20 + 9))
+}
+# The ink of a day's number in its cell, inside the cell's frame and focus rectangle.
+dayInk() {  # FILE CALENDAR YEAR MONTH DAY
+    local x y
+    read -r x y < <(dayCentre "$2" "$3" "$4" "$5")
+    ink "$1" $((x - 19)) $((y - 7)) 38 15
+}
+clickDay() {  # WINDOW CALENDAR YEAR MONTH DAY
+    local x y
+    read -r x y < <(dayCentre "$2" "$3" "$4" "$5")
+    click "$1" "$x" "$y"
+}
+
+"${run[@]}" "$spanly" &
+program=$!
+pids+=("$program")
+main=$(window_named Spanly) || { echo "no main window" >&2; exit 1; }
+sleep 0.5
+
+# The window: its caption, client size and place, and no maximise box.
+read -r x y w h < <(geometry "$main")
+expect_eq "client size" "336 369" "$w $h"
+# The outer corner as Windows has it: the window manager draws its own, thinner frame.
+expect_eq "window state" "normal/no maximise box/at 238 157" \
+    "$("${run[@]}" "$probe" state Spanly | tr -d '\r' | paste -sd/)"
+actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
+case "$actions" in *MAXIMIZE*) fail "the window manager offers to maximise: $actions" ;; esac
+
+# A click on the 15th after the 1st: 14 days, 2 weeks.
+clickDay "$main" 0 "$year" "$month" 1
+clickDay "$main" 1 "$year" "$month" 1
+clickDay "$main" 1 "$year" "$month" 15
+screenshot "$main" "$work/counts.png"
+# The counts right-aligned or left-aligned in their labels: each label's area with a margin.
+days=$(ink "$work/counts.png" 146 6 112 17)
+weeks=$(ink "$work/counts.png" 306 6 28 17)
+expect_ink "days" "$(dayInk "$work/counts.png" 0 "$year" "$month" 14)" "$days" "$work/counts.png"
+expect_ink "weeks" "$(dayInk "$work/counts.png" 0 "$year" "$month" 2)" "$weeks" "$work/counts.png"
+[ "$days" != "$(dayInk "$work/counts.png" 0 "$year" "$month" 13)" ] ||
+    fail "the glyphs of 13 and 14 do not differ"
+
+# To the 31st of January of this year in the first calendar, then February: refused with the
+# system's box, which holds the main window until OK.
+click "$main" 50 34
+keys=()
+for ((i = 1; i < month; ++i)); do keys+=(Up); done
+xdotool key --delay 50 "${keys[@]}" Return
+sleep 0.3
+clickDay "$main" 0 "$year" 1 31
+click "$main" 50 34
+xdotool key Down Return
+box=$(window_named spanly) || fail "no box titled spanly"
+expect_eq "box texts" "Invalid argument to date encode." \
+    "$("${run[@]}" "$probe" texts spanly | tr -d '\r' | grep -vx 'OK\|ОК' || true)"
+screenshot "$main" "$work/held.png"
+clickDay "$main" 1 "$year" "$month" 3
+screenshot "$main" "$work/clicked.png"
+changed=$(compare -metric AE "$work/held.png" "$work/clicked.png" null: 2>&1 || true)
+expect_eq "pixels a click on the held window changed" 0 "$changed"
+xdotool windowactivate --sync "$box" key Return
+sleep 0.5
+
+# Alt+F4 ends the program with exit code 0.
+xdotool windowactivate --sync "$main" key alt+F4
+wait_for_exit "$program"
+expect_eq "exit code after Alt+F4" 0 "$exitCode"
+
+# Started minimised or maximised by its starter.
+for show in "7 minimised" "3 maximised"; do
+    read -r state name <<<"$show"
+    "${run[@]}" "$probe" start "$state" "Z:${spanly//\//\\}" &
+    starter=$!
+    pids+=("$starter")
+    expect_eq "show state $state" "$name" \
+        "$("${run[@]}" "$probe" state Spanly | tr -d '\r' | head -1)"
+    "${run[@]}" "$probe" close Spanly
+    wait_for_exit "$starter"
+    expect_eq "exit code of the start with show state $state" 0 "$exitCode"
+done
+
+# Without its layout the program stops at start with the fatal box.
+"${run[@]}" "$withoutLayout" &
+program=$!
+pids+=("$program")
+box=$(window_named "Application Error") || fail "no box titled Application Error"
+fatal=$("${run[@]}" "$probe" texts "Application Error" | tr -d '\r' | grep -vx 'OK\|ОК' | paste -sd'|')
+case "$fatal" in
+    "Exception EResNotFound in module spanly_without_layout.exe at "*".|Resource TForm1 not found.") ;;
+    *) fail "the fatal box says '$fatal'" ;;
+esac
+[ -z "${box:-}" ] || xdotool windowactivate --sync "$box" key Return
+wait_for_exit "$program"
+expect_eq "exit code after the fatal box" 1 "$exitCode"
+
+[ "$failures" -eq 0 ]

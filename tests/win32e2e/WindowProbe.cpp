@@ -1,0 +1,100 @@
+// A small Windows program for the end-to-end test: it looks at the windows of another program
+// from inside the Wine session, where the X display cannot see them as Windows sees them.
+//   WindowProbe texts CAPTION         the texts of the window's children, one a line
+//   WindowProbe state CAPTION         "minimised", "maximised" or "normal"; "maximise box" or
+//                                     "no maximise box"; "at X Y", the outer corner
+//   WindowProbe close CAPTION         asks the window to close, as its window menu's Close does
+//   WindowProbe start SHOW PROGRAM    starts the program with the show state SHOW and waits for
+//                                     its end; the exit code is the program's
+// Texts are written as UTF-8; an unknown caption ends with exit code 3.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+void WriteLine(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size,
+                        nullptr, nullptr);
+    std::printf("%s\n", utf8.c_str());
+}
+
+BOOL CALLBACK WriteChildText(HWND child, LPARAM) {
+    wchar_t text[512];
+    if (GetWindowTextW(child, text, 512) > 0) WriteLine(text);
+    return TRUE;
+}
+
+struct Search {
+    const wchar_t* Caption;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK MatchVisible(HWND window, LPARAM lParam) {
+    auto& search = *reinterpret_cast<Search*>(lParam);
+    wchar_t text[512];
+    if (IsWindowVisible(window) && GetWindowTextW(window, text, 512) > 0 &&
+        std::wcscmp(text, search.Caption) == 0) {
+        search.Found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The visible top-level window of the caption (a program's hidden windows may share it), given
+// a few seconds to appear.
+HWND FindCaption(const wchar_t* caption) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Search search{caption};
+        EnumWindows(MatchVisible, reinterpret_cast<LPARAM>(&search));
+        if (search.Found != nullptr) return search.Found;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main() {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr || count < 3) return 2;
+    const std::wstring command = arguments[1];
+    if (command == L"start" && count == 4) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(std::wcstol(arguments[2], nullptr, 10));
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(arguments[3], nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process)) {
+            return 2;
+        }
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 2;
+        GetExitCodeProcess(process.hProcess, &code);
+        return static_cast<int>(code);
+    }
+    HWND window = FindCaption(arguments[2]);
+    if (window == nullptr) return 3;
+    if (command == L"texts") {
+        EnumChildWindows(window, WriteChildText, 0);
+    } else if (command == L"state") {
+        WriteLine(IsIconic(window) ? L"minimised" : IsZoomed(window) ? L"maximised" : L"normal");
+        const bool box = (GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZEBOX) != 0;
+        WriteLine(box ? L"maximise box" : L"no maximise box");
+        RECT outer{};
+        GetWindowRect(window, &outer);
+        WriteLine(L"at " + std::to_wstring(outer.left) + L" " + std::to_wstring(outer.top));
+    } else if (command == L"close") {
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else {
+        return 2;
+    }
+    return 0;
+}
