@@ -16,6 +16,10 @@ shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Spanly'
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# What a failed earlier round left behind would pass for this installer's work.
+rm -rf "$folder" "$shortcut"
+"$wine" reg delete "$key" /f >/dev/null 2>&1 || true
+
 "$wine" "$installer" /S || fail "the installer ended with exit code $?"
 for file in spanly.exe uninstall.exe README.txt LICENSE.txt; do
     [ -f "$folder/$file" ] || fail "no $file in Program Files"
