@@ -11,10 +11,15 @@ export WINEPREFIX WINEDEBUG=-all WINELOADER="$wine"
 # Wine would copy the shortcut into the Linux desktop's menu, outside the prefix: not here.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-folder="$WINEPREFIX/drive_c/Program Files/Spanly"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The Program Files folder of the installer's kind: a 32-bit installer in a 64-bit prefix has its
+# own. The loader runs programs of its kind, so its shell names that folder.
+programFiles=$("$wine" cmd /c echo %ProgramFiles% | tr -d '\r')
+location="$programFiles\Spanly"
+folder=$("$wine" winepath -u "$location" | tr -d '\r')
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Spanly.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Spanly'
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # What a failed earlier round left behind would pass for this installer's work.
 rm -rf "$folder" "$shortcut"
@@ -22,7 +27,7 @@ rm -rf "$folder" "$shortcut"
 
 "$wine" "$installer" /S || fail "the installer ended with exit code $?"
 for file in spanly.exe uninstall.exe README.txt LICENSE.txt; do
-    [ -f "$folder/$file" ] || fail "no $file in Program Files"
+    [ -f "$folder/$file" ] || fail "no $file in $location"
 done
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
 grep -qa 'spanly.exe' "$shortcut" || fail "the shortcut does not lead to spanly.exe"
@@ -32,13 +37,13 @@ value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
 [ "$(value DisplayName)" = Spanly ] || fail "DisplayName: '$(value DisplayName)'"
 [ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion: '$(value DisplayVersion)'"
 [ -n "$(value Publisher)" ] || fail "no Publisher"
-[ "$(value UninstallString)" = '"C:\Program Files\Spanly\uninstall.exe"' ] ||
+[ "$(value UninstallString)" = "\"$location\\uninstall.exe\"" ] ||
     fail "UninstallString: '$(value UninstallString)'"
-[ "$(value DisplayIcon)" = 'C:\Program Files\Spanly\spanly.exe,0' ] ||
+[ "$(value DisplayIcon)" = "$location\\spanly.exe,0" ] ||
     fail "DisplayIcon: '$(value DisplayIcon)'"
 
 # The installed program, started from where the shortcut leads.
-"$wine" 'C:\Program Files\Spanly\spanly.exe' &
+"$wine" "$location\\spanly.exe" &
 app=$!
 trap 'kill $app 2>/dev/null || true' EXIT
 # Wine shows a helper window of the program's too, named "spanly": the main window is the one
@@ -66,12 +71,12 @@ trap - EXIT
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 
 # The uninstaller copies itself out of the folder it removes and returns at once: wait for the copy.
-"$wine" 'C:\Program Files\Spanly\uninstall.exe' /S || fail "the uninstaller ended with exit code $?"
+"$wine" "$location\\uninstall.exe" /S || fail "the uninstaller ended with exit code $?"
 for _ in $(seq 300); do
     [ -e "$folder" ] || [ -e "$shortcut" ] || break
     sleep 0.1
 done
-[ ! -e "$folder" ] || fail "the uninstaller left $(ls "$folder" | tr '\n' ' ')in Program Files"
+[ ! -e "$folder" ] || fail "the uninstaller left $(ls "$folder" | tr '\n' ' ')in $location"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
 for _ in $(seq 20); do
     "$wine" reg query "$key" >/dev/null 2>&1 || break
