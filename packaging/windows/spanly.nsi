@@ -49,6 +49,9 @@ Section
     WriteRegStr HKLM "${uninstallKey}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${uninstallKey}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKLM "${uninstallKey}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    ; The size in KiB that Add/Remove Programs shows: what this section installed.
+    SectionGetSize 0 $0
+    WriteRegDWORD HKLM "${uninstallKey}" "EstimatedSize" $0
     ; Nothing to change or repair: the program is a single file.
     WriteRegDWORD HKLM "${uninstallKey}" "NoModify" 1
     WriteRegDWORD HKLM "${uninstallKey}" "NoRepair" 1

@@ -37,6 +37,7 @@ value() { sed -n "s/^ *$1 *REG_SZ *//p" <<<"$entry"; }
 [ "$(value DisplayName)" = Spanly ] || fail "DisplayName: '$(value DisplayName)'"
 [ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion: '$(value DisplayVersion)'"
 [ -n "$(value Publisher)" ] || fail "no Publisher"
+grep -Eq '^ *EstimatedSize +REG_DWORD +0x[0-9a-f]*[1-9a-f]' <<<"$entry" || fail "no EstimatedSize"
 [ "$(value UninstallString)" = "\"$location\\uninstall.exe\"" ] ||
     fail "UninstallString: '$(value UninstallString)'"
 [ "$(value DisplayIcon)" = "$location\\spanly.exe,0" ] ||
