@@ -5,6 +5,7 @@
 ;   PROGRAMS   the Program Files folder of that architecture ($PROGRAMFILES or $PROGRAMFILES64)
 ;   STAGE      the folder that holds spanly.exe, README.txt and LICENSE.txt
 ;   OUTFILE    the installer to write
+;   ICON       the program's icon, which the installer and the uninstaller show too
 ;   VERSION, VERSION4 (four numbers, as Windows' version resource wants), PUBLISHER
 Unicode true
 Target ${TARGET}
@@ -16,6 +17,8 @@ RequestExecutionLevel admin
 Name "Spanly ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "${PROGRAMS}\Spanly"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 ShowInstDetails show
 ShowUninstDetails show
 
