@@ -71,7 +71,8 @@ wait "$app" || status=$?
 trap - EXIT
 [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 
-# The uninstaller copies itself out of the folder it removes and returns at once: wait for the copy.
+# The uninstaller copies itself out of the folder it removes and returns at once: wait for the
+# copy.
 "$wine" "$location\\uninstall.exe" /S || fail "the uninstaller ended with exit code $?"
 for _ in $(seq 300); do
     [ -e "$folder" ] || [ -e "$shortcut" ] || break
@@ -83,5 +84,7 @@ for _ in $(seq 20); do
     "$wine" reg query "$key" >/dev/null 2>&1 || break
     sleep 0.5
 done
-! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left the Add/Remove Programs entry"
+if "$wine" reg query "$key" >/dev/null 2>&1; then
+    fail "the uninstaller left the Add/Remove Programs entry"
+fi
 echo "Installed, started and uninstalled without a trace."
