@@ -4,12 +4,13 @@
 #   deps.sh test         that, and what the tests and benchmarks need (the windows purpose too)
 #   deps.sh bench        what bench/gui_bench.sh runs beside the program
 #   deps.sh package      what the Debian package is made with
-#   deps.sh windows      the cross compilers of the Windows program and Wine to test it
+#   deps.sh windows      the cross compilers of the Windows program, makensis for its installer
+#                        and Wine to test them
 set -euo pipefail
 
 # Wine's 32-bit half comes from the i386 architecture.
-windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 fonts-wine
-         xvfb xauth xdotool openbox x11-utils imagemagick locales)
+windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nsis wine wine64 wine32:i386
+         fonts-wine xvfb xauth xdotool openbox x11-utils imagemagick locales file)
 i386=0
 packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libharfbuzz-dev libx11-dev
           fonts-liberation2 librsvg2-bin)

@@ -2,7 +2,7 @@
 # Installs what the tests need, builds the Debian package of the optimised program, then builds
 # and runs the whole suite twice: in the optimised build and under AddressSanitizer with UBSan;
 # then fuzzes the layout loader for a fixed number of inputs; then cross-builds the Windows
-# program and runs its tests under Wine.
+# program with its ZIP and installer, and runs its tests under Wine, the installer's among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,9 +16,9 @@ for preset in default asan fuzz; do
     ctest --preset "$preset"
 done
 
-# The Windows program, cross-built, and its tests under Wine on a virtual display. Where Wine can
-# run no 32-bit program (a machine without 32-bit user space), the same code runs its tests as a
-# 64-bit build.
+# The Windows program and its packages, cross-built, and their tests under Wine on a virtual
+# display. Where Wine can run no 32-bit program (a machine without 32-bit user space), the same
+# code runs its tests as a 64-bit build.
 echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
