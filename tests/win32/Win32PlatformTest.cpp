@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/LoadedModule.h"
@@ -36,15 +37,20 @@ class Win32PlatformTest : public ::testing::Test {
         params.ClientSize = {336, 369};
         return platform.OpenWindow(params, &recorder);
     }
-    // Takes and dispatches messages until the condition holds, at most for about a second.
+    // Takes and dispatches messages until the condition holds, at most for about a second. An
+    // error that a handler throws arrives here and is kept in handlerError.
     template <class Condition>
     bool RunUntil(Condition done) {
         for (int turn = 0; turn < 1000 && !done(); ++turn) {
             Message message;
-            if (platform.PeekNextMessage(message)) {
-                platform.DispatchToWindow(message);
-            } else {
+            if (!platform.PeekNextMessage(message)) {
                 Sleep(1);
+                continue;
+            }
+            try {
+                platform.DispatchToWindow(message);
+            } catch (const std::runtime_error& error) {
+                handlerError = error.what();
             }
         }
         return done();
@@ -52,6 +58,7 @@ class Win32PlatformTest : public ::testing::Test {
 
     Win32Platform platform{GetModuleHandleW(nullptr)};
     Recorder recorder;
+    std::string handlerError;
 };
 
 TEST_F(Win32PlatformTest, MainWindowHasItsClientSizeAtItsPlaceAndNoMaximizeBox) {
@@ -124,17 +131,8 @@ TEST_F(Win32PlatformTest, ErrorOfAHandlerIsRethrownAfterTheSystemCallReturns) {
     const WindowId window = OpenMainWindow();
     recorder.throwOn = MessageKind::Timer;
     ASSERT_TRUE(platform.SetTimer(window, 1, 1));
-    bool thrown = false;
-    RunUntil([&] {
-        try {
-            Message message;
-            if (platform.PeekNextMessage(message)) platform.DispatchToWindow(message);
-        } catch (const std::runtime_error& error) {
-            thrown = std::string(error.what()) == "thrown by the handler";
-        }
-        return thrown;
-    });
-    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(RunUntil([&] { return !handlerError.empty(); }));
+    EXPECT_EQ(handlerError, "thrown by the handler");
 }
 
 TEST_F(Win32PlatformTest, PaintIsDrawnThroughTheBufferOntoTheWindow) {
