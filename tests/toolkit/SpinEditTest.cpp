@@ -547,7 +547,9 @@ TEST_F(SpinEditTest, APressedStepButtonIsDrawnSunkenWithItsArrowShifted) {
     EXPECT_EQ(Pixel({46, 14}), kBlack);
 
     MouseDown(OnUp());
+#ifndef _WIN32
     platform.SavePng(Window(), "SpinEditUpPressed.png");
+#endif
     // Pressed, the up arrow lies one pixel right and down; the down arrow stays.
     EXPECT_EQ(Pixel({47, 5}), kBlack);
     EXPECT_EQ(Pixel({49, 7}), kBlack);
