@@ -522,7 +522,7 @@ TEST_F(SpinEditTest, TheFieldIsNeverLowerThanItsFontNeeds) {
     EXPECT_EQ(edit->Height(), 30);
     // A bigger font raises the least height, and the field with it.
     TFont big = edit->Font();
-    big.Face.Height = -24;
+    big.Face.Height = -36;
     edit->SetFont(big);
     EXPECT_GT(edit->MinHeight(), 30);
     EXPECT_EQ(edit->Height(), edit->MinHeight());
