@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "platform/EmbeddedResources.h"
-#include "platform/cairo/CairoCanvas.h"
-#include "platform/cairo/CairoFonts.h"
 #include "platform/common/ClassicColors.h"
 #include "platform/common/LocaleText.h"
 #include "platform/common/OwnMessageBox.h"
@@ -47,9 +45,9 @@ std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
-    : fonts_(&CairoFonts::Shared()),
-      measureSurface_(CreateImageSurface({1, 1})),
-      measureCanvas_(std::make_unique<CairoCanvas>(measureSurface_.get(), *fonts_)) {
+    : fonts_(&WindowPixels::SharedFonts()),
+      measurePixels_({1, 1}),
+      measureCanvas_(&measurePixels_.BeginPaint(*fonts_, {0, 0, 1, 1})) {
     Platform::Install(this);
 }
 
@@ -92,7 +90,7 @@ WindowId HeadlessPlatform::OpenWindow(const WindowParams& params, WindowHandler*
     record.Params = params;
     if (params.Kind == WindowKind::Application) record.Params.ClientSize = {};
     record.Handler = handler;
-    record.Pixels = CreateImageSurface(record.Params.ClientSize);
+    record.Pixels = WindowPixels(record.Params.ClientSize);
     // The first window a message box makes is the box's own.
     if (!openBoxes_.empty() && boxes_[openBoxes_.back().Record].Window == kNoWindow) {
         boxes_[openBoxes_.back().Record].Window = id;
@@ -109,12 +107,7 @@ void HeadlessPlatform::DestroyWindow(WindowId window) {
 }
 
 void HeadlessPlatform::Resize(WindowRecord& record, Size size) {
-    CairoSurface pixels = CreateImageSurface(size);
-    cairo_t* cr = cairo_create(pixels.get());
-    cairo_set_source_surface(cr, record.Pixels.get(), 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    record.Pixels = std::move(pixels);
+    record.Pixels.Resize(size);
     record.Params.ClientSize = size;
     record.Invalid = {0, 0, size.Width, size.Height};
 }
@@ -263,19 +256,18 @@ void HeadlessPlatform::InvalidateRect(WindowId window, const Rect& area) {
 Canvas& HeadlessPlatform::BeginPaint(WindowId window, const Rect& area) {
     WindowRecord* record = Find(window);
     if (record == nullptr) throw std::invalid_argument("BeginPaint on no window");
-    if (record->PaintCanvas) throw std::logic_error("BeginPaint while the window is painting");
+    if (record->Pixels.Painting()) {
+        throw std::logic_error("BeginPaint while the window is painting");
+    }
     record->Invalid = {};
-    record->PaintCanvas = std::make_unique<CairoCanvas>(record->Pixels.get(), *fonts_);
     const Size size = record->Params.ClientSize;
-    record->PaintCanvas->ClipTo(area.Intersect({0, 0, size.Width, size.Height}));
-    return *record->PaintCanvas;
+    return record->Pixels.BeginPaint(*fonts_, area.Intersect({0, 0, size.Width, size.Height}));
 }
 
 void HeadlessPlatform::EndPaint(WindowId window) {
     WindowRecord* record = Find(window);
     if (record == nullptr) return;
-    record->PaintCanvas.reset();
-    cairo_surface_flush(record->Pixels.get());
+    record->Pixels.EndPaint();
 }
 
 // --- The queue ---
@@ -515,9 +507,10 @@ WindowId HeadlessPlatform::OpenBox() const {
 
 Canvas& HeadlessPlatform::MeasuringCanvas() { return *measureCanvas_; }
 
-void HeadlessPlatform::UseFonts(CairoFonts& fonts) {
+void HeadlessPlatform::UseFonts(HeadlessFonts& fonts) {
     fonts_ = &fonts;
-    measureCanvas_ = std::make_unique<CairoCanvas>(measureSurface_.get(), fonts);
+    measurePixels_.EndPaint();
+    measureCanvas_ = &measurePixels_.BeginPaint(fonts, {0, 0, 1, 1});
 }
 
 Color HeadlessPlatform::SystemColor(SysColor color) const { return ClassicSystemColor(color); }
@@ -672,22 +665,13 @@ const Bitmap* HeadlessPlatform::ApplicationIcon() const {
     return applicationIcon_ ? &*applicationIcon_ : nullptr;
 }
 
-cairo_surface_t* HeadlessPlatform::Surface(WindowId window) const {
-    return Get(window).Pixels.get();
+Color HeadlessPlatform::PixelAt(WindowId window, Point client) const {
+    return Get(window).Pixels.At(client);
 }
 
-Color HeadlessPlatform::PixelAt(WindowId window, Point client) const {
-    cairo_surface_t* surface = Surface(window);
-    cairo_surface_flush(surface);
-    if (client.X < 0 || client.Y < 0 || client.X >= cairo_image_surface_get_width(surface) ||
-        client.Y >= cairo_image_surface_get_height(surface)) {
-        throw std::out_of_range("pixel outside the window's client area");
-    }
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface) + client.Y * cairo_image_surface_get_stride(surface);
-    const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[client.X];
-    return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-            static_cast<std::uint8_t>(pixel)};
+#ifndef _WIN32
+cairo_surface_t* HeadlessPlatform::Surface(WindowId window) const {
+    return Get(window).Pixels.Surface();
 }
 
 void HeadlessPlatform::SavePng(WindowId window, const std::string& path) const {
@@ -697,5 +681,6 @@ void HeadlessPlatform::SavePng(WindowId window, const std::string& path) const {
         throw std::runtime_error("cannot write the PNG " + path);
     }
 }
+#endif
 
 }  // namespace spanly

@@ -11,8 +11,6 @@
 // start at their position.
 #pragma once
 
-#include <cairo.h>
-
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -26,12 +24,9 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/cairo/CairoSurface.h"
+#include "platform/headless/WindowPixels.h"
 
 namespace spanly {
-
-class CairoCanvas;
-class CairoFonts;
 
 // The program waits for a message that nothing will ever send.
 class HeadlessStall : public std::logic_error {
@@ -189,7 +184,7 @@ class HeadlessPlatform final : public Platform {
     // Draws and measures text with these fonts from now on (the process's shared ones until
     // then), e.g. to choose which face stands in for the window's font; they must stay alive
     // while the platform draws or measures with them.
-    void UseFonts(CairoFonts& fonts);
+    void UseFonts(HeadlessFonts& fonts);
     // Puts a resource in place of the built-in one, or in addition to them.
     void SetResource(std::string name, std::string data);
     // Makes the resource missing, even a built-in one.
@@ -201,9 +196,11 @@ class HeadlessPlatform final : public Platform {
     // The application icon set last; null for the system's default.
     const Bitmap* ApplicationIcon() const;
     // The window's pixels.
-    cairo_surface_t* Surface(WindowId window) const;
     Color PixelAt(WindowId window, Point client) const;
+#ifndef _WIN32
+    cairo_surface_t* Surface(WindowId window) const;
     void SavePng(WindowId window, const std::string& path) const;
+#endif
 
   private:
     struct WindowRecord {
@@ -215,8 +212,7 @@ class HeadlessPlatform final : public Platform {
         Point NormalPosition;  // where a maximised window goes back to
         Size NormalSize;
         Rect Invalid;
-        CairoSurface Pixels;
-        std::unique_ptr<CairoCanvas> PaintCanvas;
+        WindowPixels Pixels{Size{}};
     };
 
     struct Timer {
@@ -283,9 +279,10 @@ class HeadlessPlatform final : public Platform {
     std::array<std::string, 7> weekdayNames_{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::map<std::string, std::optional<std::string>, std::less<>> resources_;
 
-    CairoFonts* fonts_;
-    CairoSurface measureSurface_;
-    std::unique_ptr<CairoCanvas> measureCanvas_;
+    HeadlessFonts* fonts_;
+    // Measures on a pixel that is never painted: its canvas lasts as long as the fonts do.
+    WindowPixels measurePixels_;
+    Canvas* measureCanvas_;
 };
 
 }  // namespace spanly

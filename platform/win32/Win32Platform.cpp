@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/EmbeddedResources.h"
+#include "platform/common/LocaleText.h"
 #include "platform/win32/WideText.h"
 
 namespace spanly {
@@ -814,19 +816,10 @@ void Win32Platform::ReloadLocaleSettings() {
     }
 }
 
-std::string Win32Platform::LowerCase(std::string_view utf8) const {
-    std::wstring text = Widen(utf8);
-    if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
-    return Narrow(text);
-}
+std::string Win32Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 
 std::optional<std::string_view> Win32Platform::FindNamedResource(std::string_view name) const {
-    const HRSRC found = FindResourceW(nullptr, Widen(name).c_str(), MAKEINTRESOURCEW(10));
-    if (found == nullptr) return std::nullopt;
-    const HGLOBAL loaded = LoadResource(nullptr, found);
-    if (loaded == nullptr) return std::nullopt;
-    return std::string_view(static_cast<const char*>(LockResource(loaded)),
-                            SizeofResource(nullptr, found));
+    return FindEmbeddedResource(name);
 }
 
 }  // namespace spanly

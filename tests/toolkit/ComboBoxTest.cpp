@@ -1,7 +1,9 @@
 #include "toolkit/TComboBox.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <cairo.h>
+#endif
 
 #include <cstddef>
 #include <functional>
@@ -595,7 +597,9 @@ OnChange = ComboBox1Change
     EXPECT_EQ(changes, 1);
 }
 
-// Paints the open list over its form, each window where it is on the screen, into one picture.
+#ifndef _WIN32
+// Paints the open list over its form, each window where it is on the screen, into one picture
+// (with cairo, which writes it).
 TEST_F(ComboBoxTest, PictureOfTheOpenList) {
     box->SetItemIndex(2);
     Open();
@@ -618,5 +622,6 @@ TEST_F(ComboBoxTest, PictureOfTheOpenList) {
     platform.SavePng(List(), "ComboBoxList.png");
     platform.SavePng(Form(), "ComboBoxForm.png");
 }
+#endif
 
 }  // namespace

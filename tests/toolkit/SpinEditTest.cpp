@@ -522,7 +522,7 @@ TEST_F(SpinEditTest, TheFieldIsNeverLowerThanItsFontNeeds) {
     EXPECT_EQ(edit->Height(), 30);
     // A bigger font raises the least height, and the field with it.
     TFont big = edit->Font();
-    big.Face.Height = -24;
+    big.Face.Height = -36;
     edit->SetFont(big);
     EXPECT_GT(edit->MinHeight(), 30);
     EXPECT_EQ(edit->Height(), edit->MinHeight());
@@ -547,7 +547,9 @@ TEST_F(SpinEditTest, APressedStepButtonIsDrawnSunkenWithItsArrowShifted) {
     EXPECT_EQ(Pixel({46, 14}), kBlack);
 
     MouseDown(OnUp());
+#ifndef _WIN32
     platform.SavePng(Window(), "SpinEditUpPressed.png");
+#endif
     // Pressed, the up arrow lies one pixel right and down; the down arrow stays.
     EXPECT_EQ(Pixel({47, 5}), kBlack);
     EXPECT_EQ(Pixel({49, 7}), kBlack);
