@@ -4,6 +4,7 @@
 #   deps.sh test         that, and what the tests and benchmarks need (the windows purpose too)
 #   deps.sh bench        what bench/gui_bench.sh runs beside the program
 #   deps.sh package      what the Debian package is made with
+#   deps.sh screenshot   what scripts/screenshot.sh runs the program with
 #   deps.sh windows      the cross compilers of the Windows program, makensis for its installer
 #                        and Wine to test them
 set -euo pipefail
@@ -24,6 +25,7 @@ for purpose in "$@"; do
               i386=1 ;;
         bench) packages+=(xvfb openbox zenity gsimplecal x11-apps strace) ;;
         package) packages+=(dpkg-dev file) ;;
+        screenshot) packages+=(xvfb openbox imagemagick xdotool x11-utils) ;;
         windows) packages+=("${windows[@]}")
                  i386=1 ;;
         *) echo "deps.sh: unknown purpose '$purpose'" >&2; exit 2 ;;

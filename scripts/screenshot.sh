@@ -12,15 +12,7 @@ if [ "${1:-}" = --window ]; then
 fi
 out=$(realpath -m "${1:-spanly.png}")
 
-scripts/deps.sh build
-for p in xvfb openbox imagemagick xdotool x11-utils; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ -n "${missing[*]:-}" ]; then
-    [ "$(id -u)" -eq 0 ] && sudo=() || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/deps.sh build screenshot
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 
