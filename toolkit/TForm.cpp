@@ -293,11 +293,7 @@ void TForm::SetActive(bool active) {
 }
 
 void TForm::RouteMouse(const Message& message) {
-    TControl* target = captureControl_;
-    if (target == nullptr) {
-        target = ControlAt(message.Pos);
-        if (target != nullptr && !target->Enabled()) target = nullptr;
-    }
+    TControl* target = captureControl_ != nullptr ? captureControl_ : ControlAt(message.Pos);
     if (message.Kind == MessageKind::MouseWheel) target = activeControl_;
     if (target == nullptr || !target->Enabled()) return;
     const Point local{message.Pos.X - target->Left(), message.Pos.Y - target->Top()};
