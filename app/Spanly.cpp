@@ -1,11 +1,13 @@
 #include "app/Spanly.h"
 
 #include "app/Program.h"
+#include "platform/EmbeddedResources.h"
 #include "ui/TForm1.h"
 
 namespace spanly {
 
 int RunSpanly(Platform& platform) {
+    platform.UseResources(FindEmbeddedResource);
     return RunProgram(platform,
                       [](TApplication& application) { application.CreateMainWindow(Form1); });
 }

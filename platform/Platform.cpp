@@ -18,4 +18,9 @@ bool Platform::IsInstalled() { return installed != nullptr; }
 
 void Platform::Install(Platform* platform) { installed = platform; }
 
+std::optional<std::string_view> Platform::FindNamedResource(std::string_view name) const {
+    if (findResource_ == nullptr) return std::nullopt;
+    return findResource_(name);
+}
+
 }  // namespace spanly

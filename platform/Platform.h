@@ -160,8 +160,16 @@ class Platform {
     virtual void ReloadLocaleSettings() = 0;
     // Lower-cases UTF-8 text by the rules of the user's locale.
     virtual std::string LowerCase(std::string_view utf8) const = 0;
-    // A resource built into the program, by name; none when it is missing.
-    virtual std::optional<std::string_view> FindNamedResource(std::string_view name) const = 0;
+
+    // The program's named resources. The program hands them over before it asks for any, so no
+    // backend carries data of the program's.
+    using ResourceFinder = std::optional<std::string_view> (*)(std::string_view name);
+    void UseResources(ResourceFinder finder) { findResource_ = finder; }
+    // A resource of the program, by name; none when it is missing or none were handed over.
+    virtual std::optional<std::string_view> FindNamedResource(std::string_view name) const;
+
+  private:
+    ResourceFinder findResource_ = nullptr;
 };
 
 }  // namespace spanly

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/EmbeddedResources.h"
 #include "platform/common/ClassicColors.h"
 #include "platform/common/LocaleText.h"
 #include "platform/common/OwnMessageBox.h"
@@ -44,10 +43,11 @@ std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform()
+HeadlessPlatform::HeadlessPlatform(ResourceFinder resources)
     : fonts_(&WindowPixels::SharedFonts()),
       measurePixels_({1, 1}),
       measureCanvas_(&measurePixels_.BeginPaint(*fonts_, {0, 0, 1, 1})) {
+    UseResources(resources);
     Platform::Install(this);
 }
 
@@ -537,7 +537,7 @@ std::optional<std::string_view> HeadlessPlatform::FindNamedResource(std::string_
         if (!found->second) return std::nullopt;
         return std::string_view(*found->second);
     }
-    return FindEmbeddedResource(name);
+    return Platform::FindNamedResource(name);
 }
 
 void HeadlessPlatform::SetProgramFileName(std::string path) { programFileName_ = std::move(path); }

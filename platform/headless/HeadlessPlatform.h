@@ -70,8 +70,9 @@ class HeadlessPlatform final : public Platform {
   public:
     static constexpr Point kFrameOffset{3, 22};
 
-    // Installs itself as the process's platform; the destructor undoes it.
-    HeadlessPlatform();
+    // Installs itself as the process's platform, with the resources of the program under test
+    // if it hands any; the destructor undoes it.
+    explicit HeadlessPlatform(ResourceFinder resources = nullptr);
     ~HeadlessPlatform() override;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/EmbeddedResources.h"
 #include "platform/common/LocaleText.h"
 #include "platform/win32/WideText.h"
 
@@ -817,9 +816,5 @@ void Win32Platform::ReloadLocaleSettings() {
 }
 
 std::string Win32Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
-
-std::optional<std::string_view> Win32Platform::FindNamedResource(std::string_view name) const {
-    return FindEmbeddedResource(name);
-}
 
 }  // namespace spanly

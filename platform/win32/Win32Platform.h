@@ -79,7 +79,6 @@ class Win32Platform final : public Platform {
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
     std::string LowerCase(std::string_view utf8) const override;
-    std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
 
   private:
     struct Painting {

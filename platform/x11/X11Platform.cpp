@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "core/Today.h"
-#include "platform/EmbeddedResources.h"
 #include "platform/cairo/CairoCanvas.h"
 #include "platform/cairo/CairoSurface.h"
 #include "platform/common/ClassicColors.h"
@@ -430,10 +429,6 @@ std::array<std::string, 7> X11Platform::ShortWeekdayNames() const { return state
 void X11Platform::ReloadLocaleSettings() { state_->ReadLocale(); }
 
 std::string X11Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
-
-std::optional<std::string_view> X11Platform::FindNamedResource(std::string_view name) const {
-    return FindEmbeddedResource(name);
-}
 
 unsigned long X11Platform::NativeWindow(WindowId window) const {
     const X11Window* w = state_->windows.Find(window);

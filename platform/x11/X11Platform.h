@@ -75,7 +75,6 @@ class X11Platform final : public Platform {
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
     std::string LowerCase(std::string_view utf8) const override;
-    std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
 
     // The X window that shows one of ours (0 for none), for tests that look at it from outside.
     unsigned long NativeWindow(WindowId window) const;

@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "core/EAbort.h"
 #include "core/EConvertError.h"
+#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "toolkit/LayoutLoader.h"
 #include "toolkit/TControl.h"
@@ -94,7 +95,7 @@ class ProgramTest : public ::testing::Test {
     // Posts a press on the probe control of the main window.
     void PressProbe() { platform.MouseDown(TestForm->Handle(), {10, 50}); }
 
-    HeadlessPlatform platform;
+    HeadlessPlatform platform{FindEmbeddedResource};
 };
 
 }  // namespace

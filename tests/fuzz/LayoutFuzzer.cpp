@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "core/Exception.h"
+#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "toolkit/LayoutLoader.h"
 
 using namespace spanly;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static HeadlessPlatform platform;
+    static HeadlessPlatform platform{FindEmbeddedResource};
     static const LayoutBindings bindings = [] {
         LayoutBindings b;
         for (const char* name :

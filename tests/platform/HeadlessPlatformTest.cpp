@@ -287,6 +287,14 @@ TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
     platform.SetToday({2024, 2, 29});
     EXPECT_EQ(platform.LocalDate(), (YearMonthDay{2024, 2, 29}));
 
+    // The resources are the program's: none until it hands them over, then its own, under
+    // those a test puts in place.
+    EXPECT_FALSE(platform.FindNamedResource("TFORM1"));
+    platform.UseResources([](std::string_view name) -> std::optional<std::string_view> {
+        if (name == "TFORM1") return "the program's layout";
+        return std::nullopt;
+    });
+    EXPECT_EQ(platform.FindNamedResource("TFORM1"), "the program's layout");
     EXPECT_FALSE(platform.FindNamedResource("NOSUCHRESOURCE"));
     platform.SetResource("TFORM1", "object Form1");
     EXPECT_EQ(platform.FindNamedResource("TFORM1"), "object Form1");

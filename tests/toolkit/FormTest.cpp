@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/toolkit/ErrorBox.h"
 #include "toolkit/TCalendar.h"
@@ -77,7 +78,7 @@ class FormTest : public ::testing::Test {
         return Centre(calendar->CellGeometry().CellRect(TCalendar::CellOfDay(6, 12)));
     }
 
-    HeadlessPlatform platform;
+    HeadlessPlatform platform{FindEmbeddedResource};
     ErrorBox errorBox{platform};
     TForm form{nullptr};
     TCalendar* calendar = nullptr;

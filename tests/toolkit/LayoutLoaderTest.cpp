@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EResNotFound.h"
+#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "toolkit/ELayoutError.h"
 #include "toolkit/TLabel.h"
@@ -51,7 +52,7 @@ class LayoutLoaderTest : public ::testing::Test {
         LoadLayoutText(form, "TLoaded", "TLOADED", text, bindings);
     }
 
-    HeadlessPlatform platform;
+    HeadlessPlatform platform{FindEmbeddedResource};
     TForm form{nullptr};
     LayoutBindings bindings;
     TLabel* label = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/toolkit/ErrorBox.h"
 #include "toolkit/LayoutLoader.h"
@@ -128,7 +129,7 @@ class SpinEditTest : public ::testing::Test {
     Color Pixel(Point local) { return platform.PixelAt(Window(), InEdit(local)); }
     Color Sys(SysColor color) const { return platform.SystemColor(color); }
 
-    HeadlessPlatform platform;
+    HeadlessPlatform platform{FindEmbeddedResource};
     ErrorBox errorBox{platform};
     TForm form{nullptr};
     TSpinEdit* before = nullptr;
@@ -582,7 +583,7 @@ TEST_F(SpinEditTest, ALongTextScrollsToKeepTheCaretInTheTextArea) {
 }
 
 TEST(SpinEditLayout, TheLayoutSetsTheFieldsPropertiesAndHandler) {
-    HeadlessPlatform platform;
+    HeadlessPlatform platform{FindEmbeddedResource};
     TForm form(nullptr);
     TSpinEdit* field = nullptr;
     int changes = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/EmbeddedResources.h"
 #include "platform/LoadedModule.h"
 
 namespace spanly {
@@ -152,12 +153,12 @@ TEST_F(Win32PlatformTest, PaintIsDrawnThroughTheBufferOntoTheWindow) {
     ReleaseDC(hwnd, dc);
 }
 
-TEST_F(Win32PlatformTest, ResourcesAreFoundByNameInAnyCase) {
-    const auto layout = platform.FindNamedResource("TFORM1");
+TEST(ProgramResources, AreFoundInTheProgramFileByNameInAnyCase) {
+    const auto layout = FindEmbeddedResource("TFORM1");
     ASSERT_TRUE(layout.has_value());
     EXPECT_NE(layout->find("[Form1: TForm1]"), std::string_view::npos);
-    EXPECT_TRUE(platform.FindNamedResource("SpinUp").has_value());
-    EXPECT_FALSE(platform.FindNamedResource("NoSuchResource").has_value());
+    EXPECT_TRUE(FindEmbeddedResource("SpinUp").has_value());
+    EXPECT_FALSE(FindEmbeddedResource("NoSuchResource").has_value());
 }
 
 TEST(LoadedModuleTest, NamesTheProgramFileAndTheOffsetInIt) {

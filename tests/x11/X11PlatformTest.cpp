@@ -971,8 +971,6 @@ TEST_F(X11PlatformTest, TheFactsOfTheProcessComeFromTheSystemAndTheLocale) {
     EXPECT_EQ(platform_.LowerCase("ДНЕЙ Calendar"), "дней calendar");
     EXPECT_EQ(platform_.SystemFontHeight(), 13);
     EXPECT_EQ(platform_.BorderHeight(), 1);
-    EXPECT_TRUE(platform_.FindNamedResource("SpinUp").has_value());
-    EXPECT_FALSE(platform_.FindNamedResource("NoSuchResource").has_value());
 }
 
 }  // namespace
