@@ -8,6 +8,7 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/common/LocaleText.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32SystemFacts.h"
 
 namespace spanly {
 namespace {
@@ -82,34 +83,6 @@ HICON IconFromBitmap(const Bitmap& bitmap) {
     DeleteObject(mask);
     DeleteObject(colour);
     return icon;
-}
-
-int SysColorIndex(SysColor color) {
-    switch (color) {
-        case SysColor::BtnFace:
-            return COLOR_BTNFACE;
-        case SysColor::BtnText:
-            return COLOR_BTNTEXT;
-        case SysColor::BtnHighlight:
-            return COLOR_BTNHIGHLIGHT;
-        case SysColor::BtnShadow:
-            return COLOR_BTNSHADOW;
-        case SysColor::DkShadow3D:
-            return COLOR_3DDKSHADOW;
-        case SysColor::Light3D:
-            return COLOR_3DLIGHT;
-        case SysColor::Window:
-            return COLOR_WINDOW;
-        case SysColor::WindowText:
-            return COLOR_WINDOWTEXT;
-        case SysColor::Highlight:
-            return COLOR_HIGHLIGHT;
-        case SysColor::HighlightText:
-            return COLOR_HIGHLIGHTTEXT;
-        case SysColor::GrayText:
-            return COLOR_GRAYTEXT;
-    }
-    return COLOR_BTNFACE;
 }
 
 }  // namespace
@@ -755,10 +728,7 @@ void Win32Platform::ShowMessageBox(WindowId owner, std::string_view caption,
 
 Canvas& Win32Platform::MeasuringCanvas() { return *measureCanvas_; }
 
-Color Win32Platform::SystemColor(SysColor color) const {
-    const COLORREF c = GetSysColor(SysColorIndex(color));
-    return {GetRValue(c), GetGValue(c), GetBValue(c)};
-}
+Color Win32Platform::SystemColor(SysColor color) const { return SystemColorOf(color); }
 
 int Win32Platform::SystemFontHeight() const { return measureCanvas_->Metrics(Font{}).Height; }
 
@@ -766,55 +736,19 @@ int Win32Platform::BorderHeight() const { return GetSystemMetrics(SM_CYBORDER); 
 
 // --- Facts of the process ---
 
-std::string Win32Platform::ProgramFileName() const {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return Narrow(path);
-        }
-        path.resize(path.size() * 2);
-    }
-}
+std::string Win32Platform::ProgramFileName() const { return ModuleFilePath(); }
 
-int Win32Platform::StartupShowState() const {
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : kStartupDefault;
-}
+int Win32Platform::StartupShowState() const { return StartupShowCommand(); }
 
-int Win32Platform::PixelsPerInch() const {
-    const HDC screen = GetDC(nullptr);
-    const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return ppi;
-}
+int Win32Platform::PixelsPerInch() const { return ScreenPixelsPerInch(); }
 
-Size Win32Platform::ScreenSize() const {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
+Size Win32Platform::ScreenSize() const { return ScreenExtent(); }
 
-YearMonthDay Win32Platform::LocalDate() const {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay};
-}
+YearMonthDay Win32Platform::LocalDate() const { return LocalToday(); }
 
 std::array<std::string, 7> Win32Platform::ShortWeekdayNames() const { return weekdayNames_; }
 
-void Win32Platform::ReloadLocaleSettings() {
-    // The system numbers the days from Monday; the names here start on Sunday.
-    for (int day = 0; day < 7; ++day) {
-        const LCTYPE item = LOCALE_SABBREVDAYNAME1 + static_cast<LCTYPE>((day + 6) % 7);
-        wchar_t name[80];
-        const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, name, 80);
-        weekdayNames_[static_cast<std::size_t>(day)] =
-            length > 1 ? Narrow({name, static_cast<std::size_t>(length - 1)}) : std::string();
-    }
-}
+void Win32Platform::ReloadLocaleSettings() { weekdayNames_ = LocaleShortWeekdayNames(); }
 
 std::string Win32Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 
