@@ -1,7 +1,5 @@
 #include "platform/win32/Win32Platform.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -23,14 +21,6 @@ WindowId IdFromHwnd(HWND hwnd) {
 }
 
 RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-
-unsigned KeyModifiers() {
-    unsigned modifiers = kNoModifier;
-    if (GetKeyState(VK_SHIFT) < 0) modifiers |= kShift;
-    if (GetKeyState(VK_CONTROL) < 0) modifiers |= kCtrl;
-    if (GetKeyState(VK_MENU) < 0) modifiers |= kAlt;
-    return modifiers;
-}
 
 DWORD StyleOf(const WindowParams& params) {
     switch (params.Kind) {
@@ -507,75 +497,15 @@ LRESULT Win32Platform::Handle(WindowRecord& record, UINT msg, WPARAM wParam, LPA
     const HWND hwnd = record.Hwnd;
     Message message = Message::For(record.Id, MessageKind::None);
     message.Time = static_cast<std::uint32_t>(GetMessageTime());
-    const auto mouse = [&](MessageKind kind, MouseButton button, int clicks) {
-        message.Kind = kind;
-        message.Button = button;
-        message.Clicks = clicks;
-        message.Pos = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        message.Modifiers = KeyModifiers();
-        Deliver(message);
-        return LRESULT{0};
-    };
+    if (const auto input = input_.Translate(hwnd, msg, wParam, lParam, message)) {
+        if (input->Kind != MessageKind::None) Deliver(*input);
+        // The system's own keys (Alt+F4, Alt+Space) still work.
+        if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) {
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+        }
+        return 0;
+    }
     switch (msg) {
-        case WM_LBUTTONDOWN:
-            return mouse(MessageKind::MouseDown, MouseButton::Left, 1);
-        case WM_LBUTTONDBLCLK:
-            return mouse(MessageKind::MouseDown, MouseButton::Left, 2);
-        case WM_RBUTTONDOWN:
-            return mouse(MessageKind::MouseDown, MouseButton::Right, 1);
-        case WM_RBUTTONDBLCLK:
-            return mouse(MessageKind::MouseDown, MouseButton::Right, 2);
-        case WM_MBUTTONDOWN:
-            return mouse(MessageKind::MouseDown, MouseButton::Middle, 1);
-        case WM_MBUTTONDBLCLK:
-            return mouse(MessageKind::MouseDown, MouseButton::Middle, 2);
-        case WM_LBUTTONUP:
-            return mouse(MessageKind::MouseUp, MouseButton::Left, 1);
-        case WM_RBUTTONUP:
-            return mouse(MessageKind::MouseUp, MouseButton::Right, 1);
-        case WM_MBUTTONUP:
-            return mouse(MessageKind::MouseUp, MouseButton::Middle, 1);
-        case WM_MOUSEMOVE:
-            return mouse(MessageKind::MouseMove, MouseButton::None, 1);
-        case WM_MOUSEWHEEL: {
-            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ScreenToClient(hwnd, &point);
-            message.Kind = MessageKind::MouseWheel;
-            message.WheelDelta = GET_WHEEL_DELTA_WPARAM(wParam);
-            message.Pos = {static_cast<int>(point.x), static_cast<int>(point.y)};
-            message.Modifiers = KeyModifiers();
-            Deliver(message);
-            return 0;
-        }
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-        case WM_KEYUP:
-        case WM_SYSKEYUP:
-            message.Kind = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN ? MessageKind::KeyDown
-                                                                     : MessageKind::KeyUp;
-            message.KeyCode = static_cast<Key>(wParam);
-            message.Modifiers = KeyModifiers();
-            Deliver(message);
-            // The system's own keys (Alt+F4, Alt+Space) still work.
-            if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) break;
-            return 0;
-        case WM_CHAR: {
-            const auto unit = static_cast<std::uint16_t>(wParam);
-            if (unit >= 0xD800 && unit < 0xDC00) {
-                highSurrogate_ = unit;
-                return 0;
-            }
-            char32_t code = unit;
-            if (unit >= 0xDC00 && unit < 0xE000 && highSurrogate_ != 0) {
-                code = 0x10000 + ((char32_t{highSurrogate_} - 0xD800) << 10) + (unit - 0xDC00);
-            }
-            highSurrogate_ = 0;
-            message.Kind = MessageKind::Char;
-            message.Char = code;
-            message.Modifiers = KeyModifiers();
-            Deliver(message);
-            return 0;
-        }
         case WM_PAINT: {
             RECT update{};
             GetUpdateRect(hwnd, &update, FALSE);

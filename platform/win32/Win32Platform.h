@@ -21,6 +21,7 @@
 #include "platform/Platform.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/GdiFonts.h"
+#include "platform/win32/Win32Input.h"
 
 namespace spanly {
 
@@ -123,7 +124,7 @@ class Win32Platform final : public Platform {
     std::exception_ptr pending_;
     HICON icon_ = nullptr;
     bool ownIcon_ = false;
-    std::uint16_t highSurrogate_ = 0;
+    Win32Input input_;
     GdiFonts fonts_;
     HDC measureDc_ = nullptr;
     std::unique_ptr<GdiCanvas> measureCanvas_;
