@@ -333,50 +333,13 @@ Canvas& Win32Platform::BeginPaint(WindowId window, const Rect& area) {
     WindowRecord* record = Find(window);
     if (record == nullptr) throw std::invalid_argument("BeginPaint on no window");
     if (record->Paint) throw std::logic_error("BeginPaint while the window is painting");
-    Painting& paint = record->Paint.emplace();
-    // Inside the system's paint message, BeginPaint validates the window; elsewhere the pending
-    // area is validated here, as the toolkit paints the whole of it now.
-    paint.FromPaintMessage = record->InPaintMessage;
-    if (paint.FromPaintMessage) {
-        paint.WindowDc = ::BeginPaint(record->Hwnd, &paint.PaintStruct);
-    } else {
-        ValidateRect(record->Hwnd, nullptr);
-        paint.WindowDc = GetDC(record->Hwnd);
-    }
-    const Size client = ClientSize(window);
-    paint.Area = area.Intersect({0, 0, client.Width, client.Height});
-    // Drawn into a bitmap first and copied to the window at EndPaint, so nothing flickers.
-    const int width = std::max(paint.Area.Width(), 1);
-    const int height = std::max(paint.Area.Height(), 1);
-    paint.BufferDc = CreateCompatibleDC(paint.WindowDc);
-    paint.Buffer = CreateCompatibleBitmap(paint.WindowDc, width, height);
-    paint.OldBuffer = SelectObject(paint.BufferDc, paint.Buffer);
-    BitBlt(paint.BufferDc, 0, 0, width, height, paint.WindowDc, paint.Area.Left, paint.Area.Top,
-           SRCCOPY);
-    paint.Canvas = std::make_unique<GdiCanvas>(paint.BufferDc, fonts_,
-                                               Point{-paint.Area.Left, -paint.Area.Top},
-                                               Rect{0, 0, paint.Area.Width(), paint.Area.Height()});
-    return *paint.Canvas;
+    record->Paint =
+        std::make_unique<Win32PaintBuffer>(record->Hwnd, record->InPaintMessage, area, fonts_);
+    return record->Paint->DrawingCanvas();
 }
 
 void Win32Platform::EndPaint(WindowId window) {
-    WindowRecord* record = Find(window);
-    if (record == nullptr || !record->Paint) return;
-    Painting& paint = *record->Paint;
-    paint.Canvas.reset();
-    if (!paint.Area.IsEmpty()) {
-        BitBlt(paint.WindowDc, paint.Area.Left, paint.Area.Top, paint.Area.Width(),
-               paint.Area.Height(), paint.BufferDc, 0, 0, SRCCOPY);
-    }
-    SelectObject(paint.BufferDc, paint.OldBuffer);
-    DeleteObject(paint.Buffer);
-    DeleteDC(paint.BufferDc);
-    if (paint.FromPaintMessage) {
-        ::EndPaint(record->Hwnd, &paint.PaintStruct);
-    } else {
-        ReleaseDC(record->Hwnd, paint.WindowDc);
-    }
-    record->Paint.reset();
+    if (WindowRecord* record = Find(window)) record->Paint.reset();
 }
 
 // --- The queue ---

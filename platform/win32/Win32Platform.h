@@ -22,6 +22,7 @@
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32PaintBuffer.h"
 
 namespace spanly {
 
@@ -83,24 +84,13 @@ class Win32Platform final : public Platform {
     std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
 
   private:
-    struct Painting {
-        HDC WindowDc = nullptr;
-        HDC BufferDc = nullptr;
-        HBITMAP Buffer = nullptr;
-        HGDIOBJ OldBuffer = nullptr;
-        Rect Area;
-        bool FromPaintMessage = false;
-        PAINTSTRUCT PaintStruct{};
-        std::unique_ptr<GdiCanvas> Canvas;
-    };
-
     struct WindowRecord {
         WindowId Id = kNoWindow;
         WindowKind Kind = WindowKind::TopLevel;
         HWND Hwnd = nullptr;
         WindowHandler* Handler = nullptr;
         bool InPaintMessage = false;  // a Paint message from the system is being handled
-        std::optional<Painting> Paint;
+        std::unique_ptr<Win32PaintBuffer> Paint;
     };
 
     static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
