@@ -7,6 +7,7 @@
 #include "platform/common/LocaleText.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemFacts.h"
+#include "platform/win32/Win32WindowStyle.h"
 
 namespace spanly {
 namespace {
@@ -21,31 +22,6 @@ WindowId IdFromHwnd(HWND hwnd) {
 }
 
 RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-
-DWORD StyleOf(const WindowParams& params) {
-    switch (params.Kind) {
-        case WindowKind::Application:
-            return WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
-        case WindowKind::Popup:
-            return WS_POPUP | WS_CLIPSIBLINGS;
-        case WindowKind::TopLevel:
-            break;
-    }
-    DWORD style = WS_CAPTION | WS_CLIPSIBLINGS;
-    style |= params.Frame == FrameStyle::Dialog ? WS_DLGFRAME : WS_BORDER;
-    if (params.Icons.SystemMenu) style |= WS_SYSMENU;
-    if (params.Icons.Minimize) style |= WS_MINIMIZEBOX;
-    if (params.Icons.Maximize) style |= WS_MAXIMIZEBOX;
-    return style;
-}
-
-DWORD ExStyleOf(const WindowParams& params) {
-    if (params.Kind == WindowKind::Popup) return WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-    if (params.Kind == WindowKind::TopLevel && params.Frame == FrameStyle::Dialog) {
-        return WS_EX_DLGMODALFRAME;
-    }
-    return 0;
-}
 
 // A 32-bit icon with an alpha channel, made from the picture.
 HICON IconFromBitmap(const Bitmap& bitmap) {
@@ -143,33 +119,25 @@ void Win32Platform::RethrowPending() {
 
 WindowId Win32Platform::OpenWindow(const WindowParams& params, WindowHandler* handler) {
     if (windowClass_ == 0) return kNoWindow;
-    const DWORD style = StyleOf(params);
-    const DWORD exStyle = ExStyleOf(params);
-    int x = params.Position.X;
-    int y = params.Position.Y;
-    int width = params.ClientSize.Width;
-    int height = params.ClientSize.Height;
+    const Win32WindowStyle style = Win32WindowStyle::Of(params);
+    Point position = params.Position;
+    Size size = params.ClientSize;
     if (params.Kind == WindowKind::Application) {
         // Never shows an area: it is empty, in the middle of the screen, where it carries the
         // taskbar button.
-        x = GetSystemMetrics(SM_CXSCREEN) / 2;
-        y = GetSystemMetrics(SM_CYSCREEN) / 2;
-        width = 0;
-        height = 0;
+        position = {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+        size = {};
     } else if (params.Kind == WindowKind::TopLevel) {
-        RECT outer{0, 0, width, height};
-        AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-        width = outer.right - outer.left;
-        height = outer.bottom - outer.top;
+        size = style.OuterSize(size);
     }
     auto record = std::make_unique<WindowRecord>();
     record->Kind = params.Kind;
     record->Handler = handler;
     WindowRecord* raw = record.get();
     windows_.push_back(std::move(record));
-    const HWND hwnd =
-        CreateWindowExW(exStyle, kWindowClass, Widen(params.Caption).c_str(), style, x, y, width,
-                        height, HwndOf(params.Owner), nullptr, instance_, raw);
+    const HWND hwnd = CreateWindowExW(style.ExStyle, kWindowClass, Widen(params.Caption).c_str(),
+                                      style.Style, position.X, position.Y, size.Width, size.Height,
+                                      HwndOf(params.Owner), nullptr, instance_, raw);
     if (hwnd == nullptr) {
         windows_.pop_back();
         RethrowPending();
@@ -313,10 +281,8 @@ Size Win32Platform::ClientSize(WindowId window) const {
 void Win32Platform::SetClientSize(WindowId window, Size size) {
     const WindowRecord* record = Find(window);
     if (record == nullptr || record->Kind == WindowKind::Application) return;
-    RECT outer{0, 0, size.Width, size.Height};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(record->Hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(record->Hwnd, GWL_EXSTYLE)));
-    SetWindowPos(record->Hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+    const Size outer = Win32WindowStyle::Of(record->Hwnd).OuterSize(size);
+    SetWindowPos(record->Hwnd, nullptr, 0, 0, outer.Width, outer.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RethrowPending();
 }
