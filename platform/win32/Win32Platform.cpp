@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/EmbeddedResources.h"
 #include "platform/common/LocaleText.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Icon.h"
 #include "platform/win32/Win32SystemFacts.h"
 #include "platform/win32/Win32WindowStyle.h"
 
@@ -22,34 +24,6 @@ WindowId IdFromHwnd(HWND hwnd) {
 }
 
 RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-
-// A 32-bit icon with an alpha channel, made from the picture.
-HICON IconFromBitmap(const Bitmap& bitmap) {
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof header;
-    header.bV5Width = bitmap.Width;
-    header.bV5Height = -bitmap.Height;
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    const HDC screen = GetDC(nullptr);
-    const HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header),
-                                            DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr) return nullptr;
-    std::copy(bitmap.Pixels.begin(), bitmap.Pixels.end(), static_cast<std::uint32_t*>(bits));
-    const HBITMAP mask = CreateBitmap(bitmap.Width, bitmap.Height, 1, 1, nullptr);
-    ICONINFO info{TRUE, 0, 0, mask, colour};
-    const HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(colour);
-    return icon;
-}
 
 }  // namespace
 
@@ -87,7 +61,6 @@ Win32Platform::~Win32Platform() {
     measureCanvas_.reset();
     DeleteDC(measureDc_);
     if (queueWindow_ != nullptr) ::DestroyWindow(queueWindow_);
-    if (ownIcon_) DestroyIcon(icon_);
     if (windowClass_ != 0) UnregisterClassW(kWindowClass, instance_);
     if (queueClass_ != 0) UnregisterClassW(kQueueClass, instance_);
 }
@@ -145,10 +118,7 @@ WindowId Win32Platform::OpenWindow(const WindowParams& params, WindowHandler* ha
     }
     raw->Hwnd = hwnd;
     raw->Id = IdFromHwnd(hwnd);
-    if (params.Kind != WindowKind::Popup && icon_ != nullptr) {
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-    }
+    if (params.Kind != WindowKind::Popup) ApplyIcon(hwnd);
     RethrowPending();
     return raw->Id;
 }
@@ -251,18 +221,18 @@ std::string Win32Platform::WindowText(WindowId window) const {
     return Narrow(text);
 }
 
+void Win32Platform::ApplyIcon(HWND hwnd) const {
+    if (icon_.Handle() == nullptr) return;
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.Handle()));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.Handle()));
+}
+
 void Win32Platform::SetApplicationIcon(WindowId, const Bitmap* icon) {
-    const HICON previous = icon_;
-    const bool ownedPrevious = ownIcon_;
-    icon_ = icon != nullptr ? IconFromBitmap(*icon) : nullptr;
-    ownIcon_ = icon_ != nullptr;
-    if (icon_ == nullptr) icon_ = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    // The previous icon goes once no window shows it.
+    Win32Icon previous = std::exchange(icon_, Win32Icon(icon));
     for (const auto& record : windows_) {
-        if (record->Kind == WindowKind::Popup) continue;
-        SendMessageW(record->Hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-        SendMessageW(record->Hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+        if (record->Kind != WindowKind::Popup) ApplyIcon(record->Hwnd);
     }
-    if (ownedPrevious) DestroyIcon(previous);
     RethrowPending();
 }
 

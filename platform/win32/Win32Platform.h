@@ -21,6 +21,7 @@
 #include "platform/Platform.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/GdiFonts.h"
+#include "platform/win32/Win32Icon.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32PaintBuffer.h"
 
@@ -103,6 +104,7 @@ class Win32Platform final : public Platform {
     WindowRecord* Find(WindowId window) const;
     HWND HwndOf(WindowId window) const;
     WindowId IdOf(HWND hwnd) const;
+    void ApplyIcon(HWND hwnd) const;
 
     HINSTANCE instance_;
     ATOM windowClass_ = 0;
@@ -112,8 +114,7 @@ class Win32Platform final : public Platform {
     std::deque<Message> queued_;
     std::optional<MSG> peeked_;  // the system message that PeekNextMessage handed out last
     std::exception_ptr pending_;
-    HICON icon_ = nullptr;
-    bool ownIcon_ = false;
+    Win32Icon icon_;
     Win32Input input_;
     GdiFonts fonts_;
     HDC measureDc_ = nullptr;
