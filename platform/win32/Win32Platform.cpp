@@ -86,10 +86,6 @@ WindowId Win32Platform::IdOf(HWND hwnd) const {
     return kNoWindow;
 }
 
-void Win32Platform::RethrowPending() {
-    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
-}
-
 WindowId Win32Platform::OpenWindow(const WindowParams& params, WindowHandler* handler) {
     if (windowClass_ == 0) return kNoWindow;
     const Win32WindowStyle style = Win32WindowStyle::Of(params);
@@ -113,13 +109,13 @@ WindowId Win32Platform::OpenWindow(const WindowParams& params, WindowHandler* ha
                                       HwndOf(params.Owner), nullptr, instance_, raw);
     if (hwnd == nullptr) {
         windows_.pop_back();
-        RethrowPending();
+        pending_.Rethrow();
         return kNoWindow;
     }
     raw->Hwnd = hwnd;
     raw->Id = IdFromHwnd(hwnd);
     if (params.Kind != WindowKind::Popup) ApplyIcon(hwnd);
-    RethrowPending();
+    pending_.Rethrow();
     return raw->Id;
 }
 
@@ -130,7 +126,7 @@ void Win32Platform::DestroyWindow(WindowId window) {
     record->Handler = nullptr;  // the system's last messages go nowhere
     ::DestroyWindow(hwnd);
     std::erase_if(windows_, [hwnd](const auto& r) { return r->Hwnd == hwnd; });
-    RethrowPending();
+    pending_.Rethrow();
 }
 
 void Win32Platform::ShowWindow(WindowId window, ShowState state) {
@@ -139,7 +135,7 @@ void Win32Platform::ShowWindow(WindowId window, ShowState state) {
     if (record->Kind == WindowKind::Popup) {
         SetWindowPos(record->Hwnd, HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        RethrowPending();
+        pending_.Rethrow();
         return;
     }
     int command = SW_SHOWNORMAL;
@@ -154,13 +150,13 @@ void Win32Platform::ShowWindow(WindowId window, ShowState state) {
         }
     }
     ::ShowWindow(record->Hwnd, command);
-    RethrowPending();
+    pending_.Rethrow();
 }
 
 void Win32Platform::HideWindow(WindowId window) {
     if (const HWND hwnd = HwndOf(window)) {
         ::ShowWindow(hwnd, SW_HIDE);
-        RethrowPending();
+        pending_.Rethrow();
     }
 }
 
@@ -183,7 +179,7 @@ void Win32Platform::ActivateWindow(WindowId window) {
     // Active and with the keyboard: the program's windows are in the foreground.
     SetForegroundWindow(record->Hwnd);
     SetActiveWindow(record->Hwnd);
-    RethrowPending();
+    pending_.Rethrow();
 }
 
 WindowId Win32Platform::ActiveWindow() const { return IdOf(GetActiveWindow()); }
@@ -191,7 +187,7 @@ WindowId Win32Platform::ActiveWindow() const { return IdOf(GetActiveWindow()); }
 void Win32Platform::EnableWindow(WindowId window, bool enabled) {
     if (const HWND hwnd = HwndOf(window)) {
         ::EnableWindow(hwnd, enabled ? TRUE : FALSE);
-        RethrowPending();
+        pending_.Rethrow();
     }
 }
 
@@ -233,7 +229,7 @@ void Win32Platform::SetApplicationIcon(WindowId, const Bitmap* icon) {
     for (const auto& record : windows_) {
         if (record->Kind != WindowKind::Popup) ApplyIcon(record->Hwnd);
     }
-    RethrowPending();
+    pending_.Rethrow();
 }
 
 Point Win32Platform::ClientToScreen(WindowId window, Point client) const {
@@ -254,7 +250,7 @@ void Win32Platform::SetClientSize(WindowId window, Size size) {
     const Size outer = Win32WindowStyle::Of(record->Hwnd).OuterSize(size);
     SetWindowPos(record->Hwnd, nullptr, 0, 0, outer.Width, outer.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RethrowPending();
+    pending_.Rethrow();
 }
 
 void Win32Platform::InvalidateRect(WindowId window, const Rect& area) {
@@ -343,7 +339,7 @@ bool Win32Platform::DispatchToWindow(const Message& message) {
         const MSG msg = *std::exchange(peeked_, std::nullopt);
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
-        RethrowPending();
+        pending_.Rethrow();
         return true;
     }
     return Deliver(message);
@@ -363,7 +359,7 @@ LRESULT CALLBACK Win32Platform::QueueProcedure(HWND hwnd, UINT msg, WPARAM wPara
     try {
         self->DeliverQueued();
     } catch (...) {
-        if (!self->pending_) self->pending_ = std::current_exception();
+        self->pending_.KeepCurrent();
     }
     return 0;
 }
@@ -385,9 +381,7 @@ LRESULT CALLBACK Win32Platform::WindowProcedure(HWND hwnd, UINT msg, WPARAM wPar
     try {
         return self.Handle(*record, msg, wParam, lParam);
     } catch (...) {
-        // An exception cannot pass through the system: it is thrown again once the call that
-        // sent this message returns.
-        if (!self.pending_) self.pending_ = std::current_exception();
+        self.pending_.KeepCurrent();
         return 0;
     }
 }
@@ -501,13 +495,13 @@ void Win32Platform::KillTimer(WindowId window, std::uint32_t id) {
 void Win32Platform::SetCapture(WindowId window) {
     if (const HWND hwnd = HwndOf(window)) {
         ::SetCapture(hwnd);
-        RethrowPending();
+        pending_.Rethrow();
     }
 }
 
 void Win32Platform::ReleaseCapture() {
     ::ReleaseCapture();
-    RethrowPending();
+    pending_.Rethrow();
 }
 
 WindowId Win32Platform::Capture() const { return IdOf(GetCapture()); }
@@ -550,7 +544,7 @@ void Win32Platform::ShowMessageBox(WindowId owner, std::string_view caption,
     UINT style = MB_OK | MB_ICONERROR;
     if (owner == kNoWindow) style |= MB_TASKMODAL;
     MessageBoxW(HwndOf(owner), Widen(text).c_str(), Widen(caption).c_str(), style);
-    RethrowPending();
+    pending_.Rethrow();
 }
 
 // --- Drawing facts ---

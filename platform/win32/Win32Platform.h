@@ -13,7 +13,6 @@
 #include <windows.h>
 
 #include <deque>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/GdiFonts.h"
+#include "platform/win32/PendingException.h"
 #include "platform/win32/Win32Icon.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32PaintBuffer.h"
@@ -100,7 +100,6 @@ class Win32Platform final : public Platform {
     bool Deliver(const Message& message);
     void Queue(WindowId window, MessageKind kind);
     void DeliverQueued();
-    void RethrowPending();
     WindowRecord* Find(WindowId window) const;
     HWND HwndOf(WindowId window) const;
     WindowId IdOf(HWND hwnd) const;
@@ -113,7 +112,7 @@ class Win32Platform final : public Platform {
     std::vector<std::unique_ptr<WindowRecord>> windows_;  // oldest first
     std::deque<Message> queued_;
     std::optional<MSG> peeked_;  // the system message that PeekNextMessage handed out last
-    std::exception_ptr pending_;
+    PendingException pending_;
     Win32Icon icon_;
     Win32Input input_;
     GdiFonts fonts_;
