@@ -1,13 +1,10 @@
 // The Windows desktop backend: real windows of the W API, the thread's message queue, system
 // timers, capture, the clipboard as UTF-16 text, MessageBoxW boxes, a GDI canvas drawn double
-// buffered, and the facts of the process from the system.
+// buffered, and the facts of the process from the system. Its parts are in the classes it
+// holds; it hands each call of the seam to one of them.
 //
 // A window procedure never lets a C++ exception unwind through the system: it keeps the first
 // one and the backend rethrows it once the system call that sent the message has returned.
-//
-// Windows sends activation, deactivation, capture-changed and cancel-mode messages inside the
-// calls that cause them (ShowWindow, SetCapture, ReleaseCapture, DestroyWindow); the backend
-// queues them instead, so the toolkit sees them in the order of the queue, as on every backend.
 #pragma once
 
 #include <windows.h>
@@ -15,21 +12,18 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/PendingException.h"
-#include "platform/win32/Win32Icon.h"
-#include "platform/win32/Win32Input.h"
-#include "platform/win32/Win32PaintBuffer.h"
+#include "platform/win32/Win32Windows.h"
 
 namespace spanly {
 
 class Win32Platform final : public Platform {
   public:
-    // Registers the window class (OpenWindow gives no window when that failed) and installs
+    // Registers the window classes (OpenWindow gives no window when that failed) and installs
     // itself as the process's platform.
     explicit Win32Platform(HINSTANCE instance);
     ~Win32Platform() override;
@@ -85,37 +79,17 @@ class Win32Platform final : public Platform {
     std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
 
   private:
-    struct WindowRecord {
-        WindowId Id = kNoWindow;
-        WindowKind Kind = WindowKind::TopLevel;
-        HWND Hwnd = nullptr;
-        WindowHandler* Handler = nullptr;
-        bool InPaintMessage = false;  // a Paint message from the system is being handled
-        std::unique_ptr<Win32PaintBuffer> Paint;
-    };
-
-    static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(WindowRecord& record, UINT msg, WPARAM wParam, LPARAM lParam);
-    bool Deliver(const Message& message);
-    void Queue(WindowId window, MessageKind kind);
     void DeliverQueued();
-    WindowRecord* Find(WindowId window) const;
-    HWND HwndOf(WindowId window) const;
-    WindowId IdOf(HWND hwnd) const;
-    void ApplyIcon(HWND hwnd) const;
 
+    PendingException pending_;
+    GdiFonts fonts_;
+    Win32Windows windows_;
     HINSTANCE instance_;
-    ATOM windowClass_ = 0;
     ATOM queueClass_ = 0;
     HWND queueWindow_ = nullptr;  // a message-only window that carries PostToQueue's messages
-    std::vector<std::unique_ptr<WindowRecord>> windows_;  // oldest first
     std::deque<Message> queued_;
     std::optional<MSG> peeked_;  // the system message that PeekNextMessage handed out last
-    PendingException pending_;
-    Win32Icon icon_;
-    Win32Input input_;
-    GdiFonts fonts_;
     HDC measureDc_ = nullptr;
     std::unique_ptr<GdiCanvas> measureCanvas_;
     std::array<std::string, 7> weekdayNames_;
