@@ -1,7 +1,6 @@
 #include "platform/win32/Win32Platform.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/EmbeddedResources.h"
 #include "platform/common/LocaleText.h"
@@ -9,30 +8,12 @@
 #include "platform/win32/Win32SystemFacts.h"
 
 namespace spanly {
-namespace {
-
-constexpr wchar_t kQueueClass[] = L"SpanlyQueue";
-// Tells the queue window that PostToQueue put a message in the backend's own queue.
-constexpr UINT kQueuedMessage = WM_APP + 1;
-
-}  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance)
     : windows_(instance, fonts_, pending_),
-      instance_(instance),
+      queue_(instance, windows_, pending_),
       measureDc_(CreateCompatibleDC(nullptr)),
       measureCanvas_(std::make_unique<GdiCanvas>(measureDc_, fonts_, Point{}, Rect{0, 0, 1, 1})) {
-    WNDCLASSEXW queueClass{};
-    queueClass.cbSize = sizeof queueClass;
-    queueClass.lpfnWndProc = QueueProcedure;
-    queueClass.hInstance = instance_;
-    queueClass.lpszClassName = kQueueClass;
-    queueClass_ = RegisterClassExW(&queueClass);
-    if (queueClass_ != 0) {
-        queueWindow_ = CreateWindowExW(0, kQueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                       instance_, nullptr);
-        SetWindowLongPtrW(queueWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
     ReloadLocaleSettings();
     Platform::Install(this);
 }
@@ -41,8 +22,6 @@ Win32Platform::~Win32Platform() {
     if (Platform::IsInstalled() && &Platform::Current() == this) Platform::Install(nullptr);
     measureCanvas_.reset();
     DeleteDC(measureDc_);
-    if (queueWindow_ != nullptr) ::DestroyWindow(queueWindow_);
-    if (queueClass_ != 0) UnregisterClassW(kQueueClass, instance_);
 }
 
 WindowId Win32Platform::OpenWindow(const WindowParams& params, WindowHandler* handler) {
@@ -99,83 +78,15 @@ Canvas& Win32Platform::BeginPaint(WindowId window, const Rect& area) {
 
 void Win32Platform::EndPaint(WindowId window) { windows_.EndPaint(window); }
 
-bool Win32Platform::PeekNextMessage(Message& message) {
-    MSG msg;
-    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-    message = {};
-    message.Time = static_cast<std::uint32_t>(msg.time);
-    peeked_.reset();
-    if (msg.message == WM_QUIT) {
-        message.Kind = MessageKind::Quit;
-        message.Code = static_cast<int>(msg.wParam);
-    } else if (msg.hwnd == queueWindow_ && msg.message == kQueuedMessage && !queued_.empty()) {
-        message = queued_.front();
-        queued_.pop_front();
-    } else {
-        // Handed to the window procedure by DispatchToWindow; the kind tells the loop only
-        // what the toolkit's handler will see.
-        peeked_ = msg;
-        message.Window = windows_.IdOf(msg.hwnd);
-        switch (msg.message) {
-            case WM_PAINT:
-                message.Kind = MessageKind::Paint;
-                break;
-            case WM_TIMER:
-                message.Kind = MessageKind::Timer;
-                message.TimerId = static_cast<std::uint32_t>(msg.wParam);
-                break;
-            default:
-                message.Kind = MessageKind::None;
-                break;
-        }
-    }
-    return true;
-}
+bool Win32Platform::PeekNextMessage(Message& message) { return queue_.Peek(message); }
 
 void Win32Platform::WaitMessage() { ::WaitMessage(); }
 
-void Win32Platform::PostToQueue(const Message& message) {
-    if (message.Kind == MessageKind::Quit) {
-        PostQuitMessage(message.Code);
-        return;
-    }
-    queued_.push_back(message);
-    PostMessageW(queueWindow_, kQueuedMessage, 0, 0);
-}
+void Win32Platform::PostToQueue(const Message& message) { queue_.Post(message); }
 
 void Win32Platform::PostQuitMessage(int code) { ::PostQuitMessage(code); }
 
-bool Win32Platform::DispatchToWindow(const Message& message) {
-    if (peeked_ && windows_.IdOf(peeked_->hwnd) == message.Window &&
-        static_cast<std::uint32_t>(peeked_->time) == message.Time) {
-        // A message of the system: its window procedure gives the answers the system asks for.
-        const MSG msg = *std::exchange(peeked_, std::nullopt);
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-        pending_.Rethrow();
-        return true;
-    }
-    return windows_.Deliver(message);
-}
-
-void Win32Platform::DeliverQueued() {
-    if (queued_.empty()) return;
-    const Message message = queued_.front();
-    queued_.pop_front();
-    windows_.Deliver(message);
-}
-
-LRESULT CALLBACK Win32Platform::QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    // A modal loop of the system (a message box) dispatches the queue's messages here.
-    auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr || msg != kQueuedMessage) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    try {
-        self->DeliverQueued();
-    } catch (...) {
-        self->pending_.KeepCurrent();
-    }
-    return 0;
-}
+bool Win32Platform::DispatchToWindow(const Message& message) { return queue_.Dispatch(message); }
 
 bool Win32Platform::SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) {
     const HWND hwnd = windows_.HwndOf(window);
@@ -201,7 +112,7 @@ void Win32Platform::SetClipboardText(std::string_view utf8) {
     if (memory == nullptr) return;
     std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
     GlobalUnlock(memory);
-    if (!OpenClipboard(queueWindow_)) {
+    if (!OpenClipboard(queue_.Hwnd())) {
         GlobalFree(memory);
         return;
     }
@@ -211,7 +122,7 @@ void Win32Platform::SetClipboardText(std::string_view utf8) {
 }
 
 std::string Win32Platform::ClipboardText() {
-    if (!OpenClipboard(queueWindow_)) return {};
+    if (!OpenClipboard(queue_.Hwnd())) return {};
     std::string text;
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {

@@ -9,14 +9,13 @@
 
 #include <windows.h>
 
-#include <deque>
 #include <memory>
-#include <optional>
 
 #include "platform/Platform.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/PendingException.h"
+#include "platform/win32/Win32MessageQueue.h"
 #include "platform/win32/Win32Windows.h"
 
 namespace spanly {
@@ -79,17 +78,10 @@ class Win32Platform final : public Platform {
     std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
 
   private:
-    static LRESULT CALLBACK QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    void DeliverQueued();
-
     PendingException pending_;
     GdiFonts fonts_;
     Win32Windows windows_;
-    HINSTANCE instance_;
-    ATOM queueClass_ = 0;
-    HWND queueWindow_ = nullptr;  // a message-only window that carries PostToQueue's messages
-    std::deque<Message> queued_;
-    std::optional<MSG> peeked_;  // the system message that PeekNextMessage handed out last
+    Win32MessageQueue queue_;
     HDC measureDc_ = nullptr;
     std::unique_ptr<GdiCanvas> measureCanvas_;
     std::array<std::string, 7> weekdayNames_;
