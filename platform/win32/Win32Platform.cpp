@@ -1,7 +1,5 @@
 #include "platform/win32/Win32Platform.h"
 
-#include <algorithm>
-
 #include "platform/EmbeddedResources.h"
 #include "platform/common/LocaleText.h"
 #include "platform/win32/WideText.h"
@@ -12,6 +10,7 @@ namespace spanly {
 Win32Platform::Win32Platform(HINSTANCE instance)
     : windows_(instance, fonts_, pending_),
       queue_(instance, windows_, pending_),
+      clipboard_(queue_.Hwnd()),
       measureDc_(CreateCompatibleDC(nullptr)),
       measureCanvas_(std::make_unique<GdiCanvas>(measureDc_, fonts_, Point{}, Rect{0, 0, 1, 1})) {
     ReloadLocaleSettings();
@@ -105,34 +104,9 @@ WindowId Win32Platform::Capture() const { return windows_.Capture(); }
 
 void Win32Platform::Beep() { MessageBeep(0); }
 
-void Win32Platform::SetClipboardText(std::string_view utf8) {
-    const std::wstring text = Widen(utf8);
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) return;
-    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    if (!OpenClipboard(queue_.Hwnd())) {
-        GlobalFree(memory);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
-    CloseClipboard();
-}
+void Win32Platform::SetClipboardText(std::string_view utf8) { clipboard_.SetText(utf8); }
 
-std::string Win32Platform::ClipboardText() {
-    if (!OpenClipboard(queue_.Hwnd())) return {};
-    std::string text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = Narrow(wide);
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
+std::string Win32Platform::ClipboardText() { return clipboard_.Text(); }
 
 void Win32Platform::ShowMessageBox(WindowId owner, std::string_view caption,
                                    std::string_view text) {

@@ -15,6 +15,7 @@
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/PendingException.h"
+#include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32MessageQueue.h"
 #include "platform/win32/Win32Windows.h"
 
@@ -82,6 +83,7 @@ class Win32Platform final : public Platform {
     GdiFonts fonts_;
     Win32Windows windows_;
     Win32MessageQueue queue_;
+    Win32Clipboard clipboard_;
     HDC measureDc_ = nullptr;
     std::unique_ptr<GdiCanvas> measureCanvas_;
     std::array<std::string, 7> weekdayNames_;
