@@ -13,23 +13,16 @@ constexpr UINT kQueuedMessage = WM_APP + 1;
 
 Win32MessageQueue::Win32MessageQueue(HINSTANCE instance, Win32Windows& windows,
                                      PendingException& pending)
-    : instance_(instance), windows_(windows), pending_(pending) {
-    WNDCLASSEXW queueClass{};
-    queueClass.cbSize = sizeof queueClass;
-    queueClass.lpfnWndProc = QueueProcedure;
-    queueClass.hInstance = instance_;
-    queueClass.lpszClassName = kQueueClass;
-    queueClass_ = RegisterClassExW(&queueClass);
-    if (queueClass_ != 0) {
-        hwnd_ = CreateWindowExW(0, kQueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                instance_, nullptr);
+    : windows_(windows), pending_(pending), queueClass_(instance, kQueueClass, QueueProcedure) {
+    if (queueClass_.Registered()) {
+        hwnd_ = CreateWindowExW(0, queueClass_.Name(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                instance, nullptr);
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 }
 
 Win32MessageQueue::~Win32MessageQueue() {
     if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
-    if (queueClass_ != 0) UnregisterClassW(kQueueClass, instance_);
 }
 
 bool Win32MessageQueue::Peek(Message& message) {

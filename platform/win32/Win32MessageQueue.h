@@ -10,6 +10,7 @@
 
 #include "platform/Message.h"
 #include "platform/win32/PendingException.h"
+#include "platform/win32/Win32WindowClass.h"
 #include "platform/win32/Win32Windows.h"
 
 namespace spanly {
@@ -37,10 +38,9 @@ class Win32MessageQueue {
     static LRESULT CALLBACK QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void DeliverQueued();
 
-    HINSTANCE instance_;
     Win32Windows& windows_;
     PendingException& pending_;
-    ATOM queueClass_ = 0;
+    Win32WindowClass queueClass_;
     HWND hwnd_ = nullptr;
     std::deque<Message> queued_;
     std::optional<MSG> peeked_;  // the system message that Peek handed out last

@@ -18,20 +18,14 @@ WindowId IdFromHwnd(HWND hwnd) {
 }  // namespace
 
 Win32Windows::Win32Windows(HINSTANCE instance, GdiFonts& fonts, PendingException& pending)
-    : instance_(instance), fonts_(fonts), pending_(pending) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance_;
-    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    windowClass.lpszClassName = kWindowClass;
-    windowClass_ = RegisterClassExW(&windowClass);
-}
+    : instance_(instance),
+      fonts_(fonts),
+      pending_(pending),
+      windowClass_(instance, kWindowClass, WindowProcedure, CS_DBLCLKS,
+                   LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))) {}
 
 Win32Windows::~Win32Windows() {
     while (!windows_.empty()) DestroyRecord(*windows_.back());
-    if (windowClass_ != 0) UnregisterClassW(kWindowClass, instance_);
 }
 
 Win32Windows::Record* Win32Windows::Find(WindowId window) const {
@@ -60,7 +54,7 @@ bool Win32Windows::Deliver(const Message& message) {
 }
 
 WindowId Win32Windows::Create(const WindowParams& params, WindowHandler* handler) {
-    if (windowClass_ == 0) return kNoWindow;
+    if (!windowClass_.Registered()) return kNoWindow;
     const Win32WindowStyle style = Win32WindowStyle::Of(params);
     Point position = params.Position;
     Size size = params.ClientSize;
@@ -78,9 +72,9 @@ WindowId Win32Windows::Create(const WindowParams& params, WindowHandler* handler
     record->Handler = handler;
     Record* raw = record.get();
     windows_.push_back(std::move(record));
-    const HWND hwnd = CreateWindowExW(style.ExStyle, kWindowClass, Widen(params.Caption).c_str(),
-                                      style.Style, position.X, position.Y, size.Width, size.Height,
-                                      HwndOf(params.Owner), nullptr, instance_, raw);
+    const HWND hwnd = CreateWindowExW(
+        style.ExStyle, windowClass_.Name(), Widen(params.Caption).c_str(), style.Style, position.X,
+        position.Y, size.Width, size.Height, HwndOf(params.Owner), nullptr, instance_, raw);
     if (hwnd == nullptr) {
         windows_.pop_back();
         pending_.Rethrow();

@@ -21,6 +21,7 @@
 #include "platform/win32/Win32Icon.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32PaintBuffer.h"
+#include "platform/win32/Win32WindowClass.h"
 
 namespace spanly {
 
@@ -87,7 +88,7 @@ class Win32Windows {
     HINSTANCE instance_;
     GdiFonts& fonts_;
     PendingException& pending_;
-    ATOM windowClass_ = 0;
+    Win32WindowClass windowClass_;
     std::vector<std::unique_ptr<Record>> windows_;  // oldest first
     Win32Icon icon_;
     Win32Input input_;
