@@ -1,7 +1,7 @@
 #include "platform/win32/Win32Windows.h"
 
-#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32WindowStyle.h"
@@ -89,6 +89,7 @@ WindowId Win32Windows::Create(const WindowParams& params, WindowHandler* handler
 
 void Win32Windows::DestroyRecord(Record& record) {
     const HWND hwnd = record.Hwnd;
+    record.Paint.reset();
     record.Handler = nullptr;
     ::DestroyWindow(hwnd);
     std::erase_if(windows_, [hwnd](const auto& r) { return r->Hwnd == hwnd; });

@@ -69,7 +69,7 @@ class Win32Windows {
 
   private:
     struct Record {
-        Win32Windows* Windows = nullptr;
+        Win32Windows* Windows = nullptr;  // whose window procedure takes its messages
         WindowId Id = kNoWindow;
         WindowKind Kind = WindowKind::TopLevel;
         HWND Hwnd = nullptr;
@@ -82,7 +82,7 @@ class Win32Windows {
     LRESULT Handle(Record& record, UINT msg, WPARAM wParam, LPARAM lParam);
     Record* Find(WindowId window) const;
     void ApplyIcon(HWND hwnd) const;
-    // Destroys the system's window; its last messages go nowhere.
+    // Ends a paint still open and destroys the system's window; its last messages go nowhere.
     void DestroyRecord(Record& record);
 
     HINSTANCE instance_;
