@@ -1,819 +1,141 @@
 #include "platform/win32/Win32Platform.h"
 
-#include <windowsx.h>
-
-#include <algorithm>
-#include <stdexcept>
-
 #include "platform/common/LocaleText.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32SystemFacts.h"
 
 namespace spanly {
-namespace {
 
-constexpr wchar_t kWindowClass[] = L"SpanlyWindow";
-constexpr wchar_t kQueueClass[] = L"SpanlyQueue";
-// Tells the queue window that PostToQueue put a message in the backend's own queue.
-constexpr UINT kQueuedMessage = WM_APP + 1;
-
-WindowId IdFromHwnd(HWND hwnd) {
-    return static_cast<WindowId>(reinterpret_cast<std::uintptr_t>(hwnd));
-}
-
-RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-
-unsigned KeyModifiers() {
-    unsigned modifiers = kNoModifier;
-    if (GetKeyState(VK_SHIFT) < 0) modifiers |= kShift;
-    if (GetKeyState(VK_CONTROL) < 0) modifiers |= kCtrl;
-    if (GetKeyState(VK_MENU) < 0) modifiers |= kAlt;
-    return modifiers;
-}
-
-DWORD StyleOf(const WindowParams& params) {
-    switch (params.Kind) {
-        case WindowKind::Application:
-            return WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
-        case WindowKind::Popup:
-            return WS_POPUP | WS_CLIPSIBLINGS;
-        case WindowKind::TopLevel:
-            break;
-    }
-    DWORD style = WS_CAPTION | WS_CLIPSIBLINGS;
-    style |= params.Frame == FrameStyle::Dialog ? WS_DLGFRAME : WS_BORDER;
-    if (params.Icons.SystemMenu) style |= WS_SYSMENU;
-    if (params.Icons.Minimize) style |= WS_MINIMIZEBOX;
-    if (params.Icons.Maximize) style |= WS_MAXIMIZEBOX;
-    return style;
-}
-
-DWORD ExStyleOf(const WindowParams& params) {
-    if (params.Kind == WindowKind::Popup) return WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-    if (params.Kind == WindowKind::TopLevel && params.Frame == FrameStyle::Dialog) {
-        return WS_EX_DLGMODALFRAME;
-    }
-    return 0;
-}
-
-// A 32-bit icon with an alpha channel, made from the picture.
-HICON IconFromBitmap(const Bitmap& bitmap) {
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof header;
-    header.bV5Width = bitmap.Width;
-    header.bV5Height = -bitmap.Height;
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    const HDC screen = GetDC(nullptr);
-    const HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header),
-                                            DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr) return nullptr;
-    std::copy(bitmap.Pixels.begin(), bitmap.Pixels.end(), static_cast<std::uint32_t*>(bits));
-    const HBITMAP mask = CreateBitmap(bitmap.Width, bitmap.Height, 1, 1, nullptr);
-    ICONINFO info{TRUE, 0, 0, mask, colour};
-    const HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(colour);
-    return icon;
-}
-
-int SysColorIndex(SysColor color) {
-    switch (color) {
-        case SysColor::BtnFace:
-            return COLOR_BTNFACE;
-        case SysColor::BtnText:
-            return COLOR_BTNTEXT;
-        case SysColor::BtnHighlight:
-            return COLOR_BTNHIGHLIGHT;
-        case SysColor::BtnShadow:
-            return COLOR_BTNSHADOW;
-        case SysColor::DkShadow3D:
-            return COLOR_3DDKSHADOW;
-        case SysColor::Light3D:
-            return COLOR_3DLIGHT;
-        case SysColor::Window:
-            return COLOR_WINDOW;
-        case SysColor::WindowText:
-            return COLOR_WINDOWTEXT;
-        case SysColor::Highlight:
-            return COLOR_HIGHLIGHT;
-        case SysColor::HighlightText:
-            return COLOR_HIGHLIGHTTEXT;
-        case SysColor::GrayText:
-            return COLOR_GRAYTEXT;
-    }
-    return COLOR_BTNFACE;
-}
-
-}  // namespace
-
-Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProcedure;
-    windowClass.hInstance = instance_;
-    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    windowClass.lpszClassName = kWindowClass;
-    windowClass_ = RegisterClassExW(&windowClass);
-
-    WNDCLASSEXW queueClass{};
-    queueClass.cbSize = sizeof queueClass;
-    queueClass.lpfnWndProc = QueueProcedure;
-    queueClass.hInstance = instance_;
-    queueClass.lpszClassName = kQueueClass;
-    queueClass_ = RegisterClassExW(&queueClass);
-    if (queueClass_ != 0) {
-        queueWindow_ = CreateWindowExW(0, kQueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                       instance_, nullptr);
-        SetWindowLongPtrW(queueWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-
-    measureDc_ = CreateCompatibleDC(nullptr);
-    measureCanvas_ = std::make_unique<GdiCanvas>(measureDc_, fonts_, Point{}, Rect{0, 0, 1, 1});
+Win32Platform::Win32Platform(HINSTANCE instance)
+    : windows_(instance, fonts_, pending_),
+      queue_(instance, windows_, pending_),
+      clipboard_(queue_.Hwnd()),
+      measureDc_(CreateCompatibleDC(nullptr)),
+      measureCanvas_(std::make_unique<GdiCanvas>(measureDc_, fonts_, Point{}, Rect{0, 0, 1, 1})) {
     ReloadLocaleSettings();
     Platform::Install(this);
 }
 
 Win32Platform::~Win32Platform() {
     if (Platform::IsInstalled() && &Platform::Current() == this) Platform::Install(nullptr);
-    while (!windows_.empty()) DestroyWindow(windows_.back()->Id);
     measureCanvas_.reset();
     DeleteDC(measureDc_);
-    if (queueWindow_ != nullptr) ::DestroyWindow(queueWindow_);
-    if (ownIcon_) DestroyIcon(icon_);
-    if (windowClass_ != 0) UnregisterClassW(kWindowClass, instance_);
-    if (queueClass_ != 0) UnregisterClassW(kQueueClass, instance_);
-}
-
-// --- Windows ---
-
-Win32Platform::WindowRecord* Win32Platform::Find(WindowId window) const {
-    for (const auto& record : windows_) {
-        if (record->Id == window) return record.get();
-    }
-    return nullptr;
-}
-
-HWND Win32Platform::HwndOf(WindowId window) const {
-    const WindowRecord* record = Find(window);
-    return record == nullptr ? nullptr : record->Hwnd;
-}
-
-WindowId Win32Platform::IdOf(HWND hwnd) const {
-    for (const auto& record : windows_) {
-        if (record->Hwnd == hwnd) return record->Id;
-    }
-    return kNoWindow;
-}
-
-void Win32Platform::RethrowPending() {
-    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 }
 
 WindowId Win32Platform::OpenWindow(const WindowParams& params, WindowHandler* handler) {
-    if (windowClass_ == 0) return kNoWindow;
-    const DWORD style = StyleOf(params);
-    const DWORD exStyle = ExStyleOf(params);
-    int x = params.Position.X;
-    int y = params.Position.Y;
-    int width = params.ClientSize.Width;
-    int height = params.ClientSize.Height;
-    if (params.Kind == WindowKind::Application) {
-        // Never shows an area: it is empty, in the middle of the screen, where it carries the
-        // taskbar button.
-        x = GetSystemMetrics(SM_CXSCREEN) / 2;
-        y = GetSystemMetrics(SM_CYSCREEN) / 2;
-        width = 0;
-        height = 0;
-    } else if (params.Kind == WindowKind::TopLevel) {
-        RECT outer{0, 0, width, height};
-        AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-        width = outer.right - outer.left;
-        height = outer.bottom - outer.top;
-    }
-    auto record = std::make_unique<WindowRecord>();
-    record->Kind = params.Kind;
-    record->Handler = handler;
-    WindowRecord* raw = record.get();
-    windows_.push_back(std::move(record));
-    const HWND hwnd =
-        CreateWindowExW(exStyle, kWindowClass, Widen(params.Caption).c_str(), style, x, y, width,
-                        height, HwndOf(params.Owner), nullptr, instance_, raw);
-    if (hwnd == nullptr) {
-        windows_.pop_back();
-        RethrowPending();
-        return kNoWindow;
-    }
-    raw->Hwnd = hwnd;
-    raw->Id = IdFromHwnd(hwnd);
-    if (params.Kind != WindowKind::Popup && icon_ != nullptr) {
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-    }
-    RethrowPending();
-    return raw->Id;
+    return windows_.Create(params, handler);
 }
 
-void Win32Platform::DestroyWindow(WindowId window) {
-    WindowRecord* record = Find(window);
-    if (record == nullptr) return;
-    const HWND hwnd = record->Hwnd;
-    record->Handler = nullptr;  // the system's last messages go nowhere
-    ::DestroyWindow(hwnd);
-    std::erase_if(windows_, [hwnd](const auto& r) { return r->Hwnd == hwnd; });
-    RethrowPending();
-}
+void Win32Platform::DestroyWindow(WindowId window) { windows_.Destroy(window); }
 
-void Win32Platform::ShowWindow(WindowId window, ShowState state) {
-    WindowRecord* record = Find(window);
-    if (record == nullptr) return;
-    if (record->Kind == WindowKind::Popup) {
-        SetWindowPos(record->Hwnd, HWND_TOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        RethrowPending();
-        return;
-    }
-    int command = SW_SHOWNORMAL;
-    if (state == ShowState::Minimized) command = SW_MINIMIZE;
-    if (state == ShowState::Maximized) command = SW_SHOWMAXIMIZED;
-    if (record->Kind == WindowKind::TopLevel && state != ShowState::Minimized) {
-        // The taskbar button belongs to the application window: it is there while a window of
-        // the program is.
-        const HWND owner = GetWindow(record->Hwnd, GW_OWNER);
-        if (owner != nullptr && IdOf(owner) != kNoWindow && !::IsWindowVisible(owner)) {
-            ::ShowWindow(owner, SW_SHOWNA);
-        }
-    }
-    ::ShowWindow(record->Hwnd, command);
-    RethrowPending();
-}
+void Win32Platform::ShowWindow(WindowId window, ShowState state) { windows_.Show(window, state); }
 
-void Win32Platform::HideWindow(WindowId window) {
-    if (const HWND hwnd = HwndOf(window)) {
-        ::ShowWindow(hwnd, SW_HIDE);
-        RethrowPending();
-    }
-}
+void Win32Platform::HideWindow(WindowId window) { windows_.Hide(window); }
 
-bool Win32Platform::IsWindowVisible(WindowId window) const {
-    const HWND hwnd = HwndOf(window);
-    return hwnd != nullptr && (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-}
+bool Win32Platform::IsWindowVisible(WindowId window) const { return windows_.IsVisible(window); }
 
-ShowState Win32Platform::WindowState(WindowId window) const {
-    const HWND hwnd = HwndOf(window);
-    if (hwnd == nullptr) return ShowState::Normal;
-    if (IsIconic(hwnd)) return ShowState::Minimized;
-    if (IsZoomed(hwnd)) return ShowState::Maximized;
-    return ShowState::Normal;
-}
+ShowState Win32Platform::WindowState(WindowId window) const { return windows_.State(window); }
 
-void Win32Platform::ActivateWindow(WindowId window) {
-    const WindowRecord* record = Find(window);
-    if (record == nullptr || record->Kind == WindowKind::Application) return;
-    // Active and with the keyboard: the program's windows are in the foreground.
-    SetForegroundWindow(record->Hwnd);
-    SetActiveWindow(record->Hwnd);
-    RethrowPending();
-}
+void Win32Platform::ActivateWindow(WindowId window) { windows_.Activate(window); }
 
-WindowId Win32Platform::ActiveWindow() const { return IdOf(GetActiveWindow()); }
+WindowId Win32Platform::ActiveWindow() const { return windows_.Active(); }
 
 void Win32Platform::EnableWindow(WindowId window, bool enabled) {
-    if (const HWND hwnd = HwndOf(window)) {
-        ::EnableWindow(hwnd, enabled ? TRUE : FALSE);
-        RethrowPending();
-    }
+    windows_.Enable(window, enabled);
 }
 
-bool Win32Platform::IsWindowEnabled(WindowId window) const {
-    const HWND hwnd = HwndOf(window);
-    return hwnd != nullptr && ::IsWindowEnabled(hwnd);
-}
+bool Win32Platform::IsWindowEnabled(WindowId window) const { return windows_.IsEnabled(window); }
 
-std::vector<WindowId> Win32Platform::TopLevelWindows() const {
-    std::vector<WindowId> windows;
-    for (const auto& record : windows_) {
-        if (record->Kind != WindowKind::Application) windows.push_back(record->Id);
-    }
-    return windows;
-}
+std::vector<WindowId> Win32Platform::TopLevelWindows() const { return windows_.TopLevel(); }
 
 void Win32Platform::SetWindowCaption(WindowId window, std::string_view text) {
-    if (const HWND hwnd = HwndOf(window)) SetWindowTextW(hwnd, Widen(text).c_str());
+    windows_.SetText(window, text);
 }
 
-std::string Win32Platform::WindowText(WindowId window) const {
-    const HWND hwnd = HwndOf(window);
-    if (hwnd == nullptr) return {};
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
-}
+std::string Win32Platform::WindowText(WindowId window) const { return windows_.Text(window); }
 
-void Win32Platform::SetApplicationIcon(WindowId, const Bitmap* icon) {
-    const HICON previous = icon_;
-    const bool ownedPrevious = ownIcon_;
-    icon_ = icon != nullptr ? IconFromBitmap(*icon) : nullptr;
-    ownIcon_ = icon_ != nullptr;
-    if (icon_ == nullptr) icon_ = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-    for (const auto& record : windows_) {
-        if (record->Kind == WindowKind::Popup) continue;
-        SendMessageW(record->Hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-        SendMessageW(record->Hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-    }
-    if (ownedPrevious) DestroyIcon(previous);
-    RethrowPending();
-}
+void Win32Platform::SetApplicationIcon(WindowId, const Bitmap* icon) { windows_.SetIcon(icon); }
 
 Point Win32Platform::ClientToScreen(WindowId window, Point client) const {
-    POINT point{client.X, client.Y};
-    if (const HWND hwnd = HwndOf(window)) ::ClientToScreen(hwnd, &point);
-    return {static_cast<int>(point.x), static_cast<int>(point.y)};
+    return windows_.ClientToScreen(window, client);
 }
 
-Size Win32Platform::ClientSize(WindowId window) const {
-    RECT client{};
-    if (const HWND hwnd = HwndOf(window)) GetClientRect(hwnd, &client);
-    return {static_cast<int>(client.right), static_cast<int>(client.bottom)};
-}
+Size Win32Platform::ClientSize(WindowId window) const { return windows_.ClientSize(window); }
 
 void Win32Platform::SetClientSize(WindowId window, Size size) {
-    const WindowRecord* record = Find(window);
-    if (record == nullptr || record->Kind == WindowKind::Application) return;
-    RECT outer{0, 0, size.Width, size.Height};
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(record->Hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(record->Hwnd, GWL_EXSTYLE)));
-    SetWindowPos(record->Hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RethrowPending();
+    windows_.SetClientSize(window, size);
 }
 
 void Win32Platform::InvalidateRect(WindowId window, const Rect& area) {
-    if (area.IsEmpty()) return;
-    if (const HWND hwnd = HwndOf(window)) {
-        const RECT rect = ToRect(area);
-        ::InvalidateRect(hwnd, &rect, FALSE);
-    }
+    windows_.Invalidate(window, area);
 }
 
 Canvas& Win32Platform::BeginPaint(WindowId window, const Rect& area) {
-    WindowRecord* record = Find(window);
-    if (record == nullptr) throw std::invalid_argument("BeginPaint on no window");
-    if (record->Paint) throw std::logic_error("BeginPaint while the window is painting");
-    Painting& paint = record->Paint.emplace();
-    // Inside the system's paint message, BeginPaint validates the window; elsewhere the pending
-    // area is validated here, as the toolkit paints the whole of it now.
-    paint.FromPaintMessage = record->InPaintMessage;
-    if (paint.FromPaintMessage) {
-        paint.WindowDc = ::BeginPaint(record->Hwnd, &paint.PaintStruct);
-    } else {
-        ValidateRect(record->Hwnd, nullptr);
-        paint.WindowDc = GetDC(record->Hwnd);
-    }
-    const Size client = ClientSize(window);
-    paint.Area = area.Intersect({0, 0, client.Width, client.Height});
-    // Drawn into a bitmap first and copied to the window at EndPaint, so nothing flickers.
-    const int width = std::max(paint.Area.Width(), 1);
-    const int height = std::max(paint.Area.Height(), 1);
-    paint.BufferDc = CreateCompatibleDC(paint.WindowDc);
-    paint.Buffer = CreateCompatibleBitmap(paint.WindowDc, width, height);
-    paint.OldBuffer = SelectObject(paint.BufferDc, paint.Buffer);
-    BitBlt(paint.BufferDc, 0, 0, width, height, paint.WindowDc, paint.Area.Left, paint.Area.Top,
-           SRCCOPY);
-    paint.Canvas = std::make_unique<GdiCanvas>(paint.BufferDc, fonts_,
-                                               Point{-paint.Area.Left, -paint.Area.Top},
-                                               Rect{0, 0, paint.Area.Width(), paint.Area.Height()});
-    return *paint.Canvas;
+    return windows_.BeginPaint(window, area);
 }
 
-void Win32Platform::EndPaint(WindowId window) {
-    WindowRecord* record = Find(window);
-    if (record == nullptr || !record->Paint) return;
-    Painting& paint = *record->Paint;
-    paint.Canvas.reset();
-    if (!paint.Area.IsEmpty()) {
-        BitBlt(paint.WindowDc, paint.Area.Left, paint.Area.Top, paint.Area.Width(),
-               paint.Area.Height(), paint.BufferDc, 0, 0, SRCCOPY);
-    }
-    SelectObject(paint.BufferDc, paint.OldBuffer);
-    DeleteObject(paint.Buffer);
-    DeleteDC(paint.BufferDc);
-    if (paint.FromPaintMessage) {
-        ::EndPaint(record->Hwnd, &paint.PaintStruct);
-    } else {
-        ReleaseDC(record->Hwnd, paint.WindowDc);
-    }
-    record->Paint.reset();
-}
+void Win32Platform::EndPaint(WindowId window) { windows_.EndPaint(window); }
 
-// --- The queue ---
-
-bool Win32Platform::PeekNextMessage(Message& message) {
-    MSG msg;
-    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-    message = {};
-    message.Time = static_cast<std::uint32_t>(msg.time);
-    peeked_.reset();
-    if (msg.message == WM_QUIT) {
-        message.Kind = MessageKind::Quit;
-        message.Code = static_cast<int>(msg.wParam);
-    } else if (msg.hwnd == queueWindow_ && msg.message == kQueuedMessage && !queued_.empty()) {
-        message = queued_.front();
-        queued_.pop_front();
-    } else {
-        // Handed to the window procedure by DispatchToWindow; the kind tells the loop only
-        // what the toolkit's handler will see.
-        peeked_ = msg;
-        message.Window = IdOf(msg.hwnd);
-        switch (msg.message) {
-            case WM_PAINT:
-                message.Kind = MessageKind::Paint;
-                break;
-            case WM_TIMER:
-                message.Kind = MessageKind::Timer;
-                message.TimerId = static_cast<std::uint32_t>(msg.wParam);
-                break;
-            default:
-                message.Kind = MessageKind::None;
-                break;
-        }
-    }
-    return true;
-}
+bool Win32Platform::PeekNextMessage(Message& message) { return queue_.Peek(message); }
 
 void Win32Platform::WaitMessage() { ::WaitMessage(); }
 
-void Win32Platform::PostToQueue(const Message& message) {
-    if (message.Kind == MessageKind::Quit) {
-        PostQuitMessage(message.Code);
-        return;
-    }
-    queued_.push_back(message);
-    PostMessageW(queueWindow_, kQueuedMessage, 0, 0);
-}
-
-void Win32Platform::Queue(WindowId window, MessageKind kind) {
-    PostToQueue(Message::For(window, kind));
-}
+void Win32Platform::PostToQueue(const Message& message) { queue_.Post(message); }
 
 void Win32Platform::PostQuitMessage(int code) { ::PostQuitMessage(code); }
 
-bool Win32Platform::Deliver(const Message& message) {
-    const WindowRecord* record = Find(message.Window);
-    if (record == nullptr || record->Handler == nullptr) return false;
-    return record->Handler->HandleMessage(message);
-}
-
-bool Win32Platform::DispatchToWindow(const Message& message) {
-    if (peeked_ && IdOf(peeked_->hwnd) == message.Window &&
-        static_cast<std::uint32_t>(peeked_->time) == message.Time) {
-        // A message of the system: its window procedure gives the answers the system asks for.
-        const MSG msg = *std::exchange(peeked_, std::nullopt);
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-        RethrowPending();
-        return true;
-    }
-    return Deliver(message);
-}
-
-void Win32Platform::DeliverQueued() {
-    if (queued_.empty()) return;
-    const Message message = queued_.front();
-    queued_.pop_front();
-    Deliver(message);
-}
-
-LRESULT CALLBACK Win32Platform::QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    // A modal loop of the system (a message box) dispatches the queue's messages here.
-    auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr || msg != kQueuedMessage) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    try {
-        self->DeliverQueued();
-    } catch (...) {
-        if (!self->pending_) self->pending_ = std::current_exception();
-    }
-    return 0;
-}
-
-LRESULT CALLBACK Win32Platform::WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* record = reinterpret_cast<WindowRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (record == nullptr || !Platform::IsInstalled()) {
-        return DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
-    auto& self = static_cast<Win32Platform&>(Platform::Current());
-    if (record->Hwnd == nullptr) {
-        record->Hwnd = hwnd;
-        record->Id = IdFromHwnd(hwnd);
-    }
-    try {
-        return self.Handle(*record, msg, wParam, lParam);
-    } catch (...) {
-        // An exception cannot pass through the system: it is thrown again once the call that
-        // sent this message returns.
-        if (!self.pending_) self.pending_ = std::current_exception();
-        return 0;
-    }
-}
-
-LRESULT Win32Platform::Handle(WindowRecord& record, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const HWND hwnd = record.Hwnd;
-    Message message = Message::For(record.Id, MessageKind::None);
-    message.Time = static_cast<std::uint32_t>(GetMessageTime());
-    const auto mouse = [&](MessageKind kind, MouseButton button, int clicks) {
-        message.Kind = kind;
-        message.Button = button;
-        message.Clicks = clicks;
-        message.Pos = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        message.Modifiers = KeyModifiers();
-        Deliver(message);
-        return LRESULT{0};
-    };
-    switch (msg) {
-        case WM_LBUTTONDOWN:
-            return mouse(MessageKind::MouseDown, MouseButton::Left, 1);
-        case WM_LBUTTONDBLCLK:
-            return mouse(MessageKind::MouseDown, MouseButton::Left, 2);
-        case WM_RBUTTONDOWN:
-            return mouse(MessageKind::MouseDown, MouseButton::Right, 1);
-        case WM_RBUTTONDBLCLK:
-            return mouse(MessageKind::MouseDown, MouseButton::Right, 2);
-        case WM_MBUTTONDOWN:
-            return mouse(MessageKind::MouseDown, MouseButton::Middle, 1);
-        case WM_MBUTTONDBLCLK:
-            return mouse(MessageKind::MouseDown, MouseButton::Middle, 2);
-        case WM_LBUTTONUP:
-            return mouse(MessageKind::MouseUp, MouseButton::Left, 1);
-        case WM_RBUTTONUP:
-            return mouse(MessageKind::MouseUp, MouseButton::Right, 1);
-        case WM_MBUTTONUP:
-            return mouse(MessageKind::MouseUp, MouseButton::Middle, 1);
-        case WM_MOUSEMOVE:
-            return mouse(MessageKind::MouseMove, MouseButton::None, 1);
-        case WM_MOUSEWHEEL: {
-            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ScreenToClient(hwnd, &point);
-            message.Kind = MessageKind::MouseWheel;
-            message.WheelDelta = GET_WHEEL_DELTA_WPARAM(wParam);
-            message.Pos = {static_cast<int>(point.x), static_cast<int>(point.y)};
-            message.Modifiers = KeyModifiers();
-            Deliver(message);
-            return 0;
-        }
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-        case WM_KEYUP:
-        case WM_SYSKEYUP:
-            message.Kind = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN ? MessageKind::KeyDown
-                                                                     : MessageKind::KeyUp;
-            message.KeyCode = static_cast<Key>(wParam);
-            message.Modifiers = KeyModifiers();
-            Deliver(message);
-            // The system's own keys (Alt+F4, Alt+Space) still work.
-            if (msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) break;
-            return 0;
-        case WM_CHAR: {
-            const auto unit = static_cast<std::uint16_t>(wParam);
-            if (unit >= 0xD800 && unit < 0xDC00) {
-                highSurrogate_ = unit;
-                return 0;
-            }
-            char32_t code = unit;
-            if (unit >= 0xDC00 && unit < 0xE000 && highSurrogate_ != 0) {
-                code = 0x10000 + ((char32_t{highSurrogate_} - 0xD800) << 10) + (unit - 0xDC00);
-            }
-            highSurrogate_ = 0;
-            message.Kind = MessageKind::Char;
-            message.Char = code;
-            message.Modifiers = KeyModifiers();
-            Deliver(message);
-            return 0;
-        }
-        case WM_PAINT: {
-            RECT update{};
-            GetUpdateRect(hwnd, &update, FALSE);
-            message.Kind = MessageKind::Paint;
-            message.Area = {update.left, update.top, update.right, update.bottom};
-            record.InPaintMessage = true;
-            struct Done {
-                WindowRecord& record;
-                ~Done() { record.InPaintMessage = false; }
-            } done{record};
-            Deliver(message);
-            ValidateRect(hwnd, nullptr);  // a window that drew nothing asks for no more paints
-            return 0;
-        }
-        case WM_ERASEBKGND:
-            return 1;  // the paint draws the whole area, background included
-        case WM_TIMER:
-            message.Kind = MessageKind::Timer;
-            message.TimerId = static_cast<std::uint32_t>(wParam);
-            Deliver(message);
-            return 0;
-        case WM_CLOSE:
-            message.Kind = MessageKind::Close;
-            Deliver(message);
-            return 0;
-        case WM_ACTIVATE:
-            if (record.Kind == WindowKind::TopLevel) {
-                Queue(record.Id, LOWORD(wParam) == WA_INACTIVE ? MessageKind::Deactivate
-                                                               : MessageKind::Activate);
-            }
-            break;
-        case WM_MOUSEACTIVATE:
-            if (record.Kind == WindowKind::Popup) return MA_NOACTIVATE;
-            break;
-        case WM_CANCELMODE:
-            Queue(record.Id, MessageKind::CancelMode);
-            break;
-        case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) != hwnd) Queue(record.Id, MessageKind::CaptureLost);
-            return 0;
-        case WM_SYSCOMMAND:
-            switch (wParam & 0xFFF0) {
-                case SC_MINIMIZE:
-                    if (record.Kind == WindowKind::TopLevel) {
-                        message.Kind = MessageKind::Minimize;
-                        Deliver(message);
-                        return 0;
-                    }
-                    break;
-                case SC_RESTORE:
-                    if (record.Kind == WindowKind::Application) {
-                        message.Kind = MessageKind::Restore;
-                        Deliver(message);
-                        return 0;
-                    }
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case WM_SETTINGCHANGE:
-            if (record.Kind == WindowKind::Application) {
-                message.Kind = MessageKind::SettingsChanged;
-                Deliver(message);
-            }
-            return 0;
-        case WM_QUERYENDSESSION:
-            if (record.Kind != WindowKind::Application) return TRUE;
-            message.Kind = MessageKind::QueryEndSession;
-            return Deliver(message) ? TRUE : FALSE;
-        case WM_ENDSESSION:
-            if (record.Kind == WindowKind::Application && wParam != FALSE) {
-                message.Kind = MessageKind::EndSession;
-                Deliver(message);
-            }
-            return 0;
-        default:
-            break;
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-// --- Timers, capture, beep, clipboard ---
+bool Win32Platform::DispatchToWindow(const Message& message) { return queue_.Dispatch(message); }
 
 bool Win32Platform::SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) {
-    const HWND hwnd = HwndOf(window);
+    const HWND hwnd = windows_.HwndOf(window);
     return hwnd != nullptr && ::SetTimer(hwnd, id, milliseconds, nullptr) != 0;
 }
 
 void Win32Platform::KillTimer(WindowId window, std::uint32_t id) {
-    if (const HWND hwnd = HwndOf(window)) ::KillTimer(hwnd, id);
+    if (const HWND hwnd = windows_.HwndOf(window)) ::KillTimer(hwnd, id);
 }
 
-void Win32Platform::SetCapture(WindowId window) {
-    if (const HWND hwnd = HwndOf(window)) {
-        ::SetCapture(hwnd);
-        RethrowPending();
-    }
-}
+void Win32Platform::SetCapture(WindowId window) { windows_.SetCapture(window); }
 
-void Win32Platform::ReleaseCapture() {
-    ::ReleaseCapture();
-    RethrowPending();
-}
+void Win32Platform::ReleaseCapture() { windows_.ReleaseCapture(); }
 
-WindowId Win32Platform::Capture() const { return IdOf(GetCapture()); }
+WindowId Win32Platform::Capture() const { return windows_.Capture(); }
 
 void Win32Platform::Beep() { MessageBeep(0); }
 
-void Win32Platform::SetClipboardText(std::string_view utf8) {
-    const std::wstring text = Widen(utf8);
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) return;
-    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
-    GlobalUnlock(memory);
-    if (!OpenClipboard(queueWindow_)) {
-        GlobalFree(memory);
-        return;
-    }
-    EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
-    CloseClipboard();
-}
+void Win32Platform::SetClipboardText(std::string_view utf8) { clipboard_.SetText(utf8); }
 
-std::string Win32Platform::ClipboardText() {
-    if (!OpenClipboard(queueWindow_)) return {};
-    std::string text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = Narrow(wide);
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-// --- Message boxes ---
+std::string Win32Platform::ClipboardText() { return clipboard_.Text(); }
 
 void Win32Platform::ShowMessageBox(WindowId owner, std::string_view caption,
                                    std::string_view text) {
     UINT style = MB_OK | MB_ICONERROR;
     if (owner == kNoWindow) style |= MB_TASKMODAL;
-    MessageBoxW(HwndOf(owner), Widen(text).c_str(), Widen(caption).c_str(), style);
-    RethrowPending();
+    MessageBoxW(windows_.HwndOf(owner), Widen(text).c_str(), Widen(caption).c_str(), style);
+    pending_.Rethrow();
 }
-
-// --- Drawing facts ---
 
 Canvas& Win32Platform::MeasuringCanvas() { return *measureCanvas_; }
 
-Color Win32Platform::SystemColor(SysColor color) const {
-    const COLORREF c = GetSysColor(SysColorIndex(color));
-    return {GetRValue(c), GetGValue(c), GetBValue(c)};
-}
+Color Win32Platform::SystemColor(SysColor color) const { return SystemColorOf(color); }
 
 int Win32Platform::SystemFontHeight() const { return measureCanvas_->Metrics(Font{}).Height; }
 
 int Win32Platform::BorderHeight() const { return GetSystemMetrics(SM_CYBORDER); }
 
-// --- Facts of the process ---
+std::string Win32Platform::ProgramFileName() const { return ModuleFilePath(); }
 
-std::string Win32Platform::ProgramFileName() const {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return Narrow(path);
-        }
-        path.resize(path.size() * 2);
-    }
-}
+int Win32Platform::StartupShowState() const { return StartupShowCommand(); }
 
-int Win32Platform::StartupShowState() const {
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : kStartupDefault;
-}
+int Win32Platform::PixelsPerInch() const { return ScreenPixelsPerInch(); }
 
-int Win32Platform::PixelsPerInch() const {
-    const HDC screen = GetDC(nullptr);
-    const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return ppi;
-}
+Size Win32Platform::ScreenSize() const { return ScreenExtent(); }
 
-Size Win32Platform::ScreenSize() const {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-YearMonthDay Win32Platform::LocalDate() const {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay};
-}
+YearMonthDay Win32Platform::LocalDate() const { return LocalToday(); }
 
 std::array<std::string, 7> Win32Platform::ShortWeekdayNames() const { return weekdayNames_; }
 
-void Win32Platform::ReloadLocaleSettings() {
-    // The system numbers the days from Monday; the names here start on Sunday.
-    for (int day = 0; day < 7; ++day) {
-        const LCTYPE item = LOCALE_SABBREVDAYNAME1 + static_cast<LCTYPE>((day + 6) % 7);
-        wchar_t name[80];
-        const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, name, 80);
-        weekdayNames_[static_cast<std::size_t>(day)] =
-            length > 1 ? Narrow({name, static_cast<std::size_t>(length - 1)}) : std::string();
-    }
-}
+void Win32Platform::ReloadLocaleSettings() { weekdayNames_ = LocaleShortWeekdayNames(); }
 
 std::string Win32Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 

@@ -1,32 +1,29 @@
 // The Windows desktop backend: real windows of the W API, the thread's message queue, system
 // timers, capture, the clipboard as UTF-16 text, MessageBoxW boxes, a GDI canvas drawn double
-// buffered, and the facts of the process from the system.
+// buffered, and the facts of the process from the system. Its parts are in the classes it
+// holds; it hands each call of the seam to one of them.
 //
 // A window procedure never lets a C++ exception unwind through the system: it keeps the first
 // one and the backend rethrows it once the system call that sent the message has returned.
-//
-// Windows sends activation, deactivation, capture-changed and cancel-mode messages inside the
-// calls that cause them (ShowWindow, SetCapture, ReleaseCapture, DestroyWindow); the backend
-// queues them instead, so the toolkit sees them in the order of the queue, as on every backend.
 #pragma once
 
 #include <windows.h>
 
-#include <deque>
-#include <exception>
 #include <memory>
-#include <optional>
-#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/GdiFonts.h"
+#include "platform/win32/PendingException.h"
+#include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32MessageQueue.h"
+#include "platform/win32/Win32Windows.h"
 
 namespace spanly {
 
 class Win32Platform final : public Platform {
   public:
-    // Registers the window class (OpenWindow gives no window when that failed) and installs
+    // Registers the window classes (OpenWindow gives no window when that failed) and installs
     // itself as the process's platform.
     explicit Win32Platform(HINSTANCE instance);
     ~Win32Platform() override;
@@ -81,49 +78,11 @@ class Win32Platform final : public Platform {
     std::string LowerCase(std::string_view utf8) const override;
 
   private:
-    struct Painting {
-        HDC WindowDc = nullptr;
-        HDC BufferDc = nullptr;
-        HBITMAP Buffer = nullptr;
-        HGDIOBJ OldBuffer = nullptr;
-        Rect Area;
-        bool FromPaintMessage = false;
-        PAINTSTRUCT PaintStruct{};
-        std::unique_ptr<GdiCanvas> Canvas;
-    };
-
-    struct WindowRecord {
-        WindowId Id = kNoWindow;
-        WindowKind Kind = WindowKind::TopLevel;
-        HWND Hwnd = nullptr;
-        WindowHandler* Handler = nullptr;
-        bool InPaintMessage = false;  // a Paint message from the system is being handled
-        std::optional<Painting> Paint;
-    };
-
-    static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(WindowRecord& record, UINT msg, WPARAM wParam, LPARAM lParam);
-    bool Deliver(const Message& message);
-    void Queue(WindowId window, MessageKind kind);
-    void DeliverQueued();
-    void RethrowPending();
-    WindowRecord* Find(WindowId window) const;
-    HWND HwndOf(WindowId window) const;
-    WindowId IdOf(HWND hwnd) const;
-
-    HINSTANCE instance_;
-    ATOM windowClass_ = 0;
-    ATOM queueClass_ = 0;
-    HWND queueWindow_ = nullptr;  // a message-only window that carries PostToQueue's messages
-    std::vector<std::unique_ptr<WindowRecord>> windows_;  // oldest first
-    std::deque<Message> queued_;
-    std::optional<MSG> peeked_;  // the system message that PeekNextMessage handed out last
-    std::exception_ptr pending_;
-    HICON icon_ = nullptr;
-    bool ownIcon_ = false;
-    std::uint16_t highSurrogate_ = 0;
+    PendingException pending_;
     GdiFonts fonts_;
+    Win32Windows windows_;
+    Win32MessageQueue queue_;
+    Win32Clipboard clipboard_;
     HDC measureDc_ = nullptr;
     std::unique_ptr<GdiCanvas> measureCanvas_;
     std::array<std::string, 7> weekdayNames_;

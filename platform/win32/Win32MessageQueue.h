@@ -1,0 +1,49 @@
+// The thread's message queue: the system's messages, and beside them the program's own posted
+// messages, which a message-only window carries through the system's queue so that both
+// arrive in the order they were posted.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <optional>
+
+#include "platform/Message.h"
+#include "platform/win32/PendingException.h"
+#include "platform/win32/Win32WindowClass.h"
+#include "platform/win32/Win32Windows.h"
+
+namespace spanly {
+
+class Win32MessageQueue {
+  public:
+    // Makes the message-only window; `windows` name the system's messages and receive the
+    // program's.
+    Win32MessageQueue(HINSTANCE instance, Win32Windows& windows, PendingException& pending);
+    ~Win32MessageQueue();
+    Win32MessageQueue(const Win32MessageQueue&) = delete;
+    Win32MessageQueue& operator=(const Win32MessageQueue&) = delete;
+
+    // Takes the next message without waiting. A message of the system is handed to its window
+    // procedure by Dispatch; its kind tells the loop only what the toolkit's handler will see.
+    bool Peek(Message& message);
+    // Posts one of the program's messages; a Quit message ends the loop the system's way.
+    void Post(const Message& message);
+    bool Dispatch(const Message& message);
+
+    // The message-only window, which also opens the clipboard.
+    HWND Hwnd() const { return hwnd_; }
+
+  private:
+    static LRESULT CALLBACK QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void DeliverQueued();
+
+    Win32Windows& windows_;
+    PendingException& pending_;
+    Win32WindowClass queueClass_;
+    HWND hwnd_ = nullptr;
+    std::deque<Message> queued_;
+    std::optional<MSG> peeked_;  // the system message that Peek handed out last
+};
+
+}  // namespace spanly

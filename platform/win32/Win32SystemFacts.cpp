@@ -1,0 +1,94 @@
+#include "platform/win32/Win32SystemFacts.h"
+
+#include <windows.h>
+
+#include "platform/Platform.h"
+#include "platform/win32/WideText.h"
+
+namespace spanly {
+namespace {
+
+int SysColorIndex(SysColor color) {
+    switch (color) {
+        case SysColor::BtnFace:
+            return COLOR_BTNFACE;
+        case SysColor::BtnText:
+            return COLOR_BTNTEXT;
+        case SysColor::BtnHighlight:
+            return COLOR_BTNHIGHLIGHT;
+        case SysColor::BtnShadow:
+            return COLOR_BTNSHADOW;
+        case SysColor::DkShadow3D:
+            return COLOR_3DDKSHADOW;
+        case SysColor::Light3D:
+            return COLOR_3DLIGHT;
+        case SysColor::Window:
+            return COLOR_WINDOW;
+        case SysColor::WindowText:
+            return COLOR_WINDOWTEXT;
+        case SysColor::Highlight:
+            return COLOR_HIGHLIGHT;
+        case SysColor::HighlightText:
+            return COLOR_HIGHLIGHTTEXT;
+        case SysColor::GrayText:
+            return COLOR_GRAYTEXT;
+    }
+    return COLOR_BTNFACE;
+}
+
+}  // namespace
+
+Color SystemColorOf(SysColor color) {
+    const COLORREF c = GetSysColor(SysColorIndex(color));
+    return {GetRValue(c), GetGValue(c), GetBValue(c)};
+}
+
+std::string ModuleFilePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return Narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+int StartupShowCommand() {
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : kStartupDefault;
+}
+
+int ScreenPixelsPerInch() {
+    const HDC screen = GetDC(nullptr);
+    const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return ppi;
+}
+
+Size ScreenExtent() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+YearMonthDay LocalToday() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay};
+}
+
+std::array<std::string, 7> LocaleShortWeekdayNames() {
+    // The system numbers the days from Monday.
+    std::array<std::string, 7> names;
+    for (int day = 0; day < 7; ++day) {
+        const LCTYPE item = LOCALE_SABBREVDAYNAME1 + static_cast<LCTYPE>((day + 6) % 7);
+        wchar_t name[80];
+        const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, name, 80);
+        names[static_cast<std::size_t>(day)] =
+            length > 1 ? Narrow({name, static_cast<std::size_t>(length - 1)}) : std::string();
+    }
+    return names;
+}
+
+}  // namespace spanly
