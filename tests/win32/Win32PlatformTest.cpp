@@ -84,6 +84,18 @@ TEST_F(Win32PlatformTest, TextsPassTheWideInterfacesUnchanged) {
     EXPECT_EQ(platform.LowerCase("ДНЕЙ Weeks"), "дней weeks");
 }
 
+// Under any user locale (the test runs under a Russian and an English one): the window's font is
+// the designed raster face with its Cyrillic letters, whose widths the layout stores. The
+// system's Western face would measure the Russian captions as boxes, a stand-in as wider text
+// on a shorter line.
+TEST_F(Win32PlatformTest, WindowFontMeasuresTheRussianCaptionsAsDesigned) {
+    Canvas& canvas = platform.MeasuringCanvas();
+    const Font font;
+    EXPECT_EQ(canvas.TextExtent("0", font), (Size{6, 13}));
+    EXPECT_EQ(canvas.TextExtent("Дней между двумя датами", font).Width, 137);
+    EXPECT_EQ(canvas.TextExtent("Недель", font).Width, 38);
+}
+
 TEST_F(Win32PlatformTest, QueuedMessagesArriveInOrderBeforeTheQuitMessage) {
     const WindowId window = OpenMainWindow();
     Message first = Message::For(window, MessageKind::Close);
