@@ -1,6 +1,8 @@
 #include "platform/win32/GdiFonts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 #include "platform/win32/WideText.h"
@@ -16,17 +18,56 @@ HFONT CreateCyrillic(const std::wstring& face, const Font& font, int width) {
                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
-// Where the system's code page is not the Cyrillic one, adds the Cyrillic raster file of "MS Sans
-// Serif" from the system's font folder for this process, at the first call. It must be there
-// before the face is first asked for, as the system may keep the face it chose for that.
-void AddCyrillicWindowFace() {
-    [[maybe_unused]] static const bool added = [] {
+// Whether the system has the window's face with Cyrillic letters, asked without making a font.
+bool HasCyrillicWindowFace(HDC dc) {
+    LOGFONTW query{};
+    query.lfCharSet = RUSSIAN_CHARSET;
+    wcsncpy(query.lfFaceName, L"MS Sans Serif", LF_FACESIZE - 1);
+    bool found = false;
+    EnumFontFamiliesExW(
+        dc, &query,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
+            *reinterpret_cast<bool*>(flag) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+// Where the system lacks it (a code page without Cyrillic letters), adds the Cyrillic raster file
+// of "MS Sans Serif" from the system's font folder for this process, at the first call. It must be
+// there before the face is first asked for: the system keeps the face it chose for a request.
+void AddCyrillicWindowFace(HDC dc) {
+    [[maybe_unused]] static const bool added = [dc] {
         wchar_t folder[MAX_PATH];
         const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
-        if (GetACP() == 1251 || length == 0 || length >= MAX_PATH) return false;
+        if (HasCyrillicWindowFace(dc) || length == 0 || length >= MAX_PATH) return false;
         const std::wstring file = std::wstring(folder, length) + L"\\Fonts\\sserifer.fon";
         return AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr) > 0;
     }();
+}
+
+// The character sets whose faces may have what the window's face lacks: the user's locale's
+// first, then those of the scripts the locales' weekday names are written in.
+std::vector<BYTE> FallbackCharsets() {
+    std::vector<BYTE> charsets;
+    DWORD codePage = 0;
+    CHARSETINFO info{};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&codePage), sizeof(codePage) / sizeof(wchar_t)) &&
+        TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<std::uintptr_t>(codePage)), &info,
+                             TCI_SRCCODEPAGE)) {
+        charsets.push_back(static_cast<BYTE>(info.ciCharset));
+    }
+    static constexpr BYTE kScripts[] = {ARABIC_CHARSET, HEBREW_CHARSET,      GREEK_CHARSET,
+                                        THAI_CHARSET,   SHIFTJIS_CHARSET,    HANGUL_CHARSET,
+                                        GB2312_CHARSET, CHINESEBIG5_CHARSET, DEFAULT_CHARSET};
+    for (const BYTE charset : kScripts) {
+        if (std::find(charsets.begin(), charsets.end(), charset) == charsets.end()) {
+            charsets.push_back(charset);
+        }
+    }
+    return charsets;
 }
 
 }  // namespace
@@ -43,6 +84,9 @@ GdiFonts::GdiFonts(std::vector<WindowFontFamily> windowFontFamilies)
 
 GdiFonts::~GdiFonts() {
     for (const auto& [font, handle] : fonts_) DeleteObject(handle);
+    for (const auto& [font, fallbacks] : fallbacks_) {
+        for (const HFONT fallback : fallbacks) DeleteObject(fallback);
+    }
     DeleteDC(probe_);
 }
 
@@ -59,7 +103,7 @@ bool GdiFonts::IsCyrillicFace(HFONT handle, const std::wstring& face, TEXTMETRIC
 HFONT GdiFonts::Create(const WindowFontFamily& family, const Font& font) {
     const std::wstring face = Widen(family.Family);
     TEXTMETRICW metrics{};
-    if (family.Family == kWindowFace) AddCyrillicWindowFace();
+    if (family.Family == kWindowFace) AddCyrillicWindowFace(probe_);
     HFONT handle = CreateCyrillic(face, font, 0);
     if (!IsCyrillicFace(handle, face, metrics)) {
         DeleteObject(handle);
@@ -87,6 +131,34 @@ HFONT GdiFonts::Get(const Font& font) {
     if (handle == nullptr) handle = CreateCyrillic(Widen(font.Name), font, 0);
     fonts_.emplace_back(font, handle);
     return handle;
+}
+
+bool GdiFonts::HasGlyph(HFONT handle, wchar_t c) {
+    const HGDIOBJ old = SelectObject(probe_, handle);
+    WORD index = 0xFFFF;
+    GetGlyphIndicesW(probe_, &c, 1, &index, GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(probe_, old);
+    return index != 0xFFFF;
+}
+
+HFONT GdiFonts::Fallback(HFONT font, wchar_t c) {
+    const auto key = std::make_pair(font, c);
+    if (auto found = fallbackFor_.find(key); found != fallbackFor_.end()) return found->second;
+    auto [known, first] = fallbacks_.try_emplace(font);
+    if (first) {
+        LOGFONTW asked{};
+        GetObjectW(font, sizeof(asked), &asked);
+        asked.lfWidth = 0;
+        asked.lfFaceName[0] = L'\0';  // the system's face for the character set
+        for (const BYTE charset : FallbackCharsets()) {
+            asked.lfCharSet = charset;
+            known->second.push_back(CreateFontIndirectW(&asked));
+        }
+    }
+    for (const HFONT fallback : known->second) {
+        if (HasGlyph(fallback, c)) return fallbackFor_[key] = fallback;
+    }
+    return fallbackFor_[key] = nullptr;
 }
 
 }  // namespace spanly

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,14 +42,25 @@ class GdiFonts {
     // has Cyrillic letters, else the window's families stand in for it.
     HFONT Get(const Font& font);
 
+    // A font of the font's height and weight whose face has the character, for one the font's
+    // own face lacks: the face the system gives for the user's locale's character set (the
+    // weekday names are in its script), else for another script's; null when none has it.
+    // Searched at the first need and kept.
+    HFONT Fallback(HFONT font, wchar_t c);
+
   private:
     // The font in the family when the system has that face with Cyrillic letters, else null.
     HFONT Create(const WindowFontFamily& family, const Font& font);
     bool IsCyrillicFace(HFONT handle, const std::wstring& face, TEXTMETRICW& metrics);
 
+    bool HasGlyph(HFONT handle, wchar_t c);
+
     std::vector<WindowFontFamily> windowFontFamilies_;
     HDC probe_;  // where a font is selected to see which face the system gave
     std::vector<std::pair<Font, HFONT>> fonts_;
+    // Each font's fallbacks in the order they are tried, and the one found for each character.
+    std::map<HFONT, std::vector<HFONT>> fallbacks_;
+    std::map<std::pair<HFONT, wchar_t>, HFONT> fallbackFor_;
 };
 
 }  // namespace spanly

@@ -10,7 +10,7 @@ grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' <<<"$headers" || { echo "not a G
 status=0
 while read -r dll; do
     case "${dll^^}" in
-        KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL) echo "imports $dll" ;;
+        KERNEL32.DLL | USER32.DLL | GDI32.DLL | USP10.DLL | MSVCRT.DLL) echo "imports $dll" ;;
         *) echo "imports a library that is not the system's: $dll" >&2; status=1 ;;
     esac
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
