@@ -18,19 +18,18 @@ HFONT CreateCyrillic(const std::wstring& face, const Font& font, int width) {
                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
+int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
 // Whether the system has the window's face with Cyrillic letters, asked without making a font.
 bool HasCyrillicWindowFace(HDC dc) {
     LOGFONTW query{};
     query.lfCharSet = RUSSIAN_CHARSET;
     wcsncpy(query.lfFaceName, L"MS Sans Serif", LF_FACESIZE - 1);
     bool found = false;
-    EnumFontFamiliesExW(
-        dc, &query,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
-            *reinterpret_cast<bool*>(flag) = true;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(dc, &query, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
