@@ -27,7 +27,7 @@ int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 bool HasCyrillicWindowFace(HDC dc) {
     LOGFONTW query{};
     query.lfCharSet = RUSSIAN_CHARSET;
-    wcsncpy(query.lfFaceName, L"MS Sans Serif", LF_FACESIZE - 1);
+    Widen(kWindowFace).copy(query.lfFaceName, LF_FACESIZE - 1);
     bool found = false;
     EnumFontFamiliesExW(dc, &query, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;

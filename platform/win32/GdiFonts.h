@@ -51,8 +51,8 @@ class GdiFonts {
   private:
     // The font in the family when the system has that face with Cyrillic letters, else null.
     HFONT Create(const WindowFontFamily& family, const Font& font);
+    // Whether the font is in the face with Cyrillic letters; its metrics in any case.
     bool IsCyrillicFace(HFONT handle, const std::wstring& face, TEXTMETRICW& metrics);
-
     bool HasGlyph(HFONT handle, wchar_t c);
 
     std::vector<WindowFontFamily> windowFontFamilies_;
