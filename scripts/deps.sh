@@ -9,9 +9,11 @@
 #                        and Wine to test them
 set -euo pipefail
 
-# Wine's 32-bit half comes from the i386 architecture.
+# Wine's 32-bit half comes from the i386 architecture. Wine draws with the machine's fonts too:
+# the Windows tests need faces with Arabic and Japanese letters and the window font's stand-ins.
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nsis wine wine64 wine32:i386
-         fonts-wine xvfb xauth xdotool openbox x11-utils imagemagick locales file)
+         fonts-wine fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei xvfb xauth xdotool
+         openbox x11-utils imagemagick locales file)
 i386=0
 packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libharfbuzz-dev libx11-dev
           fonts-liberation2 librsvg2-bin)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Font.h"
+#include "platform/WindowFontFamily.h"
 
 namespace spanly {
 
@@ -22,13 +23,6 @@ struct CairoFont {
     FontMetrics Metrics;
     double EmPixels = 0;
     bool Bold = false;
-};
-
-// A family that may draw the window's font, with the width its letters are drawn at, as a
-// share of their own.
-struct WindowFontFamily {
-    std::string Family;
-    double Width = 1;
 };
 
 class CairoFonts {

@@ -1,6 +1,6 @@
 #include "platform/win32/GdiCanvas.h"
 
-#include "platform/win32/WideText.h"
+#include "platform/win32/GdiText.h"
 
 namespace spanly {
 namespace {
@@ -119,19 +119,12 @@ void GdiCanvas::DrawBitmap(const Bitmap& bitmap, Point at) {
 void GdiCanvas::SelectFont(const Font& font) { SelectObject(dc_, fonts_.Get(font)); }
 
 void GdiCanvas::DrawTextRun(Point at, std::string_view utf8, const Font& font, Color c) {
-    const std::wstring text = Widen(utf8);
-    SelectFont(font);
     SetTextColor(dc_, ToColorRef(c));
-    ExtTextOutW(dc_, at.X + state_.Origin.X, at.Y + state_.Origin.Y, 0, nullptr, text.c_str(),
-                static_cast<UINT>(text.size()), nullptr);
+    GdiText(dc_, fonts_, font, utf8).Draw(at.X + state_.Origin.X, at.Y + state_.Origin.Y);
 }
 
 Size GdiCanvas::TextExtent(std::string_view utf8, const Font& font) {
-    const std::wstring text = Widen(utf8);
-    SelectFont(font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
-    return {static_cast<int>(size.cx), Metrics(font).Height};
+    return {GdiText(dc_, fonts_, font, utf8).Width(), Metrics(font).Height};
 }
 
 FontMetrics GdiCanvas::Metrics(const Font& font) {

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "ScriptedRun.h"
+#ifdef _WIN32
+#include "platform/win32/GdiFonts.h"
+#else
 #include "platform/cairo/CairoFonts.h"
+#endif
 
 using namespace spanly;
 
@@ -23,8 +27,8 @@ constexpr int kMinimumGap = 2;
 using WindowFont = ScriptedRun;
 
 TEST_F(WindowFont, EveryStandInKeepsTheCaptionsApartFromTheWidestCounts) {
-    const std::vector<WindowFontFamily> chain = CairoFonts::WindowFontFamilies();
-    std::deque<CairoFonts> fonts;  // one per run, kept to the end
+    const std::vector<WindowFontFamily> chain = HeadlessFonts::WindowFontFamilies();
+    std::deque<HeadlessFonts> fonts;  // one per run, kept to the end
     for (std::size_t first = 0; first < chain.size(); ++first) {
         // The families from this one on, as on a machine without the ones before it.
         fonts.emplace_back(std::vector<WindowFontFamily>(chain.begin() + first, chain.end()));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Windows program file: its format, the GUI subsystem, and that it imports only
-# libraries every Windows has (the C++ and GCC run times are linked in).
+# libraries every Windows has (the C++ and GCC run times are linked in), each function from the
+# library that has it on Windows 7.
 #   CheckProgramFile.sh OBJDUMP PROGRAM FORMAT     FORMAT as objdump names it: pei-i386, pei-x86-64
 set -euo pipefail
 objdump="$1" program="$2" format="$3"
@@ -10,8 +11,12 @@ grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' <<<"$headers" || { echo "not a G
 status=0
 while read -r dll; do
     case "${dll^^}" in
-        KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL) echo "imports $dll" ;;
+        KERNEL32.DLL | USER32.DLL | GDI32.DLL | USP10.DLL | MSVCRT.DLL) echo "imports $dll" ;;
         *) echo "imports a library that is not the system's: $dll" >&2; status=1 ;;
     esac
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
+# The script processor's functions come from its own library: the import library of GDI32 names
+# them too, but the GDI32 of Windows 7 has none of them.
+fromGdi=$(sed -n '/DLL Name: GDI32/I,/^$/p' <<<"$headers" | awk '$3 ~ /^Script/ {print $3}')
+[ -z "$fromGdi" ] || { echo "imports from GDI32 what Windows 7's lacks:" $fromGdi >&2; status=1; }
 exit $status

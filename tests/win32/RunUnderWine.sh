@@ -12,9 +12,9 @@ set -euo pipefail
 wine="$1"
 shift
 export WINEPREFIX WINEDEBUG=-all WINELOADER="$wine"
-# A Russian user's system, as the layout's texts were measured with: Wine then draws "MS Sans
-# Serif" in its Cyrillic face, whose "0" is 6 x 13 pixels.
-export LC_ALL=ru_RU.UTF-8
+# The user's locale, from which Wine takes its code page: a Russian user's system unless
+# SPANLY_WINE_LOCALE names another, as the layout's texts were measured under it.
+export LC_ALL="${SPANLY_WINE_LOCALE:-ru_RU.UTF-8}"
 # No .NET or HTML engine is asked for when the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 log="$WINEPREFIX.log"

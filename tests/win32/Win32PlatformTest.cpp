@@ -85,6 +85,18 @@ TEST_F(Win32PlatformTest, TextsPassTheWideInterfacesUnchanged) {
     EXPECT_EQ(platform.LowerCase("ДНЕЙ Weeks"), "дней weeks");
 }
 
+// Under any user locale (the test runs under a Russian and an English one): the window's font is
+// the designed raster face with its Cyrillic letters, whose widths the layout stores. The
+// system's Western face would measure the Russian captions as boxes, a stand-in as wider text
+// on a shorter line.
+TEST_F(Win32PlatformTest, WindowFontMeasuresTheRussianCaptionsAsDesigned) {
+    Canvas& canvas = platform.MeasuringCanvas();
+    const Font font;
+    EXPECT_EQ(canvas.TextExtent("0", font), (Size{6, 13}));
+    EXPECT_EQ(canvas.TextExtent("Дней между двумя датами", font).Width, 137);
+    EXPECT_EQ(canvas.TextExtent("Недель", font).Width, 38);
+}
+
 TEST_F(Win32PlatformTest, QueuedMessagesArriveInOrderBeforeTheQuitMessage) {
     const WindowId window = OpenMainWindow();
     Message first = Message::For(window, MessageKind::Close);
@@ -151,6 +163,40 @@ TEST_F(Win32PlatformTest, PaintIsDrawnThroughTheBufferOntoTheWindow) {
     EXPECT_EQ(GetPixel(dc, 16, 22), RGB(255, 255, 255));  // right of the clip
     EXPECT_EQ(GetPixel(dc, 9, 19), RGB(255, 255, 255));   // before the origin
     ReleaseDC(hwnd, dc);
+}
+
+// The weekday names of other locales are in scripts the window's face lacks: they are drawn in
+// faces that have them, on the window font's line. Two characters drawn in the window's face
+// would both be its missing-glyph box, and a joined script's word laid out letter by letter
+// would be as wide as its letters apart.
+TEST_F(Win32PlatformTest, TextsOfOtherScriptsAreDrawnInFacesThatHaveThem) {
+    const WindowId window = OpenMainWindow();
+    platform.ShowWindow(window, ShowState::Normal);
+    const Font font;
+    Canvas& canvas = platform.BeginPaint(window, {0, 0, 336, 369});
+    canvas.FillRect({0, 0, 336, 369}, kWhite);
+    canvas.DrawTextRun({0, 0}, "日", font, kBlack);
+    canvas.DrawTextRun({20, 0}, "月", font, kBlack);
+    platform.EndPaint(window);
+    const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    const HDC dc = GetDC(hwnd);
+    const auto ink = [dc](int left) {
+        std::vector<bool> dark;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = left; x < left + 16; ++x)
+                dark.push_back(GetPixel(dc, x, y) != RGB(255, 255, 255));
+        }
+        return dark;
+    };
+    EXPECT_NE(ink(0), ink(20));
+    ReleaseDC(hwnd, dc);
+
+    Canvas& measure = platform.MeasuringCanvas();
+    EXPECT_EQ(measure.TextExtent("日", font).Height, 13);
+    const std::string letters[] = {"ا", "ل", "أ", "ح", "د"};
+    int apart = 0;
+    for (const std::string& letter : letters) apart += measure.TextExtent(letter, font).Width;
+    EXPECT_LT(measure.TextExtent("الأحد", font).Width, apart);
 }
 
 TEST(ProgramResources, AreFoundInTheProgramFileByNameInAnyCase) {

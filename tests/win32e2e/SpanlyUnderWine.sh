@@ -8,7 +8,7 @@
 # day cell of the calendar, drawn in the same font.
 set -euo pipefail
 [ $# -eq 5 ] || { echo "usage: $0 RUNNER WINE SPANLY WITHOUT_LAYOUT PROBE" >&2; exit 2; }
-run=(env LC_ALL=ru_RU.UTF-8 "$1" "$2")
+run=(env SPANLY_WINE_LOCALE=ru_RU.UTF-8 "$1" "$2")
 spanly=$3
 withoutLayout=$4
 probe=$5
