@@ -8,7 +8,9 @@
 # day cell of the calendar, drawn in the same font.
 set -euo pipefail
 [ $# -eq 5 ] || { echo "usage: $0 RUNNER WINE SPANLY WITHOUT_LAYOUT PROBE" >&2; exit 2; }
-run=(env SPANLY_WINE_LOCALE=ru_RU.UTF-8 "$1" "$2")
+# The user's locale: SPANLY_WINE_LOCALE, a Russian one unless it names another.
+userLocale=${SPANLY_WINE_LOCALE:-ru_RU.UTF-8}
+run=(env SPANLY_WINE_LOCALE="$userLocale" "$1" "$2")
 spanly=$3
 withoutLayout=$4
 probe=$5
@@ -36,11 +38,11 @@ expect_ink() {  # WHAT EXPECTED ACTUAL SCREENSHOT
     fail "$1: the glyphs differ; see spanly_under_wine-${1// /-}.png"
 }
 
-# The program runs under a Russian locale (see run): there Wine draws the window's font in its own
-# raster "MS Sans Serif", whose metrics the layout stores, so the layout keeps its size. The
-# locale is made for the test where the machine lacks it.
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
-    localedef -i ru_RU -f UTF-8 "$work/ru_RU.UTF-8"
+# In every locale the window's font is the raster "MS Sans Serif" with its Cyrillic letters,
+# whose metrics the layout stores, so the layout keeps its size. The locale is made for the test
+# where the machine lacks it.
+if ! locale -a 2>/dev/null | grep -qix "${userLocale%%.*}.utf-\?8"; then
+    localedef -i "${userLocale%%.*}" -f UTF-8 "$work/$userLocale"
     export LOCPATH=$work
 fi
 
