@@ -31,11 +31,16 @@ GdiText::GdiText(HDC dc, GdiFonts& fonts, const Font& font, std::string_view utf
     if (complex || std::find(glyphs.begin(), glyphs.end(), kMissing) != glyphs.end()) {
         Split(fonts, glyphs);
         SelectObject(dc_, font_);
-        return;
     }
+}
+
+int GdiText::Width() const {
+    if (!runs_.empty()) return width_;
+    // The face alone: measured only when asked, so drawing does not measure.
+    SelectObject(dc_, font_);
     SIZE size{};
     GetTextExtentPoint32W(dc_, text_.c_str(), static_cast<int>(text_.size()), &size);
-    width_ = static_cast<int>(size.cx);
+    return static_cast<int>(size.cx);
 }
 
 GdiText::~GdiText() {

@@ -27,7 +27,7 @@ class GdiText {
     GdiText& operator=(const GdiText&) = delete;
 
     // The pen's advance over the whole text, in pixels.
-    int Width() const { return width_; }
+    int Width() const;
     // Draws the text with the top-left corner of its line at (x, y), in the text colour of
     // the device context.
     void Draw(int x, int y) const;
@@ -47,7 +47,7 @@ class GdiText {
     HFONT font_;
     std::wstring text_;
     std::vector<Run> runs_;  // none when the face alone draws the text
-    int width_ = 0;
+    int width_ = 0;          // of the runs
 };
 
 }  // namespace spanly

@@ -340,26 +340,19 @@ LRESULT Win32Windows::Handle(Record& record, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_CAPTURECHANGED:
             if (reinterpret_cast<HWND>(lParam) != hwnd) post(MessageKind::CaptureLost);
             return 0;
-        case WM_SYSCOMMAND:
-            switch (wParam & 0xFFF0) {
-                case SC_MINIMIZE:
-                    if (record.Kind == WindowKind::TopLevel) {
-                        message.Kind = MessageKind::Minimize;
-                        Deliver(message);
-                        return 0;
-                    }
-                    break;
-                case SC_RESTORE:
-                    if (record.Kind == WindowKind::Application) {
-                        message.Kind = MessageKind::Restore;
-                        Deliver(message);
-                        return 0;
-                    }
-                    break;
-                default:
-                    break;
+        case WM_SYSCOMMAND: {
+            // The main window's minimise and the taskbar button's restore are the program's.
+            const WPARAM command = wParam & 0xFFF0;
+            if (command == SC_MINIMIZE && record.Kind == WindowKind::TopLevel) {
+                message.Kind = MessageKind::Minimize;
+            } else if (command == SC_RESTORE && record.Kind == WindowKind::Application) {
+                message.Kind = MessageKind::Restore;
+            } else {
+                break;
             }
-            break;
+            Deliver(message);
+            return 0;
+        }
         case WM_SETTINGCHANGE:
             if (record.Kind == WindowKind::Application) {
                 message.Kind = MessageKind::SettingsChanged;
