@@ -16,14 +16,17 @@ windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nsis wine wine64 wi
          openbox x11-utils imagemagick locales file)
 i386=0
 packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libharfbuzz-dev libx11-dev
-          fonts-liberation2 librsvg2-bin)
+          libsystemd-dev fonts-liberation2 librsvg2-bin)
+# The screen reader's end-to-end tests: a private session bus, the accessibility bus and registry,
+# a client of the accessibility interfaces and the screen reader itself.
+accessibility=(dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca)
 for purpose in "$@"; do
     case "$purpose" in
         build) ;;
         test) packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
                          openbox x11-utils dpkg-dev file desktop-file-utils appstream lintian
                          locales fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
-                         fonts-thai-tlwg "${windows[@]}")
+                         fonts-thai-tlwg "${accessibility[@]}" "${windows[@]}")
               i386=1 ;;
         bench) packages+=(xvfb openbox zenity gsimplecal x11-apps strace) ;;
         package) packages+=(dpkg-dev file) ;;
