@@ -21,6 +21,7 @@
 #include "platform/x11/X11Selection.h"
 #include "platform/x11/X11Text.h"
 #include "platform/x11/X11Windows.h"
+#include "platform/x11/atspi/AtspiBridge.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -34,9 +35,13 @@ constexpr int kGrabRetryMilliseconds = 50;
 }  // namespace
 
 // The parts of the backend, and the event loop that hands the server's events to them.
-struct X11Platform::State {
+struct X11Platform::State final : AtspiTree::Host {
     explicit State(const std::string& displayName)
-        : connection(displayName), windows(connection), input(connection), selection(connection) {}
+        : connection(displayName),
+          windows(connection),
+          input(connection),
+          selection(connection),
+          accessibility(connection, *this) {}
 
     X11Connection connection;
     X11Windows windows;
@@ -44,6 +49,7 @@ struct X11Platform::State {
     X11Selection selection;
     TimerList timers;
     SessionEndSignal sessionEnd;
+    AtspiBridge accessibility;
     int pixelsPerInch = 96;
     std::array<std::string, 7> weekdayNames;
     CairoSurface measuringSurface;
@@ -88,11 +94,15 @@ struct X11Platform::State {
                 PostInput(input.OnMotion(id, e));
                 break;
             case KeyPress:
-            case KeyRelease:
-                for (const Message& m : input.OnKey(id, w->Xid, windows.Active() == id, e)) {
-                    PostInput(m);
+            case KeyRelease: {
+                std::vector<Message> messages = input.OnKey(id, w->Xid, windows.Active() == id, e);
+                if (accessibility.Active()) {
+                    accessibility.OnKey(AtspiKeyEvent::Of(e), std::move(messages));
+                } else {
+                    for (const Message& m : messages) PostInput(m);
                 }
                 break;
+            }
             case FocusIn:
             case FocusOut:
                 if (windows.OnFocus(id, e.type, e.xfocus.mode, e.xfocus.detail)) {
@@ -180,6 +190,11 @@ struct X11Platform::State {
         return *measuringCanvas;
     }
 
+    std::string ApplicationName() const override {
+        const X11Window* application = windows.Find(windows.Application());
+        return application != nullptr ? application->Text : std::string();
+    }
+
     void ReadLocale() {
         for (int i = 0; i < 7; ++i) {
             weekdayNames[static_cast<std::size_t>(i)] =
@@ -196,6 +211,7 @@ X11Platform::X11Platform(const std::string& displayName) {
     state_->pixelsPerInch = state_->connection.initialPixelsPerInch;
     state_->ReadLocale();
     Platform::Install(this);
+    state_->accessibility.Start();
 }
 
 X11Platform::~X11Platform() {
@@ -295,6 +311,7 @@ void X11Platform::EndPaint(WindowId window) { state_->windows.EndPaint(window); 
 bool X11Platform::PeekNextMessage(Message& message) {
     State& s = *state_;
     s.ReadPendingEvents();
+    s.accessibility.Process();
     s.windows.RetryGrab();
     s.EndSessionOnSignal(*this);
     std::deque<Message>& queue = s.connection.queue;
@@ -345,13 +362,16 @@ void X11Platform::WaitMessage() {
     Display* display = s.connection.display;
     XFlush(display);
     if (XEventsQueued(display, QueuedAlready) > 0) return;
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0},
-                     {s.sessionEnd.Descriptor(), POLLIN, 0}};
+    pollfd fds[2 + AtspiBridge::kMaxPollEntries] = {{ConnectionNumber(display), POLLIN, 0},
+                                                    {s.sessionEnd.Descriptor(), POLLIN, 0}};
+    const int count = 2 + s.accessibility.PollEntries(fds + 2);
     int timeout = s.timers.MillisecondsToNext(NowMilliseconds());
-    if (s.windows.GrabPending() && (timeout < 0 || timeout > kGrabRetryMilliseconds)) {
-        timeout = kGrabRetryMilliseconds;
-    }
-    poll(fds, 2, timeout);
+    const auto sooner = [&timeout](int ms) {
+        if (ms >= 0 && (timeout < 0 || timeout > ms)) timeout = ms;
+    };
+    if (s.windows.GrabPending()) sooner(kGrabRetryMilliseconds);
+    sooner(s.accessibility.MillisecondsToDeadline());
+    poll(fds, static_cast<nfds_t>(count), timeout);
 }
 
 void X11Platform::PostToQueue(const Message& message) {

@@ -1,0 +1,227 @@
+#include "platform/x11/atspi/AtspiBridge.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/x11/X11Connection.h"
+
+#include <systemd/sd-bus.h>
+
+namespace spanly {
+namespace {
+
+constexpr const char* kBusService = "org.a11y.Bus";
+constexpr const char* kBusPath = "/org/a11y/bus";
+constexpr const char* kStatusInterface = "org.a11y.Status";
+constexpr const char* kStatusChangedRule =
+    "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
+    "path='/org/a11y/bus',arg0='org.a11y.Status'";
+
+// The session bus as the desktop names it; empty when there is none. An address that sd-bus
+// cannot use (one that would launch a bus) fails to open, which is as good as none.
+std::string SessionBusAddress() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        address != nullptr && *address != '\0') {
+        return address;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') return {};
+    const std::string path = std::string(runtime) + "/bus";
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
+    return "unix:path=" + path;
+}
+
+}  // namespace
+
+AtspiBridge::AtspiBridge(X11Connection& x, AtspiTree::Host& host) : x_(x), tree_(host), keys_(x) {}
+
+AtspiBridge::~AtspiBridge() {
+    Disconnect();
+    sd_bus_slot_unref(statusMatch_);
+    sd_bus_slot_unref(statusCall_);
+    sd_bus_slot_unref(addressCall_);
+}
+
+void AtspiBridge::Start() {
+    if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
+        address != nullptr && *address != '\0') {
+        Connect(address);
+        return;
+    }
+    const std::string address = SessionBusAddress();
+    if (address.empty()) return;
+    session_ = BusConnection(address);
+    if (!session_.Open()) return;
+    sd_bus_message* call = session_.NewCallWithoutAutoStart(
+        kBusService, kBusPath, "org.freedesktop.DBus.Properties", "GetAll");
+    if (call == nullptr || sd_bus_message_append(call, "s", kStatusInterface) < 0 ||
+        sd_bus_call_async(session_.Bus(), &statusCall_, call, &AtspiBridge::OnStatus, this, 0) <
+            0 ||
+        sd_bus_add_match_async(session_.Bus(), &statusMatch_, kStatusChangedRule,
+                               &AtspiBridge::OnStatusChanged, nullptr, this) < 0) {
+        session_ = BusConnection();
+    }
+    sd_bus_message_unref(call);
+}
+
+int AtspiBridge::PollEntries(pollfd* entries) const {
+    int count = 0;
+    for (const BusConnection* bus : {&session_, &accessibility_}) {
+        const pollfd entry = bus->PollEntry();
+        if (entry.fd >= 0) entries[count++] = entry;
+    }
+    return count;
+}
+
+int AtspiBridge::MillisecondsToDeadline() const {
+    int soonest = -1;
+    for (const BusConnection* bus : {&session_, &accessibility_}) {
+        const int ms = bus->MillisecondsToDeadline();
+        if (ms >= 0 && (soonest < 0 || ms < soonest)) soonest = ms;
+    }
+    return soonest;
+}
+
+void AtspiBridge::Process() {
+    if (session_.Open() && !session_.Process()) closeSession_ = true;
+    if (accessibility_.Open() && !accessibility_.Process()) closeAccessibility_ = true;
+    // A connection is closed only here, outside of its own callbacks.
+    if (std::exchange(closeAccessibility_, false)) Disconnect();
+    if (std::exchange(closeSession_, false)) {
+        statusMatch_ = sd_bus_slot_unref(statusMatch_);
+        statusCall_ = sd_bus_slot_unref(statusCall_);
+        addressCall_ = sd_bus_slot_unref(addressCall_);
+        session_ = BusConnection();
+    }
+}
+
+int AtspiBridge::OnStatus(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+    auto& bridge = *static_cast<AtspiBridge*>(userdata);
+    bridge.statusCall_ = sd_bus_slot_unref(bridge.statusCall_);
+    if (sd_bus_message_is_method_error(reply, nullptr)) {
+        // No accessibility service on this desktop: nothing to follow.
+        bridge.closeSession_ = true;
+        return 1;
+    }
+    bridge.ReadStatus(reply);
+    return 1;
+}
+
+int AtspiBridge::OnStatusChanged(sd_bus_message* signal, void* userdata, sd_bus_error*) {
+    auto& bridge = *static_cast<AtspiBridge*>(userdata);
+    if (sd_bus_message_skip(signal, "s") >= 0) bridge.ReadStatus(signal);
+    return 0;
+}
+
+// Reads the status properties from a dictionary of them, and follows what they say.
+void AtspiBridge::ReadStatus(sd_bus_message* properties) {
+    if (sd_bus_message_enter_container(properties, 'a', "{sv}") < 0) return;
+    while (sd_bus_message_enter_container(properties, 'e', "sv") > 0) {
+        const char* name = nullptr;
+        int value = 0;
+        if (sd_bus_message_read(properties, "s", &name) < 0) return;
+        bool* field = std::strcmp(name, "IsEnabled") == 0             ? &isEnabled_
+                      : std::strcmp(name, "ScreenReaderEnabled") == 0 ? &screenReaderEnabled_
+                                                                      : nullptr;
+        if (field != nullptr && sd_bus_message_read(properties, "v", "b", &value) >= 0) {
+            *field = value != 0;
+        } else if (sd_bus_message_skip(properties, "v") < 0) {
+            return;
+        }
+        if (sd_bus_message_exit_container(properties) < 0) return;
+    }
+    sd_bus_message_exit_container(properties);
+    Follow(isEnabled_ || screenReaderEnabled_);
+}
+
+void AtspiBridge::Follow(bool enabled) {
+    if (!enabled) {
+        addressCall_ = sd_bus_slot_unref(addressCall_);
+        if (accessibility_.Open()) closeAccessibility_ = true;
+        return;
+    }
+    if (accessibility_.Open() || addressCall_ != nullptr) return;
+    sd_bus_message* call =
+        session_.NewCallWithoutAutoStart(kBusService, kBusPath, kBusService, "GetAddress");
+    if (call != nullptr) {
+        sd_bus_call_async(session_.Bus(), &addressCall_, call, &AtspiBridge::OnAddress, this, 0);
+    }
+    sd_bus_message_unref(call);
+}
+
+int AtspiBridge::OnAddress(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+    auto& bridge = *static_cast<AtspiBridge*>(userdata);
+    bridge.addressCall_ = sd_bus_slot_unref(bridge.addressCall_);
+    const char* address = nullptr;
+    if (!sd_bus_message_is_method_error(reply, nullptr) &&
+        sd_bus_message_read(reply, "s", &address) >= 0 && address != nullptr && *address != '\0') {
+        bridge.Connect(address);
+    }
+    return 1;
+}
+
+void AtspiBridge::Connect(const std::string& address) {
+    accessibility_ = BusConnection(address);
+    if (!accessibility_.Open()) return;
+    // Every message of the bus comes here first: the greeting's end, and the calls on our
+    // objects, whatever path they name.
+    if (sd_bus_add_filter(accessibility_.Bus(), &filter_, &AtspiBridge::OnAccessibilityMessage,
+                          this) < 0) {
+        accessibility_ = BusConnection();
+    }
+}
+
+void AtspiBridge::Disconnect() {
+    keys_.ReleaseAll();
+    tree_.Detach();
+    filter_ = sd_bus_slot_unref(filter_);
+    embedCall_ = sd_bus_slot_unref(embedCall_);
+    accessibility_ = BusConnection();
+}
+
+int AtspiBridge::OnAccessibilityMessage(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    auto& bridge = *static_cast<AtspiBridge*>(userdata);
+    if (sd_bus_message_is_signal(message, "org.freedesktop.DBus.Local", "Connected")) {
+        // Greeted: the bus has given the unique name that the registry embeds.
+        sd_bus* bus = bridge.accessibility_.Bus();
+        const char* name = nullptr;
+        sd_bus_get_unique_name(bus, &name);
+        bridge.tree_.Attach(bus, name);
+        sd_bus_message* call = nullptr;
+        if (sd_bus_message_new_method_call(bus, &call, "org.a11y.atspi.Registry",
+                                           AtspiTree::kRootPath, "org.a11y.atspi.Socket",
+                                           "Embed") >= 0 &&
+            sd_bus_message_append(call, "(so)", name, AtspiTree::kRootPath) >= 0) {
+            sd_bus_call_async(bus, &bridge.embedCall_, call, &AtspiBridge::OnEmbedded, &bridge, 0);
+        }
+        sd_bus_message_unref(call);
+        return 0;
+    }
+    return bridge.tree_.HandleCall(message);
+}
+
+int AtspiBridge::OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+    auto& bridge = *static_cast<AtspiBridge*>(userdata);
+    bridge.embedCall_ = sd_bus_slot_unref(bridge.embedCall_);
+    const char* name = nullptr;
+    const char* path = nullptr;
+    if (!sd_bus_message_is_method_error(reply, nullptr) &&
+        sd_bus_message_read(reply, "(so)", &name, &path) >= 0) {
+        bridge.tree_.SetDesktop(name, path);
+    }
+    return 1;
+}
+
+void AtspiBridge::OnKey(const AtspiKeyEvent& event, std::vector<Message> messages) {
+    if (!tree_.Attached()) {
+        for (const Message& m : messages) x_.PostInput(m);
+        return;
+    }
+    keys_.Report(accessibility_, event, std::move(messages));
+}
+
+}  // namespace spanly

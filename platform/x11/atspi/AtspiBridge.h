@@ -1,0 +1,81 @@
+// The Linux accessibility bridge: the program's accessible objects on the desktop's AT-SPI2 bus,
+// spoken directly over D-Bus. It comes up only while the desktop's accessibility is on:
+// AT_SPI_BUS_ADDRESS names the accessibility bus, or the session bus's accessibility service says
+// it is enabled (asked without starting that service, and followed while the program runs).
+// Without a session bus, or with accessibility off, it holds no connection but that check and
+// sends nothing else. Nothing in it waits for a reply: every call is answered through the loop.
+#pragma once
+
+#include <poll.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Message.h"
+#include "platform/x11/atspi/AtspiKeyRelay.h"
+#include "platform/x11/atspi/AtspiTree.h"
+#include "platform/x11/atspi/BusConnection.h"
+
+#include <systemd/sd-bus.h>
+
+namespace spanly {
+
+struct X11Connection;
+
+class AtspiBridge {
+  public:
+    static constexpr int kMaxPollEntries = 2;
+
+    AtspiBridge(X11Connection& x, AtspiTree::Host& host);
+    ~AtspiBridge();
+    AtspiBridge(const AtspiBridge&) = delete;
+    AtspiBridge& operator=(const AtspiBridge&) = delete;
+
+    // Begins the check for accessibility; returns at once.
+    void Start();
+
+    // For the backend's one wait: the entries to poll (their count) and the milliseconds until a
+    // bus has a deadline (-1 for none).
+    int PollEntries(pollfd* entries) const;
+    int MillisecondsToDeadline() const;
+    // Handles what the buses brought and sends what waits to be sent.
+    void Process();
+
+    // Whether the program is on the accessibility bus (a screen reader may be listening).
+    bool Active() const { return accessibility_.Open(); }
+    AtspiTree& Tree() { return tree_; }
+
+    // A key event and its messages: reported to the screen reader first while the bridge is
+    // active, posted at once otherwise.
+    void OnKey(const AtspiKeyEvent& event, std::vector<Message> messages);
+
+  private:
+    static int OnStatus(sd_bus_message* reply, void* userdata, sd_bus_error* error);
+    static int OnStatusChanged(sd_bus_message* signal, void* userdata, sd_bus_error* error);
+    static int OnAddress(sd_bus_message* reply, void* userdata, sd_bus_error* error);
+    static int OnAccessibilityMessage(sd_bus_message* message, void* userdata, sd_bus_error* error);
+    static int OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error* error);
+
+    void ReadStatus(sd_bus_message* properties);
+    void Follow(bool enabled);
+    void Connect(const std::string& address);
+    void Disconnect();
+
+    X11Connection& x_;
+    AtspiTree tree_;
+    AtspiKeyRelay keys_;
+    BusConnection session_;
+    BusConnection accessibility_;
+    sd_bus_slot* statusMatch_ = nullptr;
+    sd_bus_slot* statusCall_ = nullptr;
+    sd_bus_slot* addressCall_ = nullptr;
+    sd_bus_slot* filter_ = nullptr;
+    sd_bus_slot* embedCall_ = nullptr;
+    bool isEnabled_ = false;
+    bool screenReaderEnabled_ = false;
+    bool closeSession_ = false;
+    bool closeAccessibility_ = false;
+};
+
+}  // namespace spanly
