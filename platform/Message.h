@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/AccessibleRequest.h"
 #include "platform/Geometry.h"
 
 namespace spanly {
@@ -71,6 +72,9 @@ enum class MessageKind : std::uint8_t {
     Minimize,         // the user minimised the window from its frame
     Restore,          // the user restored the application from the taskbar
     Quit,             // Code: the exit code asked for
+    // Request: an assistive client's request for a node of the window's accessibility model;
+    // input like a key, so a disabled window does not get it.
+    AccessibilityRequest,
 };
 
 struct Message {
@@ -87,6 +91,7 @@ struct Message {
     std::uint32_t TimerId = 0;
     int Code = 0;
     std::uint32_t Time = 0;  // milliseconds, of the platform's clock
+    AccessibleRequest Request;
 
     // A message of the given kind for a window, every other field at its default.
     static Message For(WindowId window, MessageKind kind) {
@@ -114,6 +119,7 @@ inline bool IsInputMessage(MessageKind kind) {
         case MessageKind::KeyDown:
         case MessageKind::KeyUp:
         case MessageKind::Char:
+        case MessageKind::AccessibilityRequest:
             return true;
         default:
             return false;

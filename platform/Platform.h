@@ -19,6 +19,9 @@
 
 namespace spanly {
 
+class AccessibleNode;
+struct AccessibilityEvent;
+
 enum class WindowKind : std::uint8_t {
     Application,  // never shows an area; carries the taskbar title and icon
     TopLevel,     // a framed window owned by the application window (or by another window)
@@ -167,6 +170,15 @@ class Platform {
     void UseResources(ResourceFinder finder) { findResource_ = finder; }
     // A resource of the program, by name; none when it is missing or none were handed over.
     virtual std::optional<std::string_view> FindNamedResource(std::string_view name) const;
+
+    // Accessibility, for backends that speak to the system's assistive clients; the others keep
+    // these defaults and change nothing. The model exposes a window's tree once the window
+    // exists (null withdraws it, before the tree goes) and raises its events as its facts
+    // change, on the one thread, while the program handles a message; reading the model raises
+    // nothing. A backend posts a client's requests as AccessibilityRequest messages to the
+    // node's window.
+    virtual void ExposeAccessibility(WindowId /*window*/, AccessibleNode* /*root*/) {}
+    virtual void RaiseAccessibilityEvent(const AccessibilityEvent& /*event*/) {}
 
   private:
     ResourceFinder findResource_ = nullptr;

@@ -478,6 +478,14 @@ std::string HeadlessPlatform::ClipboardText() { return clipboard_; }
 
 int HeadlessPlatform::BeepCount() const { return beeps_; }
 
+void HeadlessPlatform::ExposeAccessibility(WindowId window, AccessibleNode* root) {
+    accessibility_.Expose(window, root);
+}
+
+void HeadlessPlatform::RaiseAccessibilityEvent(const AccessibilityEvent& event) {
+    accessibility_.Record(event);
+}
+
 // --- Message boxes ---
 
 void HeadlessPlatform::ShowMessageBox(WindowId owner, std::string_view caption,

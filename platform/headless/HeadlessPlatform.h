@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessAccessibility.h"
 #include "platform/headless/WindowPixels.h"
 
 namespace spanly {
@@ -125,6 +126,8 @@ class HeadlessPlatform final : public Platform {
     void ReloadLocaleSettings() override;
     std::string LowerCase(std::string_view utf8) const override;
     std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
+    void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
+    void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
 
     // Input, posted to the queue as a user would give it. Mouse positions are in the window's
     // client coordinates; keys go to the active window.
@@ -173,6 +176,8 @@ class HeadlessPlatform final : public Platform {
     WindowId OpenBox() const;
 
     int BeepCount() const;
+    // The accessibility trees and events, as an assistive client learns them.
+    HeadlessAccessibility& Accessibility() { return accessibility_; }
     int ReloadCount() const;
 
     // Facts of the process.
@@ -269,6 +274,7 @@ class HeadlessPlatform final : public Platform {
     std::vector<OpenBoxState> openBoxes_;
 
     int beeps_ = 0;
+    HeadlessAccessibility accessibility_{*this};
     int reloads_ = 0;
     std::string clipboard_;
 

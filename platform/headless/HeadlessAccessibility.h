@@ -1,0 +1,44 @@
+// The headless backend's assistive client: it keeps the tree exposed for each window and every
+// event the model raises, in order, so that tests check what a screen reader would learn as they
+// check pixels; and it posts requests to the queue as a bridge would.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/AccessibilityEvent.h"
+#include "platform/AccessibleNode.h"
+#include "platform/Platform.h"
+
+namespace spanly {
+
+class HeadlessAccessibility {
+  public:
+    explicit HeadlessAccessibility(Platform& platform) : platform_(platform) {}
+
+    // What the platform is told.
+    void Expose(WindowId window, AccessibleNode* root);
+    void Record(const AccessibilityEvent& event);
+
+    // The root exposed for the window; null when none is.
+    AccessibleNode* Root(WindowId window) const;
+    // The events raised so far, oldest first; Take gives them and forgets them.
+    const std::vector<AccessibilityEvent>& Events() const { return events_; }
+    std::vector<AccessibilityEvent> TakeEvents();
+    // An event as one line: its kind, its node as Describe gives it, and what it carries.
+    static std::string Describe(const AccessibilityEvent& event);
+    // A node as one line: its role and name, "(gone)" for an id no longer there.
+    static std::string Describe(AccessibleId node);
+
+    // Posts the request to the window of its node, as a bridge does, or to `window` when the
+    // node is gone (so that a test can ask for a node that is no longer there).
+    void Request(const AccessibleRequest& request, WindowId window = kNoWindow);
+
+  private:
+    Platform& platform_;
+    std::map<WindowId, AccessibleNode*> roots_;
+    std::vector<AccessibilityEvent> events_;
+};
+
+}  // namespace spanly
