@@ -195,6 +195,15 @@ struct X11Platform::State final : AtspiTree::Host {
         return application != nullptr ? application->Text : std::string();
     }
 
+    Point ClientToScreen(WindowId window, Point client) const override {
+        const X11Window* w = windows.Find(window);
+        if (w == nullptr) return client;
+        const Point origin = windows.ClientOrigin(*w);
+        return {origin.X + client.X, origin.Y + client.Y};
+    }
+
+    void PostRequest(const Message& request) override { connection.queue.push_back(request); }
+
     void ReadLocale() {
         for (int i = 0; i < 7; ++i) {
             weekdayNames[static_cast<std::size_t>(i)] =
@@ -282,10 +291,7 @@ void X11Platform::SetApplicationIcon(WindowId, const Bitmap* icon) {
 }
 
 Point X11Platform::ClientToScreen(WindowId window, Point client) const {
-    const X11Window* w = state_->windows.Find(window);
-    if (w == nullptr) return client;
-    const Point origin = state_->windows.ClientOrigin(*w);
-    return {origin.X + client.X, origin.Y + client.Y};
+    return state_->ClientToScreen(window, client);
 }
 
 Size X11Platform::ClientSize(WindowId window) const {
@@ -449,6 +455,14 @@ std::array<std::string, 7> X11Platform::ShortWeekdayNames() const { return state
 void X11Platform::ReloadLocaleSettings() { state_->ReadLocale(); }
 
 std::string X11Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
+
+void X11Platform::ExposeAccessibility(WindowId window, AccessibleNode* root) {
+    state_->accessibility.ExposeTree(window, root);
+}
+
+void X11Platform::RaiseAccessibilityEvent(const AccessibilityEvent& event) {
+    state_->accessibility.RaiseEvent(event);
+}
 
 unsigned long X11Platform::NativeWindow(WindowId window) const {
     const X11Window* w = state_->windows.Find(window);

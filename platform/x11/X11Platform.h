@@ -76,6 +76,9 @@ class X11Platform final : public Platform {
     void ReloadLocaleSettings() override;
     std::string LowerCase(std::string_view utf8) const override;
 
+    void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
+    void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
+
     // The X window that shows one of ours (0 for none), for tests that look at it from outside.
     unsigned long NativeWindow(WindowId window) const;
 

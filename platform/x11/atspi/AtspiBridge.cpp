@@ -37,7 +37,8 @@ std::string SessionBusAddress() {
 
 }  // namespace
 
-AtspiBridge::AtspiBridge(X11Connection& x, AtspiTree::Host& host) : x_(x), tree_(host), keys_(x) {}
+AtspiBridge::AtspiBridge(X11Connection& x, AtspiTree::Host& host)
+    : x_(x), tree_(host), events_(tree_), keys_(x) {}
 
 AtspiBridge::~AtspiBridge() {
     Disconnect();
@@ -87,6 +88,7 @@ int AtspiBridge::MillisecondsToDeadline() const {
 }
 
 void AtspiBridge::Process() {
+    events_.Announce();
     if (session_.Open() && !session_.Process()) closeSession_ = true;
     if (accessibility_.Open() && !accessibility_.Process()) closeAccessibility_ = true;
     // A connection is closed only here, outside of its own callbacks.

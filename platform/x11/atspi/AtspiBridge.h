@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/AccessibilityEvent.h"
 #include "platform/Message.h"
+#include "platform/x11/atspi/AtspiEvents.h"
 #include "platform/x11/atspi/AtspiKeyRelay.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/BusConnection.h"
@@ -44,7 +46,9 @@ class AtspiBridge {
 
     // Whether the program is on the accessibility bus (a screen reader may be listening).
     bool Active() const { return accessibility_.Open(); }
-    AtspiTree& Tree() { return tree_; }
+    // The model's side: the windows' trees and their events.
+    void ExposeTree(WindowId window, AccessibleNode* root) { tree_.ExposeTree(window, root); }
+    void RaiseEvent(const AccessibilityEvent& event) { events_.Raise(event); }
 
     // A key event and its messages: reported to the screen reader first while the bridge is
     // active, posted at once otherwise.
@@ -64,6 +68,7 @@ class AtspiBridge {
 
     X11Connection& x_;
     AtspiTree tree_;
+    AtspiEvents events_;
     AtspiKeyRelay keys_;
     BusConnection session_;
     BusConnection accessibility_;

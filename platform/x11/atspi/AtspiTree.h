@@ -1,48 +1,97 @@
-// The program's accessible objects as the AT-SPI2 bus sees them: object paths under
-// /org/a11y/atspi/accessible, the application at its root, and the answers to the clients' calls
-// on them (the Accessible and Application interfaces and their properties).
+// The program's accessible objects as the AT-SPI2 bus sees them: each node of the exposed trees
+// at /org/a11y/atspi/accessible/<id>, the application at .../root with the forms and boxes as its
+// children, and the answers to the clients' calls on them: the Accessible, Component,
+// Application, Text, Value, Selection, Table, TableCell and Action interfaces and their
+// properties. A call only reads the model; what would change it (an action, a choice, a value)
+// is answered at once and handed to the program's loop as a request message.
 #pragma once
 
+#include <map>
 #include <string>
 
-struct sd_bus;
-struct sd_bus_message;
+#include "platform/AccessibleNode.h"
+#include "platform/Geometry.h"
+#include "platform/Message.h"
+
+#include <systemd/sd-bus.h>
 
 namespace spanly {
 
 class AtspiTree {
   public:
     static constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
+    static constexpr const char* kNullPath = "/org/a11y/atspi/null";
+    // The notification that announces the live texts (see AtspiEvents).
+    static constexpr const char* kAnnouncementPath = "/org/a11y/atspi/accessible/announcement";
 
-    // What the backend tells of the program.
+    // What the backend tells of the program and does for the tree.
     class Host {
       public:
         virtual ~Host() = default;
         virtual std::string ApplicationName() const = 0;
+        virtual Point ClientToScreen(WindowId window, Point client) const = 0;
+        // Posts a client's request to the program's queue.
+        virtual void PostRequest(const Message& request) = 0;
     };
 
     explicit AtspiTree(Host& host) : host_(host) {}
+
+    // The windows' trees, kept whether or not a bus is there.
+    void ExposeTree(WindowId window, AccessibleNode* root);
+    const std::map<WindowId, AccessibleId>& Roots() const { return roots_; }
 
     // The bus the objects are on, once it has given the program its unique name.
     void Attach(sd_bus* bus, const char* uniqueName);
     void Detach();
     bool Attached() const { return bus_ != nullptr; }
+    sd_bus* Bus() const { return bus_; }
     // The registry's desktop, the application's parent.
     void SetDesktop(const char* name, const char* path);
+    const std::string& UniqueName() const { return uniqueName_; }
+    // What the announcement says now, and the window root it is shown over.
+    void SetAnnouncement(std::string text, AccessibleId window);
 
     // Answers a method call on one of the objects: 1 when answered, 0 when it is not for them.
     int HandleCall(sd_bus_message* call);
 
+    // A node's object path, and the reference (bus name, path) that names it to a client.
+    static std::string PathOf(AccessibleId id);
+    int AppendReference(sd_bus_message* message, const AccessibleNode* node) const;
+    // The application's children: the roots without a parent (the forms and boxes).
+    std::vector<const AccessibleNode*> TopLevels() const;
+
   private:
-    int HandleRoot(sd_bus_message* call, const char* interface, const char* member);
-    int AppendRootProperty(sd_bus_message* reply, const char* interface, const char* name);
+    struct Call;
+
+    int Dispatch(Call& call);
+    int OnAnnouncement(Call& call);
+    int OnProperties(Call& call);
+    int AppendProperty(sd_bus_message* reply, const AccessibleNode* node, const char* interface,
+                       const char* name) const;
+    int SetProperty(Call& call, const char* interface, const char* name);
+    int OnAccessible(Call& call);
+    int OnApplication(Call& call);
+    int OnComponent(Call& call);
+    int OnText(Call& call);
+    int OnSelection(Call& call);
+    int OnTable(Call& call);
+    int OnTableCell(Call& call);
+    int OnAction(Call& call);
+    int AppendInterfaces(sd_bus_message* reply, const AccessibleNode* node) const;
+    Rect ScreenBounds(const AccessibleNode& node) const;
+    Rect BoundsIn(const AccessibleNode& node, std::uint32_t coordinateType) const;
+    void Post(const AccessibleNode& node, AccessibleRequestKind kind, int index = -1,
+              double value = 0) const;
 
     Host& host_;
+    std::map<WindowId, AccessibleId> roots_;
     sd_bus* bus_ = nullptr;
     std::string uniqueName_;
     std::string desktopName_;
-    std::string desktopPath_ = "/org/a11y/atspi/null";
+    std::string desktopPath_ = kNullPath;
     int applicationId_ = 0;
+    std::string announcement_;
+    AccessibleId announcementWindow_ = kNoAccessible;
 };
 
 }  // namespace spanly

@@ -1,0 +1,202 @@
+#include "platform/x11/atspi/AtspiEvents.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/x11/atspi/AtspiRoles.h"
+#include "platform/x11/atspi/AtspiText.h"
+
+namespace spanly {
+namespace {
+
+constexpr const char* kObject = "org.a11y.atspi.Event.Object";
+constexpr const char* kWindow = "org.a11y.atspi.Event.Window";
+constexpr const char* kFocus = "org.a11y.atspi.Event.Focus";
+
+int NoValue(sd_bus_message* m) { return sd_bus_message_append(m, "v", "i", 0); }
+
+}  // namespace
+
+void AtspiEvents::Send(const std::string& path, const char* interface, const char* member,
+                       const char* detail, int detail1, int detail2,
+                       const std::function<int(sd_bus_message*)>& append) const {
+    sd_bus* bus = tree_.Bus();
+    if (bus == nullptr) return;
+    sd_bus_message* m = nullptr;
+    if (sd_bus_message_new_signal(bus, &m, path.c_str(), interface, member) >= 0 &&
+        sd_bus_message_append(m, "sii", detail, detail1, detail2) >= 0 && append(m) >= 0 &&
+        sd_bus_message_append(m, "a{sv}", 0) >= 0) {
+        // A client too slow to read its events loses some rather than slowing the program.
+        sd_bus_send(bus, m, nullptr);
+    }
+    sd_bus_message_unref(m);
+}
+
+void AtspiEvents::SendObject(AccessibleId node, const char* member, const char* detail, int detail1,
+                             int detail2) const {
+    Send(AtspiTree::PathOf(node), kObject, member, detail, detail1, detail2, NoValue);
+}
+
+void AtspiEvents::SendTopLevelChange(AccessibleId root, bool added) const {
+    int index = -1;
+    const std::vector<const AccessibleNode*> tops = tree_.TopLevels();
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        if (tops[i]->Id() == root) index = static_cast<int>(i);
+    }
+    if (added && index < 0) return;  // the open list: a child of its drop-down list box
+    const std::string path = AtspiTree::PathOf(root);
+    Send(AtspiTree::kRootPath, kObject, "ChildrenChanged", added ? "add" : "remove", index, 0,
+         [this, &path](sd_bus_message* m) {
+             return sd_bus_message_append(m, "v", "(so)", tree_.UniqueName().c_str(), path.c_str());
+         });
+}
+
+void AtspiEvents::Raise(const AccessibilityEvent& event) {
+    if (!tree_.Attached()) return;
+    const AccessibleNode* node = AccessibleNode::Find(event.Node);
+    const std::string path = AtspiTree::PathOf(event.Node);
+    const auto reference = [this](AccessibleId id) {
+        const std::string other =
+            id != kNoAccessible ? AtspiTree::PathOf(id) : std::string(AtspiTree::kNullPath);
+        return [this, other](sd_bus_message* m) {
+            return sd_bus_message_append(m, "v", "(so)", tree_.UniqueName().c_str(), other.c_str());
+        };
+    };
+    const auto text = [](const std::string& s) {
+        return [s](sd_bus_message* m) { return sd_bus_message_append(m, "v", "s", s.c_str()); };
+    };
+    switch (event.Kind) {
+        case AccessibilityEventKind::Focus:
+            Send(path, kFocus, "Focus", "", 0, 0, NoValue);
+            break;
+        case AccessibilityEventKind::State:
+            if (const char* name = AtspiStateName(event.State)) {
+                SendObject(event.Node, "StateChanged", name, event.On ? 1 : 0);
+            }
+            if (event.State == AccessibleState::Enabled) {
+                SendObject(event.Node, "StateChanged", "sensitive", event.On ? 1 : 0);
+            }
+            break;
+        case AccessibilityEventKind::ActiveDescendant:
+            Send(path, kObject, "ActiveDescendantChanged", "", 0, 0, reference(event.Other));
+            break;
+        case AccessibilityEventKind::Selection:
+            SendObject(event.Node, "SelectionChanged");
+            break;
+        case AccessibilityEventKind::Value:
+            if (node != nullptr && node->Value()) {
+                const double current = node->Value()->Current;
+                Send(path, kObject, "PropertyChange", "accessible-value", 0, 0,
+                     [current](sd_bus_message* m) {
+                         return sd_bus_message_append(m, "v", "d", current);
+                     });
+            }
+            break;
+        case AccessibilityEventKind::Name:
+            if (node != nullptr) {
+                Send(path, kObject, "PropertyChange", "accessible-name", 0, 0, text(node->Name()));
+                if (node->Live() != AccessibleLive::Off) liveChanged_ = event.Window;
+            }
+            break;
+        case AccessibilityEventKind::Description:
+            if (node != nullptr) {
+                Send(path, kObject, "PropertyChange", "accessible-description", 0, 0,
+                     text(node->Description()));
+            }
+            break;
+        case AccessibilityEventKind::Text:
+            if (!event.Removed.empty()) {
+                Send(path, kObject, "TextChanged", "delete", event.Offset,
+                     AtspiText(event.Removed).Length(), text(event.Removed));
+            }
+            if (!event.Inserted.empty()) {
+                Send(path, kObject, "TextChanged", "insert", event.Offset,
+                     AtspiText(event.Inserted).Length(), text(event.Inserted));
+            }
+            if (node != nullptr && node->Live() != AccessibleLive::Off) {
+                liveChanged_ = event.Window;
+            }
+            break;
+        case AccessibilityEventKind::Caret:
+            if (node != nullptr) {
+                SendObject(event.Node, "TextCaretMoved", "", node->CaretOffset().value_or(0));
+            }
+            break;
+        case AccessibilityEventKind::Bounds:
+            if (node != nullptr) {
+                const Rect b = node->Bounds();
+                Send(path, kObject, "BoundsChanged", "", 0, 0, [b](sd_bus_message* m) {
+                    return sd_bus_message_append(m, "v", "(iiii)", b.Left, b.Top, b.Width(),
+                                                 b.Height());
+                });
+            }
+            break;
+        case AccessibilityEventKind::ChildAdded:
+        case AccessibilityEventKind::ChildRemoved:
+            Send(path, kObject, "ChildrenChanged",
+                 event.Kind == AccessibilityEventKind::ChildAdded ? "add" : "remove", event.Index,
+                 0, reference(event.Other));
+            break;
+        case AccessibilityEventKind::WindowShown:
+            SendTopLevelChange(event.Node, true);
+            Send(path, kWindow, "Create", "", 0, 0, NoValue);
+            break;
+        case AccessibilityEventKind::WindowActivated:
+            Send(path, kWindow, "Activate", "", 0, 0, NoValue);
+            break;
+        case AccessibilityEventKind::WindowDeactivated:
+            Send(path, kWindow, "Deactivate", "", 0, 0, NoValue);
+            break;
+        case AccessibilityEventKind::WindowDestroyed:
+            Send(path, kWindow, "Destroy", "", 0, 0, NoValue);
+            SendTopLevelChange(event.Node, false);
+            break;
+    }
+}
+
+std::string AtspiEvents::LiveText(const AccessibleNode& root) const {
+    std::string result;
+    std::vector<const AccessibleNode*> stack = {&root};
+    while (!stack.empty()) {
+        const AccessibleNode* n = stack.back();
+        stack.pop_back();
+        for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) {
+            stack.push_back(*it);
+        }
+        if (n->Live() == AccessibleLive::Off) continue;
+        // The text with its caption: the labels that label it.
+        std::string part;
+        for (const AccessibleRelation& relation : n->Relations()) {
+            if (relation.Kind != AccessibleRelationKind::LabelledBy) continue;
+            for (const AccessibleId id : relation.Targets) {
+                if (const AccessibleNode* label = AccessibleNode::Find(id)) {
+                    part += label->Name().empty() ? label->Text() : label->Name();
+                    part += ' ';
+                }
+            }
+        }
+        part += n->Text().empty() ? n->Name() : n->Text();
+        if (!result.empty()) result += ", ";
+        result += part;
+    }
+    return result;
+}
+
+void AtspiEvents::Announce() {
+    const WindowId window = std::exchange(liveChanged_, kNoWindow);
+    if (window == kNoWindow || !tree_.Attached()) return;
+    const auto root = tree_.Roots().find(window);
+    const AccessibleNode* node =
+        root != tree_.Roots().end() ? AccessibleNode::Find(root->second) : nullptr;
+    if (node == nullptr) return;
+    const std::string text = LiveText(*node);
+    tree_.SetAnnouncement(text, node->Id());
+    const std::string path = AtspiTree::kAnnouncementPath;
+    // The name first, so that a client's copy of it is new when the notification shows.
+    Send(path, kObject, "PropertyChange", "accessible-name", 0, 0,
+         [&text](sd_bus_message* m) { return sd_bus_message_append(m, "v", "s", text.c_str()); });
+    Send(path, kObject, "StateChanged", "showing", 0, 0, NoValue);
+    Send(path, kObject, "StateChanged", "showing", 1, 0, NoValue);
+}
+
+}  // namespace spanly
