@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+# The bridge read and driven by the desktop's own AT-SPI2 client library (pyatspi), against the
+# small fixture window: the tree with its roles, names, states, relations, the table and its
+# headers, the value's range; the events that requests bring; and what a hostile client gets
+# for calls on gone objects, bad indexes and garbage arguments (an error, and no change).
+#   fixture_client.py FIXTURE_PROGRAM     (run inside desktop.sh)
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not context.iteration(False):
+            time.sleep(0.01)
+
+
+def wait_for(predicate, seconds=5.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        pump(0.05)
+        try:
+            if predicate():
+                return True
+        except Exception:
+            pass
+    return False
+
+
+def find_app(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+fixture = subprocess.Popen([sys.argv[1]], stdout=subprocess.PIPE, text=True)
+check(fixture.stdout.readline().strip() == "ready", "the fixture starts")
+
+events = []
+
+
+def on_event(event):
+    try:
+        events.append((event.type, event.source.name, event.detail1, event.any_data))
+    except Exception:
+        events.append((event.type, None, event.detail1, None))
+
+
+for kind in ["object:state-changed", "object:active-descendant-changed",
+             "object:selection-changed", "object:property-change", "object:text-changed",
+             "object:children-changed", "focus:", "window:"]:
+    pyatspi.Registry.registerEventListener(on_event, kind)
+
+app = None
+wait_for(lambda: find_app(fixture.pid) is not None)
+app = find_app(fixture.pid)
+check(app is not None, "the application is on the registry's desktop")
+if app is None:
+    fixture.kill()
+    sys.exit(1)
+check(app.getRole() == pyatspi.ROLE_APPLICATION, "the application's role")
+check(app.get_toolkit_name() == "Spanly", "the toolkit's name")
+
+check(wait_for(lambda: app.childCount == 1), "one window")
+frame = app[0]
+check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "Fixture", "the frame")
+check(frame.parent == app and frame.getIndexInParent() == 0, "the frame's parent")
+roles = [(c.getRole(), c.name) for c in frame]
+check(roles == [(pyatspi.ROLE_LABEL, "Days"), (pyatspi.ROLE_LABEL, "0"),
+                (pyatspi.ROLE_CALENDAR, "Days of the week"),
+                (pyatspi.ROLE_SPIN_BUTTON, "Year"), (pyatspi.ROLE_COMBO_BOX, "Months")],
+      "the frame's children: %s" % roles)
+caption, count, table, year, months = frame[0], frame[1], frame[2], frame[3], frame[4]
+
+# Relations: the caption labels the count.
+labelled = [r for r in count.getRelationSet()
+            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+check(len(labelled) == 1 and labelled[0].getTarget(0) == caption, "the count is labelled")
+check(count.queryText().getText(0, -1) == "0", "the count's text")
+
+# States of the table and its cells.
+state = table.getState()
+check(state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_ENABLED) and
+      state.contains(pyatspi.STATE_SENSITIVE) and state.contains(pyatspi.STATE_SHOWING),
+      "the table's states")
+check(wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED)), "the table's focus")
+
+# The table: 3 rows (the header row among them) by 2 columns, headers, cells, selection.
+t = table.queryTable()
+check((t.nRows, t.nColumns) == (3, 2), "the table's shape %s" % ((t.nRows, t.nColumns),))
+check(t.getAccessibleAt(1, 1).name == "2 March", "a cell by row and column")
+check(t.getColumnHeader(1).name == "Tu", "a column's header")
+check(t.getColumnHeader(1).getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER, "the header's role")
+check(t.getRowAtIndex(4) == 2 and t.getColumnAtIndex(5) == 1, "rows and columns by index")
+cell = t.getAccessibleAt(2, 0)
+tc = cell.queryTableCell()
+check(tuple(tc.position)[1:] == (2, 0) and tc.table == table, "the cell's position and table %s" % (tc.position,))
+check([h.name for h in tc.columnHeaderCells] == ["Mo"], "the cell's header cells")
+selection = table.querySelection()
+check(selection.nSelectedChildren == 1 and selection.getSelectedChild(0).name == "1 March",
+      "the selected cell")
+check(t.getAccessibleAt(1, 0).getState().contains(pyatspi.STATE_SELECTED), "its state")
+
+# Component: extents in screen coordinates follow the window's place.
+ext = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+win = cell.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+frame_ext = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+check((win.x, win.y, win.width, win.height) == (10, 120, 55, 40), "window coordinates")
+check((ext.x - frame_ext.x, ext.y - frame_ext.y) == (10, 120) and frame_ext.x > 0,
+      "screen coordinates %s %s" % (ext, frame_ext))
+hit = frame.queryComponent().getAccessibleAtPoint(ext.x + 5, ext.y + 5, pyatspi.DESKTOP_COORDS)
+check(hit == cell, "the object at a point")
+
+# Value: the year's range and value, and setting it.
+value = year.queryValue()
+check((value.minimumValue, value.maximumValue, value.currentValue) == (1900, 2500, 2000),
+      "the year's range and value")
+check(year.queryText().getText(0, -1) == "2000", "the year's text")
+events.clear()
+value.currentValue = 2024
+check(wait_for(lambda: year.queryValue().currentValue == 2024), "a value set")
+check(wait_for(lambda: any(e[0] == "object:property-change:accessible-value" for e in events)),
+      "the value's event")
+check(wait_for(lambda: any(e[0].startswith("object:text-changed:insert") and e[1] == "24"
+                           for e in events)), "the count's text event")
+value.currentValue = 3000  # out of range: the field refuses it
+pump(0.3)
+check(year.queryValue().currentValue == 2024, "a value out of range changes nothing")
+
+# Action: a step button.
+up = year[0]
+action = up.queryAction()
+check(action.nActions == 1 and action.getName(0) == "press", "the step button's action")
+check(action.getDescription(0) == "Next year", "its description")
+action.doAction(0)
+check(wait_for(lambda: year.queryValue().currentValue == 2025), "a press steps the year")
+
+# Selection by the client: another cell, with its events.
+events.clear()
+check(selection.selectChild(5), "a cell selected")
+check(wait_for(lambda: selection.getSelectedChild(0).name == "9 March"), "the selection moves")
+kinds = [e[0] for e in events]
+check("object:selection-changed" in kinds and "object:active-descendant-changed" in kinds,
+      "the selection's events %s" % kinds)
+check(not selection.selectChild(0), "a header is not selectable")
+
+# The list: opened by its action, a child of the drop-down box, its items, closed again.
+events.clear()
+months.queryAction().doAction(0)
+check(wait_for(lambda: months.childCount == 1), "the list opens")
+lst = months[0]
+check(lst.getRole() == pyatspi.ROLE_LIST and [i.name for i in lst] ==
+      ["January", "February", "March"], "the list's items")
+check(months.getState().contains(pyatspi.STATE_EXPANDED), "the box is expanded")
+check(any(e[0] == "object:children-changed:add" for e in events), "children-changed on opening")
+gone = lst[1]
+months.queryAction().doAction(0)
+check(wait_for(lambda: months.childCount == 0), "the list closes")
+
+# A hostile client, speaking D-Bus directly.
+address = os.environ["SPANLY_A11Y_BUS"]
+bus = Gio.DBusConnection.new_for_address_sync(
+    address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+    Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+name = app.app.bus_name
+
+
+def call(path, interface, member, args, signature=None):
+    try:
+        result = bus.call_sync(name, path, interface, member, args, None,
+                               Gio.DBusCallFlags.NONE, 2000, None)
+        return ("ok", result.unpack())
+    except GLib.Error as error:
+        return ("error", error.message)
+
+
+gone_path = gone.path
+for what, path, interface, member, args in [
+        ("a gone item", gone_path, "org.a11y.atspi.Accessible", "GetRole", None),
+        ("a path of no node", "/org/a11y/atspi/accessible/999999", "org.a11y.atspi.Accessible",
+         "GetChildren", None),
+        ("a malformed path", "/org/a11y/atspi/accessible/007", "org.a11y.atspi.Accessible",
+         "GetRole", None),
+        ("garbage arguments", table.path, "org.a11y.atspi.Table", "GetAccessibleAt",
+         GLib.Variant("(s)", ("x",))),
+        ("no arguments", table.path, "org.a11y.atspi.Selection", "SelectChild", None),
+        ("an interface the node lacks", caption.path, "org.a11y.atspi.Table", "GetRowHeader",
+         GLib.Variant("(i)", (0,))),
+        ("a bad coordinate type", cell.path, "org.a11y.atspi.Component", "GetExtents",
+         GLib.Variant("(u)", (7,))),
+        ("an action out of range", up.path, "org.a11y.atspi.Action", "GetName",
+         GLib.Variant("(i)", (5,))),
+]:
+    check(call(path, interface, member, args)[0] == "error", "an error for %s" % what)
+check(call(up.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (-3,))) ==
+      ("ok", (False,)), "a refused action")
+check(call(table.path, "org.a11y.atspi.Selection", "SelectChild", GLib.Variant("(i)", (99,))) ==
+      ("ok", (False,)), "a refused selection")
+check(call(table.path, "org.a11y.atspi.Table", "GetAccessibleAt", GLib.Variant("(ii)", (9, -1)))
+      [1][0][1] == "/org/a11y/atspi/null", "no cell outside the table")
+check(call(year.path, "org.freedesktop.DBus.Properties", "Set",
+           GLib.Variant("(ssv)", ("org.a11y.atspi.Value", "CurrentValue",
+                                  GLib.Variant("s", "x"))))[0] == "error", "a value of a wrong type")
+# A flood of requests: each answered, the program still whole and its state what they asked.
+for i in range(500):
+    bus.call(name, up.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)),
+             None, Gio.DBusCallFlags.NONE, 5000, None, None)
+check(wait_for(lambda: year.queryValue().currentValue == 2500, 10), "a flood of presses")
+check(fixture.poll() is None, "the fixture still runs")
+check(year.queryValue().currentValue == 2500 and selection.getSelectedChild(0).name == "9 March",
+      "nothing else changed")
+
+fixture.terminate()
+fixture.wait(5)
+print("%d failed" % len(failures))
+sys.exit(1 if failures else 0)
