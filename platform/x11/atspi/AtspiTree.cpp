@@ -52,11 +52,12 @@ AccessibleNode* NodeOfPath(const char* path) {
     return node != nullptr && node->Window() != kNoWindow ? node : nullptr;
 }
 
+// A day cell has no text of its own for the clients: they read a cell's text before its name,
+// and its name is the full date where its text is the day's number only.
 bool HasText(const AccessibleNode& node) {
     switch (node.Role()) {
         case AccessibleRole::Label:
         case AccessibleRole::SpinButton:
-        case AccessibleRole::TableCell:
         case AccessibleRole::ColumnHeader:
         case AccessibleRole::ListItem:
             return true;
