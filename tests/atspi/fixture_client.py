@@ -99,7 +99,7 @@ state = table.getState()
 check(state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_ENABLED) and
       state.contains(pyatspi.STATE_SENSITIVE) and state.contains(pyatspi.STATE_SHOWING),
       "the table's states")
-check(wait_for(lambda: table.getState().contains(pyatspi.STATE_FOCUSED)), "the table's focus")
+check(wait_for(lambda: table.queryTable().getAccessibleAt(1, 0).getState().contains(pyatspi.STATE_FOCUSED)), "the focus in the current cell")
 
 # The table: 3 rows (the header row among them) by 2 columns, headers, cells, selection.
 t = table.queryTable()

@@ -88,7 +88,7 @@ int AtspiBridge::MillisecondsToDeadline() const {
 }
 
 void AtspiBridge::Process() {
-    events_.Announce();
+    events_.Flush();
     if (session_.Open() && !session_.Process()) closeSession_ = true;
     if (accessibility_.Open() && !accessibility_.Process()) closeAccessibility_ = true;
     // A connection is closed only here, outside of its own callbacks.

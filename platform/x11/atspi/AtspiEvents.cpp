@@ -67,19 +67,44 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
     };
     switch (event.Kind) {
         case AccessibilityEventKind::Focus:
-            Send(path, kFocus, "Focus", "", 0, 0, NoValue);
+            Send(node != nullptr && AtspiFocusIsInDescendant(*node)
+                     ? AtspiTree::PathOf(node->ActiveDescendant()->Id())
+                     : path,
+                 kFocus, "Focus", "", 0, 0, NoValue);
             break;
         case AccessibilityEventKind::State:
+            if (event.State == AccessibleState::Focused && node != nullptr &&
+                node->Has(AccessibleState::ManagesDescendants) &&
+                node->ActiveDescendant() != nullptr) {
+                // The focus comes to or leaves the current cell.
+                SendObject(node->ActiveDescendant()->Id(), "StateChanged", "focused",
+                           event.On ? 1 : 0);
+                break;
+            }
             if (const char* name = AtspiStateName(event.State)) {
                 SendObject(event.Node, "StateChanged", name, event.On ? 1 : 0);
             }
             if (event.State == AccessibleState::Enabled) {
                 SendObject(event.Node, "StateChanged", "sensitive", event.On ? 1 : 0);
             }
+            if (event.State == AccessibleState::Expanded) {
+                SendObject(event.Node, "StateChanged", "collapsed", event.On ? 0 : 1);
+            }
             break;
-        case AccessibilityEventKind::ActiveDescendant:
+        case AccessibilityEventKind::ActiveDescendant: {
+            // The focus that the current cell carries moves with it.
+            const AccessibleId old = std::exchange(activeDescendants_[event.Node], event.Other);
+            if (node != nullptr && AtspiFocusIsInDescendant(*node)) {
+                if (old != kNoAccessible && old != event.Other) {
+                    SendObject(old, "StateChanged", "focused", 0);
+                }
+                if (event.Other != kNoAccessible) {
+                    SendObject(event.Other, "StateChanged", "focused", 1);
+                }
+            }
             Send(path, kObject, "ActiveDescendantChanged", "", 0, 0, reference(event.Other));
             break;
+        }
         case AccessibilityEventKind::Selection:
             SendObject(event.Node, "SelectionChanged");
             break;
@@ -118,9 +143,9 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
             }
             break;
         case AccessibilityEventKind::Caret:
-            if (node != nullptr) {
-                SendObject(event.Node, "TextCaretMoved", "", node->CaretOffset().value_or(0));
-            }
+            // Sent once the message is handled, for the field that has the focus then: a caret
+            // that moves as the focus leaves would read as a change where the focus is now.
+            caretMoved_.insert(event.Node);
             break;
         case AccessibilityEventKind::Bounds:
             if (node != nullptr) {
@@ -182,7 +207,13 @@ std::string AtspiEvents::LiveText(const AccessibleNode& root) const {
     return result;
 }
 
-void AtspiEvents::Announce() {
+void AtspiEvents::Flush() {
+    for (const AccessibleId id : std::exchange(caretMoved_, {})) {
+        const AccessibleNode* node = AccessibleNode::Find(id);
+        if (node != nullptr && node->Has(AccessibleState::Focused) && tree_.Attached()) {
+            SendObject(id, "TextCaretMoved", "", node->CaretOffset().value_or(0));
+        }
+    }
     const WindowId window = std::exchange(liveChanged_, kNoWindow);
     if (window == kNoWindow || !tree_.Attached()) return;
     const auto root = tree_.Roots().find(window);

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "platform/AccessibilityEvent.h"
@@ -19,8 +21,9 @@ class AtspiEvents {
     explicit AtspiEvents(AtspiTree& tree) : tree_(tree) {}
 
     void Raise(const AccessibilityEvent& event);
-    // Sends the announcement of the live texts that changed since the last call.
-    void Announce();
+    // Sends what waits for the end of the message that raised it: the caret moves of the
+    // focused field, and the announcement of the live texts that changed.
+    void Flush();
 
   private:
     // Sends one event signal from the object at the path; the variant holds what `append` puts
@@ -35,6 +38,9 @@ class AtspiEvents {
 
     AtspiTree& tree_;
     WindowId liveChanged_ = kNoWindow;
+    // Each node's active descendant as the clients were last told.
+    std::map<AccessibleId, AccessibleId> activeDescendants_;
+    std::set<AccessibleId> caretMoved_;
 };
 
 }  // namespace spanly
