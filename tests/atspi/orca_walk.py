@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+# The screen reader itself (Orca, as users run it) against the program, while xdotool types a
+# fixed walk: the start, day moves (one that moves nothing), Tab through all six controls, a
+# month chosen from the list, a month the program refuses (its error box), a year step and the
+# year's bound. The test reads what Orca speaks from the "SPEECH OUTPUT:" lines of its debug log
+# and checks each step's lines, in order; a step that changes nothing must speak nothing new
+# beyond the key's own echo.
+#   orca_walk.py PROGRAM FIXED_TODAY_LIBRARY LOG     (run inside desktop.sh)
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+here = os.path.dirname(os.path.abspath(__file__))
+program, today_library, log_path = sys.argv[1:4]
+failures = []
+
+# The keys Orca echoes itself: not something the program said.
+KEY_ECHO = re.compile(r"^'(tab|return|left alt|left control|left shift) '")
+
+
+def spoken():
+    try:
+        with open(log_path, encoding="utf-8", errors="replace") as log:
+            lines = [line for line in log if "SPEECH OUTPUT:" in line]
+    except FileNotFoundError:
+        return []
+    return [line.split("SPEECH OUTPUT: ", 1)[1].rstrip("\n") for line in lines]
+
+
+def wait_for_lines(start, expected, seconds=6.0):
+    """Waits until the lines spoken after `start` hold each expected pattern, in order."""
+    deadline = time.monotonic() + seconds
+    while True:
+        said = spoken()[start:]
+        at = 0
+        for line in said:
+            if at < len(expected) and re.search(expected[at], line):
+                at += 1
+        if at == len(expected) or time.monotonic() > deadline:
+            return at == len(expected), said
+        time.sleep(0.05)
+
+
+def step(keys, expected, what):
+    start = len(spoken())
+    if keys:
+        subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
+    if expected:
+        ok, said = wait_for_lines(start, expected)
+    else:
+        time.sleep(1.2)
+        said = [line for line in spoken()[start:] if not KEY_ECHO.match(line)]
+        ok = not said
+    print("%-28s %s" % (what, " | ".join(said)), flush=True)
+    if not ok:
+        failures.append(what)
+        print("FAILED: %s: expected %s" % (what, expected), flush=True)
+
+
+environment = dict(os.environ, SPANLY_TEST_TODAY="2500-01-31", LD_PRELOAD=today_library)
+spanly = subprocess.Popen([program], env=environment)
+# The program is on the registry before the screen reader starts, as at a user's desktop.
+deadline = time.monotonic() + 10
+while time.monotonic() < deadline and not any(
+        app is not None and app.get_process_id() == spanly.pid
+        for app in pyatspi.Registry.getDesktop(0)):
+    time.sleep(0.1)
+orca = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "run_orca.py"), log_path],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    date1 = r"Sun, 31 января 2500 г\."
+    counts = r"^'notification Дней между двумя датами \d+, Недель \d+\.'"
+    step(None, [r"^'Spanly frame\.'", r"^'Первая дата panel\.'", date1], "start")
+    step("Left", None, "Left moves nothing")
+    step("Up", [r"^'Sun, 24 января 2500 г\.'",
+                r"^'notification Дней между двумя датами 7, Недель 1\.'"], "Up: a week back")
+    step("Right", [r"Mon, 25 января 2500 г\.",
+                   r"^'notification Дней между двумя датами 6, Недель 1\.'"], "Right: a day on")
+    step("Tab", [r"^'Вторая дата panel\.'", date1], "Tab: the second calendar")
+    step("Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the first month")
+    step("Tab", [r"^'Вторая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the second month")
+    step("Tab", [r"^'Первая дата panel\.'", r"^'2500 spin button\.'"], "Tab: the first year")
+    step("Tab", [r"^'Вторая дата panel\.'", r"^'2500 spin button\.'"], "Tab: the second year")
+    step("Tab", [r"^'Первая дата panel\.'", r"Mon, 25 января 2500 г\."], "Tab: round again")
+    step("Tab Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab to the month")
+    step("alt+Down", [r"^'Январь combo box expanded'"], "Alt+Down opens the list")
+    step("Down", [r"^'List with 12 items\.'", r"^'Февраль\.'"], "Down: the next month")
+    step("Return", [r"^'Февраль combo box collapsed'",
+                    r"^'notification Дней между двумя датами 25, Недель 4\.'"],
+         "Return chooses it")
+    step("Tab alt+Down Down", [r"^'Вторая дата panel\.'", r"^'Январь combo box\.'",
+                               r"^'Февраль\.'"], "the second list")
+    step("Return", [r"^'alert spanly\.'", r"^'Invalid argument to date encode\.'",
+                    r"^'OK push button\.'"], "a refused month: the box")
+    step("Return", [r"^'Spanly frame\.'", r"^'Вторая дата panel\.'"], "the box closed")
+    step("Tab", [r"^'Первая дата panel\.'", r"^'2500 spin button\.'"], "Tab to the first year")
+    step("Down", [r"^'2499'", counts], "Down: a year back")
+    step("Up", [r"^'2500'", r"^'notification Дней между двумя датами 25, Недель 4\.'"],
+         "Up: a year on")
+    step("Up", None, "Up at the bound says nothing")
+finally:
+    orca.send_signal(signal.SIGTERM)
+    try:
+        orca.wait(10)
+    except subprocess.TimeoutExpired:
+        orca.kill()
+    spanly.terminate()
+    spanly.wait(5)
+
+print("%d failed" % len(failures))
+sys.exit(1 if failures else 0)
