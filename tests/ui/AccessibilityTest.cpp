@@ -133,6 +133,7 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
 
             const AccessibleNode& year = spin->Accessible();
             EXPECT_EQ(year.Role(), AccessibleRole::SpinButton);
+            EXPECT_EQ(year.Name(), "Год");
             EXPECT_EQ(year.Value(), (AccessibleValue{2000, 1900, 2500, 1}));
             EXPECT_EQ(year.ValueText(), "2000");
             EXPECT_EQ(year.Text(), "2000");
@@ -147,6 +148,7 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
 
             const AccessibleNode& table = calendar->Accessible();
             EXPECT_EQ(table.Role(), AccessibleRole::Table);
+            EXPECT_EQ(table.Name(), "Календарь");
             EXPECT_EQ(table.TableShape(), (AccessibleTableShape{7, 7, 1}));
             EXPECT_EQ(table.ChildCount(), 49);
             const char* const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -183,8 +185,8 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
             return std::find(events.begin(), events.end(), line) - events.begin();
         };
         EXPECT_LT(at("window-shown window 'Spanly'"), at("window-activated window 'Spanly'"));
-        EXPECT_LT(at("window-activated window 'Spanly'"), at("focus table ''"));
-        EXPECT_LT(at("focus table ''"), static_cast<long>(events.size()));
+        EXPECT_LT(at("window-activated window 'Spanly'"), at("focus table 'Календарь'"));
+        EXPECT_LT(at("focus table 'Календарь'"), static_cast<long>(events.size()));
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -202,16 +204,17 @@ TEST_F(Accessibility, EachDayMoveTellsTheNewDayOnceAndAMoveOfNothingTellsNothing
     const Case cases[] = {
         {Key::Right,
          kNoModifier,
-         {"state " + day25 + " selected=0", "state " + day26 + " selected=1", "selection table ''",
-          "state " + day25 + " focused=0", "state " + day26 + " focused=1",
-          "active-descendant table '' -> " + day26, "name label '1'",
-          "text label '1' at 0 '0' -> '1'"}},
+         {"state " + day25 + " selected=0", "state " + day26 + " selected=1",
+          "selection table 'Календарь'", "state " + day25 + " focused=0",
+          "state " + day26 + " focused=1", "active-descendant table 'Календарь' -> " + day26,
+          "name label '1'", "text label '1' at 0 '0' -> '1'"}},
         {Key::End,
          kNoModifier,
-         {"state " + day26 + " selected=0", "state " + day29 + " selected=1", "selection table ''",
-          "state " + day26 + " focused=0", "state " + day29 + " focused=1",
-          "active-descendant table '' -> " + day29, "name label '4'",
-          "text label '4' at 0 '1' -> '4'", "name label '1'", "text label '1' at 0 '0' -> '1'"}},
+         {"state " + day26 + " selected=0", "state " + day29 + " selected=1",
+          "selection table 'Календарь'", "state " + day26 + " focused=0",
+          "state " + day29 + " focused=1", "active-descendant table 'Календарь' -> " + day29,
+          "name label '4'", "text label '4' at 0 '1' -> '4'", "name label '1'",
+          "text label '1' at 0 '0' -> '1'"}},
         // Right in the last column, Ctrl+Up, Down onto a blank cell and Enter move nothing.
         {Key::Right, kNoModifier, {}},
         {Key::Up, kCtrl, {}},
@@ -236,7 +239,7 @@ TEST_F(Accessibility, TabMovesTheFocusAndEachControlTellsItsValueAsItChanges) {
     Then([this] {
         const Lines events = Events();
         ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.back(), "focus table ''");
+        EXPECT_EQ(events.back(), "focus table 'Календарь'");
         EXPECT_TRUE(Form1->Calendar2->Accessible().Has(AccessibleState::Focused));
         EXPECT_FALSE(Form1->Calendar1->Accessible().Has(AccessibleState::Focused));
         EXPECT_FALSE(Form1->Calendar1->Accessible().CellAt(5, 2)->Has(AccessibleState::Focused));
@@ -262,7 +265,7 @@ TEST_F(Accessibility, TabMovesTheFocusAndEachControlTellsItsValueAsItChanges) {
     PressTimes(2, Key::Tab);  // onto the first year field
     Then([this] {
         const Lines events = Events();
-        EXPECT_NE(std::find(events.begin(), events.end(), "focus spin-button ''"), events.end());
+        EXPECT_NE(std::find(events.begin(), events.end(), "focus spin-button 'Год'"), events.end());
         // Entered from the keyboard, the whole year is selected.
         EXPECT_EQ(Form1->SpinEdit1->Accessible().CaretOffset(), 4);
         EXPECT_EQ(Form1->SpinEdit1->Accessible().TextSelection(), (AccessibleTextRange{0, 4}));
@@ -270,8 +273,8 @@ TEST_F(Accessibility, TabMovesTheFocusAndEachControlTellsItsValueAsItChanges) {
     Press(Key::Up);
     Then([this] {
         EXPECT_EQ(EventsWithin(Form1->SpinEdit1->Accessible()),
-                  (Lines{"text spin-button '' at 3 '0' -> '1'", "caret spin-button ''",
-                         "value spin-button '' '2001'"}));
+                  (Lines{"text spin-button 'Год' at 3 '0' -> '1'", "caret spin-button 'Год'",
+                         "value spin-button 'Год' '2001'"}));
         EXPECT_EQ(Form1->SpinEdit1->Accessible().Value()->Current, 2001);
         EXPECT_EQ(Form1->Calendar1->Accessible().ActiveDescendant()->Name(),
                   "Sun, 25 февраля 2001 г.");
