@@ -138,8 +138,8 @@ class Fixture final : public WindowHandler {
     void SetYear(int year) {
         if (year < 1900 || year > 2500) return;
         year_.SetText(std::to_string(year));
-        year_.SetValueText(std::to_string(year));
-        year_.SetValue(AccessibleValue{static_cast<double>(year), 1900, 2500, 1});
+        year_.SetValue(AccessibleValue{static_cast<double>(year), 1900, 2500, 1},
+                       std::to_string(year));
         count_.SetText(std::to_string(year - 2000));
         count_.SetName(std::to_string(year - 2000));
     }

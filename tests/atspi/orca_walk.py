@@ -46,12 +46,12 @@ def wait_for_lines(start, expected, seconds=6.0):
         time.sleep(0.05)
 
 
-def step(keys, expected, what):
+def step(keys, expected, what, seconds=6.0):
     start = len(spoken())
     if keys:
         subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
     if expected:
-        ok, said = wait_for_lines(start, expected)
+        ok, said = wait_for_lines(start, expected, seconds)
     else:
         time.sleep(1.2)
         said = [line for line in spoken()[start:] if not KEY_ECHO.match(line)]
@@ -70,12 +70,15 @@ while time.monotonic() < deadline and not any(
         app is not None and app.get_process_id() == spanly.pid
         for app in pyatspi.Registry.getDesktop(0)):
     time.sleep(0.1)
+if os.path.exists(log_path):
+    os.remove(log_path)  # a log of an earlier run would count as spoken
 orca = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "run_orca.py"), log_path],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     date1 = r"Sun, 31 января 2500 г\."
     counts = r"^'notification Дней между двумя датами \d+, Недель \d+\.'"
-    step(None, [r"^'Spanly frame\.'", r"^'Первая дата panel\.'", date1], "start")
+    # The screen reader takes a few seconds to start, more on a busy machine.
+    step(None, [r"^'Spanly frame\.'", r"^'Первая дата panel\.'", date1], "start", 30.0)
     step("Left", None, "Left moves nothing")
     step("Up", [r"^'Sun, 24 января 2500 г\.'",
                 r"^'notification Дней между двумя датами 7, Недель 1\.'"], "Up: a week back")
@@ -84,8 +87,8 @@ try:
     step("Tab", [r"^'Вторая дата panel\.'", date1], "Tab: the second calendar")
     step("Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the first month")
     step("Tab", [r"^'Вторая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the second month")
-    step("Tab", [r"^'Первая дата panel\.'", r"^'2500 spin button\.'"], "Tab: the first year")
-    step("Tab", [r"^'Вторая дата panel\.'", r"^'2500 spin button\.'"], "Tab: the second year")
+    step("Tab", [r"^'Первая дата panel\.'", r"^'Год 2500 spin button\.'"], "Tab: the first year")
+    step("Tab", [r"^'Вторая дата panel\.'", r"^'Год 2500 spin button\.'"], "Tab: the second year")
     step("Tab", [r"^'Первая дата panel\.'", r"Mon, 25 января 2500 г\."], "Tab: round again")
     step("Tab Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab to the month")
     step("alt+Down", [r"^'Январь combo box expanded'"], "Alt+Down opens the list")
@@ -98,7 +101,7 @@ try:
     step("Return", [r"^'alert spanly\.'", r"^'Invalid argument to date encode\.'",
                     r"^'OK push button\.'"], "a refused month: the box")
     step("Return", [r"^'Spanly frame\.'", r"^'Вторая дата panel\.'"], "the box closed")
-    step("Tab", [r"^'Первая дата panel\.'", r"^'2500 spin button\.'"], "Tab to the first year")
+    step("Tab", [r"^'Первая дата panel\.'", r"^'Год 2500 spin button\.'"], "Tab to the first year")
     step("Down", [r"^'2499'", counts], "Down: a year back")
     step("Up", [r"^'2500'", r"^'notification Дней между двумя датами 25, Недель 4\.'"],
          "Up: a year on")
