@@ -11,7 +11,10 @@
 #   bench/gui_bench.sh [RUNS [SPANLY]]
 # RUNS measured rounds (default 5) after one warm-up round; SPANLY the program file to measure
 # (default: the release build, built here), to compare builds. BENCH_LOCALE names the locale Spanly
-# runs under (default C.UTF-8); LOCPATH, when set, is passed on to find it.
+# runs under (default C.UTF-8); LOCPATH, when set, is passed on to find it. BENCH_SESSION_BUS=keep
+# leaves the session bus of the environment to the programs (to measure them on a desktop whose
+# accessibility is off, as tests/atspi/desktop.sh --accessibility off makes one); by default they
+# run without one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -52,7 +55,8 @@ for _ in $(seq 200); do [ -e "$work/ready" ] && break; sleep 0.05; done
 [ -e "$work/ready" ] || { echo "gui_bench: openbox did not start" >&2; exit 1; }
 
 # As on a plain X session: no session bus, no Wayland.
-unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY XMODIFIERS
+[ "${BENCH_SESSION_BUS:-}" = keep ] || unset DBUS_SESSION_BUS_ADDRESS
+unset SESSION_MANAGER WAYLAND_DISPLAY XMODIFIERS
 # Spanly runs under the locale asked for; the others (found by their English titles) and the
 # script's own tools under C.
 export LC_ALL=C.UTF-8 GDK_BACKEND=x11

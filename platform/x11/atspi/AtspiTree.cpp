@@ -649,8 +649,8 @@ int AtspiTree::OnText(Call& call) {
         } else {
             area = area.Offset(own.Left - n.Bounds().Left, own.Top - n.Bounds().Top);
         }
-        return sd_bus_message_append(reply, Is(m, "GetRangeExtents") ? "(iiii)" : "iiii", area.Left,
-                                     area.Top, area.Width(), area.Height());
+        return sd_bus_message_append(reply, "iiii", area.Left, area.Top, area.Width(),
+                                     area.Height());
     }
     if (Is(m, "GetOffsetAtPoint")) {
         int x = 0;
