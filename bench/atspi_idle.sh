@@ -17,17 +17,7 @@ fi
 export SPANLY=$spanly ORCA_LAUNCHER=$PWD/tests/atspi/run_orca.py
 exec tests/atspi/desktop.sh bash -c '
 set -euo pipefail
-switches() {
-    local total=0 f key value _
-    for f in /proc/"$1"/task/*/status; do
-        while read -r key value _; do
-            case $key in voluntary_ctxt_switches: | nonvoluntary_ctxt_switches:)
-                total=$((total + value)) ;;
-            esac
-        done <"$f"
-    done
-    echo "$total"
-}
+. bench/switches.sh
 log=$SPANLY_DESKTOP/orca.log
 "$SPANLY" & pid=$!
 sleep 1

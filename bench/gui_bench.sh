@@ -69,17 +69,7 @@ else
     counter=strace
 fi
 
-switches() {  # pid: context switches of all its threads
-    local total=0 f key value _
-    for f in /proc/"$1"/task/*/status; do
-        while read -r key value _; do
-            case $key in voluntary_ctxt_switches: | nonvoluntary_ctxt_switches:)
-                total=$((total + value)) ;;
-            esac
-        done <"$f"
-    done
-    echo "$total"
-}
+. bench/switches.sh
 status_kb() {  # pid field
     awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"
 }

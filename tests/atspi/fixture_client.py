@@ -7,38 +7,11 @@
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import Gio, GLib
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, flush=True)
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not context.iteration(False):
-            time.sleep(0.01)
-
-
-def wait_for(predicate, seconds=5.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        pump(0.05)
-        try:
-            if predicate():
-                return True
-        except Exception:
-            pass
-    return False
+from client_checks import check, finish, pump, wait_for
 
 
 def find_app(pid):
@@ -228,5 +201,4 @@ check(year.queryValue().currentValue == 2500 and selection.getSelectedChild(0).n
 
 fixture.terminate()
 fixture.wait(5)
-print("%d failed" % len(failures))
-sys.exit(1 if failures else 0)
+finish()

@@ -8,38 +8,10 @@
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok      " if condition else "FAILED  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not context.iteration(False):
-            time.sleep(0.01)
-
-
-def wait_for(predicate, seconds=5.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        pump(0.05)
-        try:
-            if predicate():
-                return True
-        except Exception:
-            pass
-    return False
+from client_checks import check, finish, pump, wait_for
 
 
 def states(obj):
@@ -160,5 +132,4 @@ check(wait_for(lambda: second_combo.childCount == 0), "Escape closes the list")
 
 spanly.terminate()
 spanly.wait(5)
-print("%d failed" % len(failures))
-sys.exit(1 if failures else 0)
+finish()

@@ -1,0 +1,41 @@
+# What the AT-SPI2 client tests share: checks that count their failures, and waiting for the
+# bus's events (the client library delivers them from the GLib main loop) until a condition
+# holds.
+import sys
+import time
+
+from gi.repository import GLib
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok      " if condition else "FAILED  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not context.iteration(False):
+            time.sleep(0.01)
+
+
+def wait_for(predicate, seconds=5.0):
+    """True once the predicate holds (an object that went meanwhile counts as not yet)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        pump(0.05)
+        try:
+            if predicate():
+                return True
+        except Exception:
+            pass
+    return False
+
+
+def finish():
+    print("%d failed" % len(failures))
+    sys.exit(1 if failures else 0)
