@@ -50,6 +50,7 @@ struct X11Platform::State final : AtspiTree::Host {
     TimerList timers;
     SessionEndSignal sessionEnd;
     AtspiBridge accessibility;
+    bool accessibilityStarted = false;
     int pixelsPerInch = 96;
     std::array<std::string, 7> weekdayNames;
     CairoSurface measuringSurface;
@@ -220,7 +221,6 @@ X11Platform::X11Platform(const std::string& displayName) {
     state_->pixelsPerInch = state_->connection.initialPixelsPerInch;
     state_->ReadLocale();
     Platform::Install(this);
-    state_->accessibility.Start();
 }
 
 X11Platform::~X11Platform() {
@@ -363,6 +363,10 @@ void X11Platform::WaitMessage() {
     State& s = *state_;
     if (!s.connection.queue.empty() || s.connection.quit || s.timers.AnyDue(NowMilliseconds()) ||
         s.AnyPaints()) {
+        return;
+    }
+    if (!std::exchange(s.accessibilityStarted, true)) {
+        s.accessibility.Start();
         return;
     }
     Display* display = s.connection.display;

@@ -8,7 +8,7 @@
 
 #include "platform/x11/X11Connection.h"
 
-#include <systemd/sd-bus.h>
+#include "platform/x11/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {
@@ -35,6 +35,11 @@ std::string SessionBusAddress() {
     return "unix:path=" + path;
 }
 
+// Lets a call's or a match's slot go; none is there before the library is loaded.
+sd_bus_slot* Release(sd_bus_slot* slot) {
+    return slot != nullptr ? Sd().sd_bus_slot_unref(slot) : nullptr;
+}
+
 }  // namespace
 
 AtspiBridge::AtspiBridge(X11Connection& x, AtspiTree::Host& host)
@@ -42,31 +47,31 @@ AtspiBridge::AtspiBridge(X11Connection& x, AtspiTree::Host& host)
 
 AtspiBridge::~AtspiBridge() {
     Disconnect();
-    sd_bus_slot_unref(statusMatch_);
-    sd_bus_slot_unref(statusCall_);
-    sd_bus_slot_unref(addressCall_);
+    Release(statusMatch_);
+    Release(statusCall_);
+    Release(addressCall_);
 }
 
 void AtspiBridge::Start() {
     if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
         address != nullptr && *address != '\0') {
-        Connect(address);
+        if (SdBusLibrary::Load()) Connect(address);
         return;
     }
     const std::string address = SessionBusAddress();
-    if (address.empty()) return;
+    if (address.empty() || !SdBusLibrary::Load()) return;
     session_ = BusConnection(address);
     if (!session_.Open()) return;
     sd_bus_message* call = session_.NewCallWithoutAutoStart(
         kBusService, kBusPath, "org.freedesktop.DBus.Properties", "GetAll");
-    if (call == nullptr || sd_bus_message_append(call, "s", kStatusInterface) < 0 ||
-        sd_bus_call_async(session_.Bus(), &statusCall_, call, &AtspiBridge::OnStatus, this, 0) <
-            0 ||
-        sd_bus_add_match_async(session_.Bus(), &statusMatch_, kStatusChangedRule,
-                               &AtspiBridge::OnStatusChanged, nullptr, this) < 0) {
+    if (call == nullptr || Sd().sd_bus_message_append(call, "s", kStatusInterface) < 0 ||
+        Sd().sd_bus_call_async(session_.Bus(), &statusCall_, call, &AtspiBridge::OnStatus, this,
+                               0) < 0 ||
+        Sd().sd_bus_add_match_async(session_.Bus(), &statusMatch_, kStatusChangedRule,
+                                    &AtspiBridge::OnStatusChanged, nullptr, this) < 0) {
         session_ = BusConnection();
     }
-    sd_bus_message_unref(call);
+    Sd().sd_bus_message_unref(call);
 }
 
 int AtspiBridge::PollEntries(pollfd* entries) const {
@@ -94,17 +99,17 @@ void AtspiBridge::Process() {
     // A connection is closed only here, outside of its own callbacks.
     if (std::exchange(closeAccessibility_, false)) Disconnect();
     if (std::exchange(closeSession_, false)) {
-        statusMatch_ = sd_bus_slot_unref(statusMatch_);
-        statusCall_ = sd_bus_slot_unref(statusCall_);
-        addressCall_ = sd_bus_slot_unref(addressCall_);
+        statusMatch_ = Release(statusMatch_);
+        statusCall_ = Release(statusCall_);
+        addressCall_ = Release(addressCall_);
         session_ = BusConnection();
     }
 }
 
 int AtspiBridge::OnStatus(sd_bus_message* reply, void* userdata, sd_bus_error*) {
     auto& bridge = *static_cast<AtspiBridge*>(userdata);
-    bridge.statusCall_ = sd_bus_slot_unref(bridge.statusCall_);
-    if (sd_bus_message_is_method_error(reply, nullptr)) {
+    bridge.statusCall_ = Release(bridge.statusCall_);
+    if (Sd().sd_bus_message_is_method_error(reply, nullptr)) {
         // No accessibility service on this desktop: nothing to follow.
         bridge.closeSession_ = true;
         return 1;
@@ -115,34 +120,34 @@ int AtspiBridge::OnStatus(sd_bus_message* reply, void* userdata, sd_bus_error*) 
 
 int AtspiBridge::OnStatusChanged(sd_bus_message* signal, void* userdata, sd_bus_error*) {
     auto& bridge = *static_cast<AtspiBridge*>(userdata);
-    if (sd_bus_message_skip(signal, "s") >= 0) bridge.ReadStatus(signal);
+    if (Sd().sd_bus_message_skip(signal, "s") >= 0) bridge.ReadStatus(signal);
     return 0;
 }
 
 // Reads the status properties from a dictionary of them, and follows what they say.
 void AtspiBridge::ReadStatus(sd_bus_message* properties) {
-    if (sd_bus_message_enter_container(properties, 'a', "{sv}") < 0) return;
-    while (sd_bus_message_enter_container(properties, 'e', "sv") > 0) {
+    if (Sd().sd_bus_message_enter_container(properties, 'a', "{sv}") < 0) return;
+    while (Sd().sd_bus_message_enter_container(properties, 'e', "sv") > 0) {
         const char* name = nullptr;
         int value = 0;
-        if (sd_bus_message_read(properties, "s", &name) < 0) return;
+        if (Sd().sd_bus_message_read(properties, "s", &name) < 0) return;
         bool* field = std::strcmp(name, "IsEnabled") == 0             ? &isEnabled_
                       : std::strcmp(name, "ScreenReaderEnabled") == 0 ? &screenReaderEnabled_
                                                                       : nullptr;
-        if (field != nullptr && sd_bus_message_read(properties, "v", "b", &value) >= 0) {
+        if (field != nullptr && Sd().sd_bus_message_read(properties, "v", "b", &value) >= 0) {
             *field = value != 0;
-        } else if (sd_bus_message_skip(properties, "v") < 0) {
+        } else if (Sd().sd_bus_message_skip(properties, "v") < 0) {
             return;
         }
-        if (sd_bus_message_exit_container(properties) < 0) return;
+        if (Sd().sd_bus_message_exit_container(properties) < 0) return;
     }
-    sd_bus_message_exit_container(properties);
+    Sd().sd_bus_message_exit_container(properties);
     Follow(isEnabled_ || screenReaderEnabled_);
 }
 
 void AtspiBridge::Follow(bool enabled) {
     if (!enabled) {
-        addressCall_ = sd_bus_slot_unref(addressCall_);
+        addressCall_ = Release(addressCall_);
         if (accessibility_.Open()) closeAccessibility_ = true;
         return;
     }
@@ -150,17 +155,19 @@ void AtspiBridge::Follow(bool enabled) {
     sd_bus_message* call =
         session_.NewCallWithoutAutoStart(kBusService, kBusPath, kBusService, "GetAddress");
     if (call != nullptr) {
-        sd_bus_call_async(session_.Bus(), &addressCall_, call, &AtspiBridge::OnAddress, this, 0);
+        Sd().sd_bus_call_async(session_.Bus(), &addressCall_, call, &AtspiBridge::OnAddress, this,
+                               0);
     }
-    sd_bus_message_unref(call);
+    Sd().sd_bus_message_unref(call);
 }
 
 int AtspiBridge::OnAddress(sd_bus_message* reply, void* userdata, sd_bus_error*) {
     auto& bridge = *static_cast<AtspiBridge*>(userdata);
-    bridge.addressCall_ = sd_bus_slot_unref(bridge.addressCall_);
+    bridge.addressCall_ = Release(bridge.addressCall_);
     const char* address = nullptr;
-    if (!sd_bus_message_is_method_error(reply, nullptr) &&
-        sd_bus_message_read(reply, "s", &address) >= 0 && address != nullptr && *address != '\0') {
+    if (!Sd().sd_bus_message_is_method_error(reply, nullptr) &&
+        Sd().sd_bus_message_read(reply, "s", &address) >= 0 && address != nullptr &&
+        *address != '\0') {
         bridge.Connect(address);
     }
     return 1;
@@ -171,8 +178,8 @@ void AtspiBridge::Connect(const std::string& address) {
     if (!accessibility_.Open()) return;
     // Every message of the bus comes here first: the greeting's end, and the calls on our
     // objects, whatever path they name.
-    if (sd_bus_add_filter(accessibility_.Bus(), &filter_, &AtspiBridge::OnAccessibilityMessage,
-                          this) < 0) {
+    if (Sd().sd_bus_add_filter(accessibility_.Bus(), &filter_, &AtspiBridge::OnAccessibilityMessage,
+                               this) < 0) {
         accessibility_ = BusConnection();
     }
 }
@@ -180,27 +187,28 @@ void AtspiBridge::Connect(const std::string& address) {
 void AtspiBridge::Disconnect() {
     keys_.ReleaseAll();
     tree_.Detach();
-    filter_ = sd_bus_slot_unref(filter_);
-    embedCall_ = sd_bus_slot_unref(embedCall_);
+    filter_ = Release(filter_);
+    embedCall_ = Release(embedCall_);
     accessibility_ = BusConnection();
 }
 
 int AtspiBridge::OnAccessibilityMessage(sd_bus_message* message, void* userdata, sd_bus_error*) {
     auto& bridge = *static_cast<AtspiBridge*>(userdata);
-    if (sd_bus_message_is_signal(message, "org.freedesktop.DBus.Local", "Connected")) {
+    if (Sd().sd_bus_message_is_signal(message, "org.freedesktop.DBus.Local", "Connected")) {
         // Greeted: the bus has given the unique name that the registry embeds.
         sd_bus* bus = bridge.accessibility_.Bus();
         const char* name = nullptr;
-        sd_bus_get_unique_name(bus, &name);
+        Sd().sd_bus_get_unique_name(bus, &name);
         bridge.tree_.Attach(bus, name);
         sd_bus_message* call = nullptr;
-        if (sd_bus_message_new_method_call(bus, &call, "org.a11y.atspi.Registry",
-                                           AtspiTree::kRootPath, "org.a11y.atspi.Socket",
-                                           "Embed") >= 0 &&
-            sd_bus_message_append(call, "(so)", name, AtspiTree::kRootPath) >= 0) {
-            sd_bus_call_async(bus, &bridge.embedCall_, call, &AtspiBridge::OnEmbedded, &bridge, 0);
+        if (Sd().sd_bus_message_new_method_call(bus, &call, "org.a11y.atspi.Registry",
+                                                AtspiTree::kRootPath, "org.a11y.atspi.Socket",
+                                                "Embed") >= 0 &&
+            Sd().sd_bus_message_append(call, "(so)", name, AtspiTree::kRootPath) >= 0) {
+            Sd().sd_bus_call_async(bus, &bridge.embedCall_, call, &AtspiBridge::OnEmbedded, &bridge,
+                                   0);
         }
-        sd_bus_message_unref(call);
+        Sd().sd_bus_message_unref(call);
         return 0;
     }
     return bridge.tree_.HandleCall(message);
@@ -208,11 +216,11 @@ int AtspiBridge::OnAccessibilityMessage(sd_bus_message* message, void* userdata,
 
 int AtspiBridge::OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error*) {
     auto& bridge = *static_cast<AtspiBridge*>(userdata);
-    bridge.embedCall_ = sd_bus_slot_unref(bridge.embedCall_);
+    bridge.embedCall_ = Release(bridge.embedCall_);
     const char* name = nullptr;
     const char* path = nullptr;
-    if (!sd_bus_message_is_method_error(reply, nullptr) &&
-        sd_bus_message_read(reply, "(so)", &name, &path) >= 0) {
+    if (!Sd().sd_bus_message_is_method_error(reply, nullptr) &&
+        Sd().sd_bus_message_read(reply, "(so)", &name, &path) >= 0) {
         bridge.tree_.SetDesktop(name, path);
     }
     return 1;

@@ -34,7 +34,8 @@ class AtspiBridge {
     AtspiBridge(const AtspiBridge&) = delete;
     AtspiBridge& operator=(const AtspiBridge&) = delete;
 
-    // Begins the check for accessibility; returns at once.
+    // Begins the check for accessibility; returns at once. The backend calls it when the program
+    // first waits for input, so that the window is up before anything of the bridge is.
     void Start();
 
     // For the backend's one wait: the entries to poll (their count) and the milliseconds until a

@@ -5,6 +5,7 @@
 
 #include "platform/x11/atspi/AtspiRoles.h"
 #include "platform/x11/atspi/AtspiText.h"
+#include "platform/x11/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {
@@ -13,7 +14,7 @@ constexpr const char* kObject = "org.a11y.atspi.Event.Object";
 constexpr const char* kWindow = "org.a11y.atspi.Event.Window";
 constexpr const char* kFocus = "org.a11y.atspi.Event.Focus";
 
-int NoValue(sd_bus_message* m) { return sd_bus_message_append(m, "v", "i", 0); }
+int NoValue(sd_bus_message* m) { return Sd().sd_bus_message_append(m, "v", "i", 0); }
 
 }  // namespace
 
@@ -23,13 +24,13 @@ void AtspiEvents::Send(const std::string& path, const char* interface, const cha
     sd_bus* bus = tree_.Bus();
     if (bus == nullptr) return;
     sd_bus_message* m = nullptr;
-    if (sd_bus_message_new_signal(bus, &m, path.c_str(), interface, member) >= 0 &&
-        sd_bus_message_append(m, "sii", detail, detail1, detail2) >= 0 && append(m) >= 0 &&
-        sd_bus_message_append(m, "a{sv}", 0) >= 0) {
+    if (Sd().sd_bus_message_new_signal(bus, &m, path.c_str(), interface, member) >= 0 &&
+        Sd().sd_bus_message_append(m, "sii", detail, detail1, detail2) >= 0 && append(m) >= 0 &&
+        Sd().sd_bus_message_append(m, "a{sv}", 0) >= 0) {
         // A client too slow to read its events loses some rather than slowing the program.
-        sd_bus_send(bus, m, nullptr);
+        Sd().sd_bus_send(bus, m, nullptr);
     }
-    sd_bus_message_unref(m);
+    Sd().sd_bus_message_unref(m);
 }
 
 void AtspiEvents::SendObject(AccessibleId node, const char* member, const char* detail, int detail1,
@@ -47,7 +48,8 @@ void AtspiEvents::SendTopLevelChange(AccessibleId root, bool added) const {
     const std::string path = AtspiTree::PathOf(root);
     Send(AtspiTree::kRootPath, kObject, "ChildrenChanged", added ? "add" : "remove", index, 0,
          [this, &path](sd_bus_message* m) {
-             return sd_bus_message_append(m, "v", "(so)", tree_.UniqueName().c_str(), path.c_str());
+             return Sd().sd_bus_message_append(m, "v", "(so)", tree_.UniqueName().c_str(),
+                                               path.c_str());
          });
 }
 
@@ -59,11 +61,13 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
         const std::string other =
             id != kNoAccessible ? AtspiTree::PathOf(id) : std::string(AtspiTree::kNullPath);
         return [this, other](sd_bus_message* m) {
-            return sd_bus_message_append(m, "v", "(so)", tree_.UniqueName().c_str(), other.c_str());
+            return Sd().sd_bus_message_append(m, "v", "(so)", tree_.UniqueName().c_str(),
+                                              other.c_str());
         };
     };
     const auto text = [](const std::string& s) {
-        return [s](sd_bus_message* m) { return sd_bus_message_append(m, "v", "s", s.c_str()); };
+        return
+            [s](sd_bus_message* m) { return Sd().sd_bus_message_append(m, "v", "s", s.c_str()); };
     };
     switch (event.Kind) {
         case AccessibilityEventKind::Focus:
@@ -113,7 +117,7 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
                 const double current = node->Value()->Current;
                 Send(path, kObject, "PropertyChange", "accessible-value", 0, 0,
                      [current](sd_bus_message* m) {
-                         return sd_bus_message_append(m, "v", "d", current);
+                         return Sd().sd_bus_message_append(m, "v", "d", current);
                      });
             }
             break;
@@ -151,8 +155,8 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
             if (node != nullptr) {
                 const Rect b = node->Bounds();
                 Send(path, kObject, "BoundsChanged", "", 0, 0, [b](sd_bus_message* m) {
-                    return sd_bus_message_append(m, "v", "(iiii)", b.Left, b.Top, b.Width(),
-                                                 b.Height());
+                    return Sd().sd_bus_message_append(m, "v", "(iiii)", b.Left, b.Top, b.Width(),
+                                                      b.Height());
                 });
             }
             break;
@@ -224,8 +228,9 @@ void AtspiEvents::Flush() {
     tree_.SetAnnouncement(text, node->Id());
     const std::string path = AtspiTree::kAnnouncementPath;
     // The name first, so that a client's copy of it is new when the notification shows.
-    Send(path, kObject, "PropertyChange", "accessible-name", 0, 0,
-         [&text](sd_bus_message* m) { return sd_bus_message_append(m, "v", "s", text.c_str()); });
+    Send(path, kObject, "PropertyChange", "accessible-name", 0, 0, [&text](sd_bus_message* m) {
+        return Sd().sd_bus_message_append(m, "v", "s", text.c_str());
+    });
     Send(path, kObject, "StateChanged", "showing", 0, 0, NoValue);
     Send(path, kObject, "StateChanged", "showing", 1, 0, NoValue);
 }

@@ -8,7 +8,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <systemd/sd-bus.h>
+#include "platform/x11/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {
@@ -44,7 +44,7 @@ AtspiKeyEvent AtspiKeyEvent::Of(XEvent& event) {
 }
 
 AtspiKeyRelay::~AtspiKeyRelay() {
-    for (const auto& held : held_) sd_bus_slot_unref(held->Call);
+    for (const auto& held : held_) Sd().sd_bus_slot_unref(held->Call);
 }
 
 void AtspiKeyRelay::Report(const BusConnection& bus, const AtspiKeyEvent& event,
@@ -60,14 +60,14 @@ void AtspiKeyRelay::Report(const BusConnection& bus, const AtspiKeyEvent& event,
             : nullptr;
     const bool sent =
         call != nullptr &&
-        sd_bus_message_append(call, "(uiiiisb)", event.Press ? kKeyPressed : kKeyReleased,
-                              static_cast<std::int32_t>(event.Keysym), event.Keycode,
-                              static_cast<std::int32_t>(event.State),
-                              static_cast<std::int32_t>(event.Time), event.Text.c_str(),
-                              static_cast<int>(event.IsText)) >= 0 &&
-        sd_bus_call_async(bus.Bus(), &held->Call, call, &AtspiKeyRelay::OnAnswer, held.get(),
-                          kAnswerTimeoutUsec) >= 0;
-    sd_bus_message_unref(call);
+        Sd().sd_bus_message_append(call, "(uiiiisb)", event.Press ? kKeyPressed : kKeyReleased,
+                                   static_cast<std::int32_t>(event.Keysym), event.Keycode,
+                                   static_cast<std::int32_t>(event.State),
+                                   static_cast<std::int32_t>(event.Time), event.Text.c_str(),
+                                   static_cast<int>(event.IsText)) >= 0 &&
+        Sd().sd_bus_call_async(bus.Bus(), &held->Call, call, &AtspiKeyRelay::OnAnswer, held.get(),
+                               kAnswerTimeoutUsec) >= 0;
+    Sd().sd_bus_message_unref(call);
     if (!sent) held->Answered = true;
     held_.push_back(std::move(held));
     PostAnswered();
@@ -76,10 +76,10 @@ void AtspiKeyRelay::Report(const BusConnection& bus, const AtspiKeyEvent& event,
 int AtspiKeyRelay::OnAnswer(sd_bus_message* reply, void* userdata, sd_bus_error*) {
     Held& held = *static_cast<Held*>(userdata);
     held.Answered = true;
-    held.Call = sd_bus_slot_unref(held.Call);
+    held.Call = Sd().sd_bus_slot_unref(held.Call);
     int consumed = 0;
-    if (!sd_bus_message_is_method_error(reply, nullptr) &&
-        sd_bus_message_read(reply, "b", &consumed) >= 0) {
+    if (!Sd().sd_bus_message_is_method_error(reply, nullptr) &&
+        Sd().sd_bus_message_read(reply, "b", &consumed) >= 0) {
         held.Consumed = consumed != 0;
     }
     held.Relay->PostAnswered();
@@ -97,7 +97,7 @@ void AtspiKeyRelay::PostAnswered() {
 
 void AtspiKeyRelay::ReleaseAll() {
     for (auto& held : held_) {
-        held->Call = sd_bus_slot_unref(held->Call);
+        held->Call = Sd().sd_bus_slot_unref(held->Call);
         held->Answered = true;
     }
     PostAnswered();

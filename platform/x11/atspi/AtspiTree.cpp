@@ -7,6 +7,7 @@
 
 #include "platform/x11/atspi/AtspiRoles.h"
 #include "platform/x11/atspi/AtspiText.h"
+#include "platform/x11/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {
@@ -72,14 +73,14 @@ bool HasSelection(const AccessibleNode& node) {
 
 int AppendStates(sd_bus_message* reply, const AccessibleNode* node) {
     const std::uint64_t bits = node != nullptr ? AtspiStateBits(*node) : 0;
-    return sd_bus_message_append(reply, "au", 2, static_cast<std::uint32_t>(bits),
-                                 static_cast<std::uint32_t>(bits >> 32));
+    return Sd().sd_bus_message_append(reply, "au", 2, static_cast<std::uint32_t>(bits),
+                                      static_cast<std::uint32_t>(bits >> 32));
 }
 
 // The string of the reply's text: a slice of the node's text with its span.
 int AppendSpan(sd_bus_message* reply, const AtspiText& text, AtspiTextSpan span) {
-    return sd_bus_message_append(reply, "sii", text.Slice(span.Start, span.End).c_str(), span.Start,
-                                 span.End);
+    return Sd().sd_bus_message_append(reply, "sii", text.Slice(span.Start, span.End).c_str(),
+                                      span.Start, span.End);
 }
 
 }  // namespace
@@ -128,7 +129,7 @@ std::string AtspiTree::PathOf(AccessibleId id) { return kPrefix + std::to_string
 
 int AtspiTree::AppendReference(sd_bus_message* message, const AccessibleNode* node) const {
     const std::string path = node != nullptr ? PathOf(node->Id()) : std::string(kNullPath);
-    return sd_bus_message_append(message, "(so)", uniqueName_.c_str(), path.c_str());
+    return Sd().sd_bus_message_append(message, "(so)", uniqueName_.c_str(), path.c_str());
 }
 
 std::vector<const AccessibleNode*> AtspiTree::TopLevels() const {
@@ -141,20 +142,20 @@ std::vector<const AccessibleNode*> AtspiTree::TopLevels() const {
 }
 
 int AtspiTree::HandleCall(sd_bus_message* message) {
-    if (!sd_bus_message_is_method_call(message, nullptr, nullptr)) return 0;
-    const char* path = sd_bus_message_get_path(message);
+    if (!Sd().sd_bus_message_is_method_call(message, nullptr, nullptr)) return 0;
+    const char* path = Sd().sd_bus_message_get_path(message);
     Call call;
     call.Message = message;
-    call.Interface = sd_bus_message_get_interface(message);
-    call.Member = sd_bus_message_get_member(message);
+    call.Interface = Sd().sd_bus_message_get_interface(message);
+    call.Member = Sd().sd_bus_message_get_member(message);
     if (path == nullptr || call.Member == nullptr) return 0;
     if (Is(path, "/org/a11y/atspi/cache") && Is(call.Member, "GetItems")) {
         // The objects are read as they are asked for: the cache starts empty.
-        if (sd_bus_message_new_method_return(message, &call.Reply) >= 0 &&
-            sd_bus_message_append(call.Reply, "a((so)(so)(so)iiassusau)", 0) >= 0) {
-            sd_bus_send(nullptr, call.Reply, nullptr);
+        if (Sd().sd_bus_message_new_method_return(message, &call.Reply) >= 0 &&
+            Sd().sd_bus_message_append(call.Reply, "a((so)(so)(so)iiassusau)", 0) >= 0) {
+            Sd().sd_bus_send(nullptr, call.Reply, nullptr);
         }
-        sd_bus_message_unref(call.Reply);
+        Sd().sd_bus_message_unref(call.Reply);
         return 1;
     }
     if (std::strncmp(path, kPrefix, std::strlen(kPrefix)) != 0) return 0;
@@ -162,23 +163,24 @@ int AtspiTree::HandleCall(sd_bus_message* message) {
     if (!Is(path, kRootPath) && !announcement) {
         call.Node = NodeOfPath(path);
         if (call.Node == nullptr) {
-            sd_bus_reply_method_errorf(message, kUnknownObject, "No such object: %s", path);
+            Sd().sd_bus_reply_method_errorf(message, kUnknownObject, "No such object: %s", path);
             return 1;
         }
     }
-    const int r = sd_bus_message_new_method_return(message, &call.Reply) < 0 ? -ENOMEM
-                  : announcement                                             ? OnAnnouncement(call)
-                                                                             : Dispatch(call);
+    const int r = Sd().sd_bus_message_new_method_return(message, &call.Reply) < 0 ? -ENOMEM
+                  : announcement ? OnAnnouncement(call)
+                                 : Dispatch(call);
     if (r >= 0 && call.Error == nullptr) {
-        sd_bus_send(nullptr, call.Reply, nullptr);
+        Sd().sd_bus_send(nullptr, call.Reply, nullptr);
     } else if (r == -ENOENT) {
-        sd_bus_reply_method_errorf(message, kUnknownMethod, "No method %s.%s on this object",
-                                   call.Interface != nullptr ? call.Interface : "", call.Member);
+        Sd().sd_bus_reply_method_errorf(message, kUnknownMethod, "No method %s.%s on this object",
+                                        call.Interface != nullptr ? call.Interface : "",
+                                        call.Member);
     } else {
-        sd_bus_reply_method_errorf(message, call.Error != nullptr ? call.Error : kInvalidArgs,
-                                   "Invalid arguments for %s", call.Member);
+        Sd().sd_bus_reply_method_errorf(message, call.Error != nullptr ? call.Error : kInvalidArgs,
+                                        "Invalid arguments for %s", call.Member);
     }
-    sd_bus_message_unref(call.Reply);
+    Sd().sd_bus_message_unref(call.Reply);
     return 1;
 }
 
@@ -204,34 +206,35 @@ int AtspiTree::OnAnnouncement(Call& call) {
     const char* interface = nullptr;
     const char* name = nullptr;
     if (Is(call.Interface, kProperties) && Is(m, "Get")) {
-        const int r = sd_bus_message_read(call.Message, "ss", &interface, &name);
+        const int r = Sd().sd_bus_message_read(call.Message, "ss", &interface, &name);
         if (r < 0) return r;
         if (!Is(interface, kAccessible)) return -ENOENT;
-        if (Is(name, "Name")) return sd_bus_message_append(reply, "v", "s", announcement_.c_str());
-        if (Is(name, "ChildCount")) return sd_bus_message_append(reply, "v", "i", 0);
+        if (Is(name, "Name"))
+            return Sd().sd_bus_message_append(reply, "v", "s", announcement_.c_str());
+        if (Is(name, "ChildCount")) return Sd().sd_bus_message_append(reply, "v", "i", 0);
         if (Is(name, "Parent")) {
-            int r2 = sd_bus_message_open_container(reply, 'v', "(so)");
+            int r2 = Sd().sd_bus_message_open_container(reply, 'v', "(so)");
             if (r2 >= 0) r2 = AppendReference(reply, AccessibleNode::Find(announcementWindow_));
-            return r2 < 0 ? r2 : sd_bus_message_close_container(reply);
+            return r2 < 0 ? r2 : Sd().sd_bus_message_close_container(reply);
         }
-        return sd_bus_message_append(reply, "v", "s", "");
+        return Sd().sd_bus_message_append(reply, "v", "s", "");
     }
     if (!Is(call.Interface, kAccessible)) return -ENOENT;
-    if (Is(m, "GetRole")) return sd_bus_message_append(reply, "u", kAtspiRoleNotification);
+    if (Is(m, "GetRole")) return Sd().sd_bus_message_append(reply, "u", kAtspiRoleNotification);
     if (Is(m, "GetRoleName") || Is(m, "GetLocalizedRoleName")) {
-        return sd_bus_message_append(reply, "s", "notification");
+        return Sd().sd_bus_message_append(reply, "s", "notification");
     }
     if (Is(m, "GetState")) {
-        return sd_bus_message_append(reply, "au", 2, AtspiAnnouncementStateBits(), 0u);
+        return Sd().sd_bus_message_append(reply, "au", 2, AtspiAnnouncementStateBits(), 0u);
     }
-    if (Is(m, "GetInterfaces")) return sd_bus_message_append(reply, "as", 1, kAccessible);
+    if (Is(m, "GetInterfaces")) return Sd().sd_bus_message_append(reply, "as", 1, kAccessible);
     if (Is(m, "GetApplication")) {
-        return sd_bus_message_append(reply, "(so)", uniqueName_.c_str(), kRootPath);
+        return Sd().sd_bus_message_append(reply, "(so)", uniqueName_.c_str(), kRootPath);
     }
-    if (Is(m, "GetIndexInParent")) return sd_bus_message_append(reply, "i", -1);
-    if (Is(m, "GetChildren")) return sd_bus_message_append(reply, "a(so)", 0);
-    if (Is(m, "GetAttributes")) return sd_bus_message_append(reply, "a{ss}", 0);
-    if (Is(m, "GetRelationSet")) return sd_bus_message_append(reply, "a(ua(so))", 0);
+    if (Is(m, "GetIndexInParent")) return Sd().sd_bus_message_append(reply, "i", -1);
+    if (Is(m, "GetChildren")) return Sd().sd_bus_message_append(reply, "a(so)", 0);
+    if (Is(m, "GetAttributes")) return Sd().sd_bus_message_append(reply, "a{ss}", 0);
+    if (Is(m, "GetRelationSet")) return Sd().sd_bus_message_append(reply, "a(ua(so))", 0);
     return -ENOENT;
 }
 
@@ -241,18 +244,18 @@ int AtspiTree::OnProperties(Call& call) {
     const char* interface = nullptr;
     if (Is(call.Member, "Get")) {
         const char* name = nullptr;
-        const int r = sd_bus_message_read(call.Message, "ss", &interface, &name);
+        const int r = Sd().sd_bus_message_read(call.Message, "ss", &interface, &name);
         if (r < 0) return r;
         return AppendProperty(call.Reply, call.Node, interface, name);
     }
     if (Is(call.Member, "Set")) {
         const char* name = nullptr;
-        const int r = sd_bus_message_read(call.Message, "ss", &interface, &name);
+        const int r = Sd().sd_bus_message_read(call.Message, "ss", &interface, &name);
         if (r < 0) return r;
         return SetProperty(call, interface, name);
     }
     if (!Is(call.Member, "GetAll")) return -ENOENT;
-    int r = sd_bus_message_read(call.Message, "s", &interface);
+    int r = Sd().sd_bus_message_read(call.Message, "s", &interface);
     if (r < 0) return r;
     static const std::map<std::string, std::vector<const char*>> kNames = {
         {kAccessible, {"Name", "Description", "Parent", "ChildCount", "Locale", "AccessibleId"}},
@@ -264,20 +267,20 @@ int AtspiTree::OnProperties(Call& call) {
         {kTableCell, {"ColumnSpan", "Position", "RowSpan", "Table"}},
         {kAction, {"NActions"}},
     };
-    if ((r = sd_bus_message_open_container(call.Reply, 'a', "{sv}")) < 0) return r;
+    if ((r = Sd().sd_bus_message_open_container(call.Reply, 'a', "{sv}")) < 0) return r;
     const auto it = kNames.find(interface);
     if (it != kNames.end()) {
         for (const char* name : it->second) {
-            sd_bus_message_open_container(call.Reply, 'e', "sv");
-            sd_bus_message_append(call.Reply, "s", name);
+            Sd().sd_bus_message_open_container(call.Reply, 'e', "sv");
+            Sd().sd_bus_message_append(call.Reply, "s", name);
             r = AppendProperty(call.Reply, call.Node, interface, name);
-            sd_bus_message_close_container(call.Reply);
+            Sd().sd_bus_message_close_container(call.Reply);
             // A property of an interface the node lacks leaves the dictionary as it was asked:
             // the clients ask GetAll only of the node's interfaces.
             if (r < 0) return r;
         }
     }
-    return sd_bus_message_close_container(call.Reply);
+    return Sd().sd_bus_message_close_container(call.Reply);
 }
 
 int AtspiTree::AppendProperty(sd_bus_message* reply, const AccessibleNode* node,
@@ -285,93 +288,95 @@ int AtspiTree::AppendProperty(sd_bus_message* reply, const AccessibleNode* node,
     if (Is(interface, kAccessible)) {
         if (Is(name, "Name")) {
             const std::string text = node != nullptr ? node->Name() : host_.ApplicationName();
-            return sd_bus_message_append(reply, "v", "s", text.c_str());
+            return Sd().sd_bus_message_append(reply, "v", "s", text.c_str());
         }
         if (Is(name, "Description")) {
-            return sd_bus_message_append(reply, "v", "s",
-                                         node != nullptr ? node->Description().c_str() : "");
+            return Sd().sd_bus_message_append(reply, "v", "s",
+                                              node != nullptr ? node->Description().c_str() : "");
         }
         if (Is(name, "Locale") || Is(name, "AccessibleId")) {
-            return sd_bus_message_append(reply, "v", "s", "");
+            return Sd().sd_bus_message_append(reply, "v", "s", "");
         }
         if (Is(name, "ChildCount")) {
             const int count =
                 node != nullptr ? node->ChildCount() : static_cast<int>(TopLevels().size());
-            return sd_bus_message_append(reply, "v", "i", count);
+            return Sd().sd_bus_message_append(reply, "v", "i", count);
         }
         if (Is(name, "Parent")) {
-            int r = sd_bus_message_open_container(reply, 'v', "(so)");
+            int r = Sd().sd_bus_message_open_container(reply, 'v', "(so)");
             if (r < 0) return r;
             if (node == nullptr) {
-                r = sd_bus_message_append(reply, "(so)", desktopName_.c_str(),
-                                          desktopPath_.c_str());
+                r = Sd().sd_bus_message_append(reply, "(so)", desktopName_.c_str(),
+                                               desktopPath_.c_str());
             } else if (node->Parent() != nullptr) {
                 r = AppendReference(reply, node->Parent());
             } else {
-                r = sd_bus_message_append(reply, "(so)", uniqueName_.c_str(), kRootPath);
+                r = Sd().sd_bus_message_append(reply, "(so)", uniqueName_.c_str(), kRootPath);
             }
             if (r < 0) return r;
-            return sd_bus_message_close_container(reply);
+            return Sd().sd_bus_message_close_container(reply);
         }
         return -ENOENT;
     }
     if (node == nullptr) {
         if (!Is(interface, kApplication)) return -ENOENT;
-        if (Is(name, "ToolkitName")) return sd_bus_message_append(reply, "v", "s", "Spanly");
-        if (Is(name, "Version")) return sd_bus_message_append(reply, "v", "s", "1");
-        if (Is(name, "AtspiVersion")) return sd_bus_message_append(reply, "v", "s", "2.1");
-        if (Is(name, "Id")) return sd_bus_message_append(reply, "v", "i", applicationId_);
+        if (Is(name, "ToolkitName")) return Sd().sd_bus_message_append(reply, "v", "s", "Spanly");
+        if (Is(name, "Version")) return Sd().sd_bus_message_append(reply, "v", "s", "1");
+        if (Is(name, "AtspiVersion")) return Sd().sd_bus_message_append(reply, "v", "s", "2.1");
+        if (Is(name, "Id")) return Sd().sd_bus_message_append(reply, "v", "i", applicationId_);
         return -ENOENT;
     }
     if (Is(interface, kText) && HasText(*node)) {
         if (Is(name, "CharacterCount")) {
-            return sd_bus_message_append(reply, "v", "i", AtspiText(node->Text()).Length());
+            return Sd().sd_bus_message_append(reply, "v", "i", AtspiText(node->Text()).Length());
         }
         if (Is(name, "CaretOffset")) {
-            return sd_bus_message_append(reply, "v", "i", node->CaretOffset().value_or(-1));
+            return Sd().sd_bus_message_append(reply, "v", "i", node->CaretOffset().value_or(-1));
         }
     } else if (Is(interface, kValue) && node->Value()) {
         const AccessibleValue& v = *node->Value();
-        if (Is(name, "MinimumValue")) return sd_bus_message_append(reply, "v", "d", v.Minimum);
-        if (Is(name, "MaximumValue")) return sd_bus_message_append(reply, "v", "d", v.Maximum);
-        if (Is(name, "MinimumIncrement")) return sd_bus_message_append(reply, "v", "d", v.Step);
-        if (Is(name, "CurrentValue")) return sd_bus_message_append(reply, "v", "d", v.Current);
+        if (Is(name, "MinimumValue")) return Sd().sd_bus_message_append(reply, "v", "d", v.Minimum);
+        if (Is(name, "MaximumValue")) return Sd().sd_bus_message_append(reply, "v", "d", v.Maximum);
+        if (Is(name, "MinimumIncrement"))
+            return Sd().sd_bus_message_append(reply, "v", "d", v.Step);
+        if (Is(name, "CurrentValue")) return Sd().sd_bus_message_append(reply, "v", "d", v.Current);
         if (Is(name, "Text")) {
-            return sd_bus_message_append(reply, "v", "s", node->ValueText().c_str());
+            return Sd().sd_bus_message_append(reply, "v", "s", node->ValueText().c_str());
         }
     } else if (Is(interface, kSelection) && HasSelection(*node)) {
         if (Is(name, "NSelectedChildren")) {
-            return sd_bus_message_append(reply, "v", "i",
-                                         static_cast<int>(node->SelectedChildren().size()));
+            return Sd().sd_bus_message_append(reply, "v", "i",
+                                              static_cast<int>(node->SelectedChildren().size()));
         }
     } else if (Is(interface, kTable) && node->Role() == AccessibleRole::Table) {
         const AccessibleTableShape& shape = node->TableShape();
-        if (Is(name, "NRows")) return sd_bus_message_append(reply, "v", "i", shape.Rows);
-        if (Is(name, "NColumns")) return sd_bus_message_append(reply, "v", "i", shape.Columns);
+        if (Is(name, "NRows")) return Sd().sd_bus_message_append(reply, "v", "i", shape.Rows);
+        if (Is(name, "NColumns")) return Sd().sd_bus_message_append(reply, "v", "i", shape.Columns);
         if (Is(name, "NSelectedRows") || Is(name, "NSelectedColumns")) {
-            return sd_bus_message_append(reply, "v", "i", 0);
+            return Sd().sd_bus_message_append(reply, "v", "i", 0);
         }
         if (Is(name, "Caption") || Is(name, "Summary")) {
-            int r = sd_bus_message_open_container(reply, 'v', "(so)");
+            int r = Sd().sd_bus_message_open_container(reply, 'v', "(so)");
             if (r >= 0) r = AppendReference(reply, nullptr);
-            return r < 0 ? r : sd_bus_message_close_container(reply);
+            return r < 0 ? r : Sd().sd_bus_message_close_container(reply);
         }
     } else if (Is(interface, kTableCell) && node->CellPosition()) {
         if (Is(name, "ColumnSpan") || Is(name, "RowSpan")) {
-            return sd_bus_message_append(reply, "v", "i", 1);
+            return Sd().sd_bus_message_append(reply, "v", "i", 1);
         }
         if (Is(name, "Position")) {
-            return sd_bus_message_append(reply, "v", "(ii)", node->CellPosition()->Row,
-                                         node->CellPosition()->Column);
+            return Sd().sd_bus_message_append(reply, "v", "(ii)", node->CellPosition()->Row,
+                                              node->CellPosition()->Column);
         }
         if (Is(name, "Table")) {
-            int r = sd_bus_message_open_container(reply, 'v', "(so)");
+            int r = Sd().sd_bus_message_open_container(reply, 'v', "(so)");
             if (r >= 0) r = AppendReference(reply, node->Parent());
-            return r < 0 ? r : sd_bus_message_close_container(reply);
+            return r < 0 ? r : Sd().sd_bus_message_close_container(reply);
         }
     } else if (Is(interface, kAction) && !node->Actions().empty()) {
         if (Is(name, "NActions")) {
-            return sd_bus_message_append(reply, "v", "i", static_cast<int>(node->Actions().size()));
+            return Sd().sd_bus_message_append(reply, "v", "i",
+                                              static_cast<int>(node->Actions().size()));
         }
     }
     return -ENOENT;
@@ -379,12 +384,12 @@ int AtspiTree::AppendProperty(sd_bus_message* reply, const AccessibleNode* node,
 
 int AtspiTree::SetProperty(Call& call, const char* interface, const char* name) {
     if (call.Node == nullptr && Is(interface, kApplication) && Is(name, "Id")) {
-        return sd_bus_message_read(call.Message, "v", "i", &applicationId_);
+        return Sd().sd_bus_message_read(call.Message, "v", "i", &applicationId_);
     }
     if (call.Node != nullptr && call.Node->Value() && Is(interface, kValue) &&
         Is(name, "CurrentValue")) {
         double value = 0;
-        const int r = sd_bus_message_read(call.Message, "v", "d", &value);
+        const int r = Sd().sd_bus_message_read(call.Message, "v", "d", &value);
         if (r < 0) return r;
         if (value != value) return -EINVAL;  // not a number
         Post(*call.Node, AccessibleRequestKind::SetValue, -1, value);
@@ -408,11 +413,11 @@ int AtspiTree::AppendInterfaces(sd_bus_message* reply, const AccessibleNode* nod
         if (node->CellPosition()) names.push_back(kTableCell);
         if (!node->Actions().empty()) names.push_back(kAction);
     }
-    int r = sd_bus_message_open_container(reply, 'a', "s");
+    int r = Sd().sd_bus_message_open_container(reply, 'a', "s");
     for (const char* name : names) {
-        if (r >= 0) r = sd_bus_message_append(reply, "s", name);
+        if (r >= 0) r = Sd().sd_bus_message_append(reply, "s", name);
     }
-    return r < 0 ? r : sd_bus_message_close_container(reply);
+    return r < 0 ? r : Sd().sd_bus_message_close_container(reply);
 }
 
 int AtspiTree::OnAccessible(Call& call) {
@@ -420,20 +425,20 @@ int AtspiTree::OnAccessible(Call& call) {
     sd_bus_message* reply = call.Reply;
     const char* m = call.Member;
     if (Is(m, "GetRole")) {
-        return sd_bus_message_append(reply, "u",
-                                     n != nullptr ? AtspiRoleOf(n->Role()) : kAtspiRoleApplication);
+        return Sd().sd_bus_message_append(
+            reply, "u", n != nullptr ? AtspiRoleOf(n->Role()) : kAtspiRoleApplication);
     }
     if (Is(m, "GetRoleName") || Is(m, "GetLocalizedRoleName")) {
-        return sd_bus_message_append(reply, "s",
-                                     n != nullptr ? AtspiRoleName(n->Role()) : "application");
+        return Sd().sd_bus_message_append(reply, "s",
+                                          n != nullptr ? AtspiRoleName(n->Role()) : "application");
     }
     if (Is(m, "GetState")) return AppendStates(reply, n);
     if (Is(m, "GetInterfaces")) return AppendInterfaces(reply, n);
     if (Is(m, "GetApplication")) {
-        return sd_bus_message_append(reply, "(so)", uniqueName_.c_str(), kRootPath);
+        return Sd().sd_bus_message_append(reply, "(so)", uniqueName_.c_str(), kRootPath);
     }
     if (Is(m, "GetIndexInParent")) {
-        if (n == nullptr) return sd_bus_message_append(reply, "i", -1);
+        if (n == nullptr) return Sd().sd_bus_message_append(reply, "i", -1);
         int index = n->IndexInParent();
         if (n->Parent() == nullptr) {
             const std::vector<const AccessibleNode*> tops = TopLevels();
@@ -442,10 +447,10 @@ int AtspiTree::OnAccessible(Call& call) {
                 if (tops[i] == n) index = static_cast<int>(i);
             }
         }
-        return sd_bus_message_append(reply, "i", index);
+        return Sd().sd_bus_message_append(reply, "i", index);
     }
     if (Is(m, "GetChildren")) {
-        int r = sd_bus_message_open_container(reply, 'a', "(so)");
+        int r = Sd().sd_bus_message_open_container(reply, 'a', "(so)");
         if (n != nullptr) {
             for (const AccessibleNode* child : n->Children()) {
                 if (r >= 0) r = AppendReference(reply, child);
@@ -455,11 +460,11 @@ int AtspiTree::OnAccessible(Call& call) {
                 if (r >= 0) r = AppendReference(reply, top);
             }
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
+        return r < 0 ? r : Sd().sd_bus_message_close_container(reply);
     }
     if (Is(m, "GetChildAtIndex")) {
         int index = 0;
-        const int r = sd_bus_message_read(call.Message, "i", &index);
+        const int r = Sd().sd_bus_message_read(call.Message, "i", &index);
         if (r < 0) return r;
         const AccessibleNode* child = nullptr;
         if (n != nullptr) {
@@ -471,29 +476,30 @@ int AtspiTree::OnAccessible(Call& call) {
         return AppendReference(reply, child);
     }
     if (Is(m, "GetAttributes")) {
-        int r = sd_bus_message_open_container(reply, 'a', "{ss}");
+        int r = Sd().sd_bus_message_open_container(reply, 'a', "{ss}");
         if (r >= 0 && n != nullptr && n->Live() != AccessibleLive::Off) {
             const char* live = n->Live() == AccessibleLive::Polite ? "polite" : "assertive";
-            r = sd_bus_message_append(reply, "{ss}", "live", live);
-            if (r >= 0) r = sd_bus_message_append(reply, "{ss}", "container-live", live);
+            r = Sd().sd_bus_message_append(reply, "{ss}", "live", live);
+            if (r >= 0) r = Sd().sd_bus_message_append(reply, "{ss}", "container-live", live);
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
+        return r < 0 ? r : Sd().sd_bus_message_close_container(reply);
     }
     if (Is(m, "GetRelationSet")) {
-        int r = sd_bus_message_open_container(reply, 'a', "(ua(so))");
+        int r = Sd().sd_bus_message_open_container(reply, 'a', "(ua(so))");
         if (n != nullptr) {
             for (const AccessibleRelation& relation : n->Relations()) {
-                if (r >= 0) r = sd_bus_message_open_container(reply, 'r', "ua(so)");
-                if (r >= 0) r = sd_bus_message_append(reply, "u", AtspiRelationOf(relation.Kind));
-                if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(so)");
+                if (r >= 0) r = Sd().sd_bus_message_open_container(reply, 'r', "ua(so)");
+                if (r >= 0)
+                    r = Sd().sd_bus_message_append(reply, "u", AtspiRelationOf(relation.Kind));
+                if (r >= 0) r = Sd().sd_bus_message_open_container(reply, 'a', "(so)");
                 for (const AccessibleId target : relation.Targets) {
                     if (r >= 0) r = AppendReference(reply, AccessibleNode::Find(target));
                 }
-                if (r >= 0) r = sd_bus_message_close_container(reply);
-                if (r >= 0) r = sd_bus_message_close_container(reply);
+                if (r >= 0) r = Sd().sd_bus_message_close_container(reply);
+                if (r >= 0) r = Sd().sd_bus_message_close_container(reply);
             }
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
+        return r < 0 ? r : Sd().sd_bus_message_close_container(reply);
     }
     return -ENOENT;
 }
@@ -501,12 +507,12 @@ int AtspiTree::OnAccessible(Call& call) {
 int AtspiTree::OnApplication(Call& call) {
     if (Is(call.Member, "GetLocale")) {
         std::uint32_t category = 0;
-        const int r = sd_bus_message_read(call.Message, "u", &category);
-        return r < 0 ? r : sd_bus_message_append(call.Reply, "s", "");
+        const int r = Sd().sd_bus_message_read(call.Message, "u", &category);
+        return r < 0 ? r : Sd().sd_bus_message_append(call.Reply, "s", "");
     }
     // Clients may ask for a connection of their own; the bus serves as well.
     if (Is(call.Member, "GetApplicationBusAddress")) {
-        return sd_bus_message_append(call.Reply, "s", "");
+        return Sd().sd_bus_message_append(call.Reply, "s", "");
     }
     return -ENOENT;
 }
@@ -535,25 +541,25 @@ int AtspiTree::OnComponent(Call& call) {
     const char* m = call.Member;
     std::uint32_t type = 0;
     if (Is(m, "GetExtents") || Is(m, "GetPosition")) {
-        const int r = sd_bus_message_read(call.Message, "u", &type);
+        const int r = Sd().sd_bus_message_read(call.Message, "u", &type);
         if (r < 0) return r;
         if (type > 2) return -EINVAL;
         const Rect b = BoundsIn(n, type);
-        return Is(m, "GetPosition")
-                   ? sd_bus_message_append(reply, "ii", b.Left, b.Top)
-                   : sd_bus_message_append(reply, "(iiii)", b.Left, b.Top, b.Width(), b.Height());
+        return Is(m, "GetPosition") ? Sd().sd_bus_message_append(reply, "ii", b.Left, b.Top)
+                                    : Sd().sd_bus_message_append(reply, "(iiii)", b.Left, b.Top,
+                                                                 b.Width(), b.Height());
     }
     if (Is(m, "GetSize")) {
-        return sd_bus_message_append(reply, "ii", n.Bounds().Width(), n.Bounds().Height());
+        return Sd().sd_bus_message_append(reply, "ii", n.Bounds().Width(), n.Bounds().Height());
     }
     if (Is(m, "Contains") || Is(m, "GetAccessibleAtPoint")) {
         int x = 0;
         int y = 0;
-        const int r = sd_bus_message_read(call.Message, "iiu", &x, &y, &type);
+        const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &type);
         if (r < 0) return r;
         if (type > 2) return -EINVAL;
         if (Is(m, "Contains")) {
-            return sd_bus_message_append(reply, "b", BoundsIn(n, type).Contains({x, y}));
+            return Sd().sd_bus_message_append(reply, "b", BoundsIn(n, type).Contains({x, y}));
         }
         // The deepest child under the point, compared in screen coordinates.
         Point at{x, y};
@@ -577,22 +583,22 @@ int AtspiTree::OnComponent(Call& call) {
     }
     if (Is(m, "GetLayer")) {
         const bool root = n.Parent() == nullptr;
-        return sd_bus_message_append(reply, "u",
-                                     root                               ? kLayerWindow
-                                     : n.Role() == AccessibleRole::List ? kLayerPopup
-                                                                        : kLayerWidget);
+        return Sd().sd_bus_message_append(reply, "u",
+                                          root                               ? kLayerWindow
+                                          : n.Role() == AccessibleRole::List ? kLayerPopup
+                                                                             : kLayerWidget);
     }
-    if (Is(m, "GetMDIZOrder")) return sd_bus_message_append(reply, "n", std::int16_t{0});
-    if (Is(m, "GetAlpha")) return sd_bus_message_append(reply, "d", 1.0);
+    if (Is(m, "GetMDIZOrder")) return Sd().sd_bus_message_append(reply, "n", std::int16_t{0});
+    if (Is(m, "GetAlpha")) return Sd().sd_bus_message_append(reply, "d", 1.0);
     if (Is(m, "GrabFocus")) {
         const bool can = n.Has(AccessibleState::Focusable);
         if (can) Post(n, AccessibleRequestKind::GrabFocus);
-        return sd_bus_message_append(reply, "b", can);
+        return Sd().sd_bus_message_append(reply, "b", can);
     }
     if (Is(m, "SetExtents") || Is(m, "SetPosition") || Is(m, "SetSize") || Is(m, "ScrollTo") ||
         Is(m, "ScrollToPoint")) {
         // Nothing of the window moves for a client.
-        return sd_bus_message_append(reply, "b", false);
+        return Sd().sd_bus_message_append(reply, "b", false);
     }
     return -ENOENT;
 }
@@ -608,12 +614,12 @@ int AtspiTree::OnText(Call& call) {
     int end = 0;
     std::uint32_t kind = 0;
     if (Is(m, "GetText")) {
-        const int r = sd_bus_message_read(call.Message, "ii", &offset, &end);
-        return r < 0 ? r : sd_bus_message_append(reply, "s", text.Slice(offset, end).c_str());
+        const int r = Sd().sd_bus_message_read(call.Message, "ii", &offset, &end);
+        return r < 0 ? r : Sd().sd_bus_message_append(reply, "s", text.Slice(offset, end).c_str());
     }
     if (Is(m, "GetTextAtOffset") || Is(m, "GetTextBeforeOffset") || Is(m, "GetTextAfterOffset") ||
         Is(m, "GetStringAtOffset")) {
-        const int r = sd_bus_message_read(call.Message, "iu", &offset, &kind);
+        const int r = Sd().sd_bus_message_read(call.Message, "iu", &offset, &kind);
         if (r < 0) return r;
         if (Is(m, "GetStringAtOffset")) {
             return AppendSpan(reply, text, text.At(offset, AtspiText::OfGranularity(kind)));
@@ -625,15 +631,16 @@ int AtspiTree::OnText(Call& call) {
         return AppendSpan(reply, text, span);
     }
     if (Is(m, "GetCharacterAtOffset")) {
-        const int r = sd_bus_message_read(call.Message, "i", &offset);
+        const int r = Sd().sd_bus_message_read(call.Message, "i", &offset);
         if (r < 0) return r;
         const int code = static_cast<int>(text.CodePoint(offset));
-        return sd_bus_message_append(reply, "i", code);
+        return Sd().sd_bus_message_append(reply, "i", code);
     }
     if (Is(m, "GetCharacterExtents") || Is(m, "GetRangeExtents")) {
-        int r = sd_bus_message_read(call.Message, "i", &offset);
-        if (r >= 0 && Is(m, "GetRangeExtents")) r = sd_bus_message_read(call.Message, "i", &end);
-        if (r >= 0) r = sd_bus_message_read(call.Message, "u", &kind);
+        int r = Sd().sd_bus_message_read(call.Message, "i", &offset);
+        if (r >= 0 && Is(m, "GetRangeExtents"))
+            r = Sd().sd_bus_message_read(call.Message, "i", &end);
+        if (r >= 0) r = Sd().sd_bus_message_read(call.Message, "u", &kind);
         if (r < 0) return r;
         if (kind > 2) return -EINVAL;
         if (Is(m, "GetCharacterExtents")) end = offset + 1;
@@ -649,13 +656,13 @@ int AtspiTree::OnText(Call& call) {
         } else {
             area = area.Offset(own.Left - n.Bounds().Left, own.Top - n.Bounds().Top);
         }
-        return sd_bus_message_append(reply, "iiii", area.Left, area.Top, area.Width(),
-                                     area.Height());
+        return Sd().sd_bus_message_append(reply, "iiii", area.Left, area.Top, area.Width(),
+                                          area.Height());
     }
     if (Is(m, "GetOffsetAtPoint")) {
         int x = 0;
         int y = 0;
-        const int r = sd_bus_message_read(call.Message, "iiu", &x, &y, &kind);
+        const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &kind);
         if (r < 0) return r;
         if (kind > 2) return -EINVAL;
         const Rect own = BoundsIn(n, kind);
@@ -665,43 +672,43 @@ int AtspiTree::OnText(Call& call) {
             const Rect box = boxes[i].Offset(own.Left - n.Bounds().Left, own.Top - n.Bounds().Top);
             if (box.Contains({x, y})) found = static_cast<int>(i);
         }
-        return sd_bus_message_append(reply, "i", found);
+        return Sd().sd_bus_message_append(reply, "i", found);
     }
     if (Is(m, "GetNSelections")) {
         const auto& sel = n.TextSelection();
-        return sd_bus_message_append(reply, "i", sel && sel->End > sel->Start ? 1 : 0);
+        return Sd().sd_bus_message_append(reply, "i", sel && sel->End > sel->Start ? 1 : 0);
     }
     if (Is(m, "GetSelection")) {
         int index = 0;
-        const int r = sd_bus_message_read(call.Message, "i", &index);
+        const int r = Sd().sd_bus_message_read(call.Message, "i", &index);
         if (r < 0) return r;
         const auto& sel = n.TextSelection();
         if (index != 0 || !sel || sel->End <= sel->Start) {
-            return sd_bus_message_append(reply, "ii", 0, 0);
+            return Sd().sd_bus_message_append(reply, "ii", 0, 0);
         }
-        return sd_bus_message_append(reply, "ii", sel->Start, sel->End);
+        return Sd().sd_bus_message_append(reply, "ii", sel->Start, sel->End);
     }
     if (Is(m, "GetAttributes") || Is(m, "GetAttributeRun")) {
-        int r = sd_bus_message_read(call.Message, "i", &offset);
+        int r = Sd().sd_bus_message_read(call.Message, "i", &offset);
         if (r < 0) return r;
         if (Is(m, "GetAttributeRun")) {
             int includeDefaults = 0;
-            if ((r = sd_bus_message_read(call.Message, "b", &includeDefaults)) < 0) return r;
+            if ((r = Sd().sd_bus_message_read(call.Message, "b", &includeDefaults)) < 0) return r;
         }
-        return sd_bus_message_append(reply, "a{ss}ii", 0, 0, text.Length());
+        return Sd().sd_bus_message_append(reply, "a{ss}ii", 0, 0, text.Length());
     }
     if (Is(m, "GetDefaultAttributes") || Is(m, "GetDefaultAttributeSet")) {
-        return sd_bus_message_append(reply, "a{ss}", 0);
+        return Sd().sd_bus_message_append(reply, "a{ss}", 0);
     }
     if (Is(m, "GetAttributeValue")) {
         const char* name = nullptr;
-        const int r = sd_bus_message_read(call.Message, "is", &offset, &name);
-        return r < 0 ? r : sd_bus_message_append(reply, "s", "");
+        const int r = Sd().sd_bus_message_read(call.Message, "is", &offset, &name);
+        return r < 0 ? r : Sd().sd_bus_message_append(reply, "s", "");
     }
     if (Is(m, "SetCaretOffset") || Is(m, "AddSelection") || Is(m, "RemoveSelection") ||
         Is(m, "SetSelection") || Is(m, "ScrollSubstringTo")) {
         // The caret and the selection follow the user's keys only.
-        return sd_bus_message_append(reply, "b", false);
+        return Sd().sd_bus_message_append(reply, "b", false);
     }
     return -ENOENT;
 }
@@ -715,10 +722,10 @@ int AtspiTree::OnSelection(Call& call) {
     const std::vector<AccessibleNode*> selected = n.SelectedChildren();
     if (Is(m, "SelectAll") || Is(m, "ClearSelection")) {
         // One child is always selected: neither all nor none can be.
-        return sd_bus_message_append(reply, "b", false);
+        return Sd().sd_bus_message_append(reply, "b", false);
     }
     int index = 0;
-    const int r = sd_bus_message_read(call.Message, "i", &index);
+    const int r = Sd().sd_bus_message_read(call.Message, "i", &index);
     if (r < 0) return r;
     if (Is(m, "GetSelectedChild")) {
         const AccessibleNode* child = index >= 0 && index < static_cast<int>(selected.size())
@@ -728,16 +735,16 @@ int AtspiTree::OnSelection(Call& call) {
     }
     const AccessibleNode* child = n.Child(index);
     if (Is(m, "IsChildSelected")) {
-        return sd_bus_message_append(reply, "b",
-                                     child != nullptr && child->Has(AccessibleState::Selected));
+        return Sd().sd_bus_message_append(
+            reply, "b", child != nullptr && child->Has(AccessibleState::Selected));
     }
     if (Is(m, "SelectChild")) {
         const bool can = child != nullptr && child->Has(AccessibleState::Selectable);
         if (can) Post(n, AccessibleRequestKind::SelectChild, index);
-        return sd_bus_message_append(reply, "b", can);
+        return Sd().sd_bus_message_append(reply, "b", can);
     }
     if (Is(m, "DeselectSelectedChild") || Is(m, "DeselectChild")) {
-        return sd_bus_message_append(reply, "b", false);
+        return Sd().sd_bus_message_append(reply, "b", false);
     }
     return -ENOENT;
 }
@@ -749,48 +756,49 @@ int AtspiTree::OnTable(Call& call) {
     sd_bus_message* reply = call.Reply;
     const char* m = call.Member;
     if (Is(m, "GetSelectedRows") || Is(m, "GetSelectedColumns")) {
-        return sd_bus_message_append(reply, "ai", 0);
+        return Sd().sd_bus_message_append(reply, "ai", 0);
     }
     int a = 0;
     int b = 0;
     const bool two = Is(m, "GetAccessibleAt") || Is(m, "GetIndexAt") || Is(m, "GetRowExtentAt") ||
                      Is(m, "GetColumnExtentAt") || Is(m, "IsSelected");
-    int r = sd_bus_message_read(call.Message, "i", &a);
-    if (r >= 0 && two) r = sd_bus_message_read(call.Message, "i", &b);
+    int r = Sd().sd_bus_message_read(call.Message, "i", &a);
+    if (r >= 0 && two) r = Sd().sd_bus_message_read(call.Message, "i", &b);
     if (r < 0) return r;
     const AccessibleNode* cell = two ? n.CellAt(a, b) : nullptr;
     if (Is(m, "GetAccessibleAt")) return AppendReference(reply, cell);
     if (Is(m, "GetIndexAt")) {
-        return sd_bus_message_append(reply, "i", cell != nullptr ? cell->IndexInParent() : -1);
+        return Sd().sd_bus_message_append(reply, "i", cell != nullptr ? cell->IndexInParent() : -1);
     }
     if (Is(m, "GetRowExtentAt") || Is(m, "GetColumnExtentAt")) {
-        return sd_bus_message_append(reply, "i", cell != nullptr ? 1 : 0);
+        return Sd().sd_bus_message_append(reply, "i", cell != nullptr ? 1 : 0);
     }
     if (Is(m, "IsSelected")) {
-        return sd_bus_message_append(reply, "b",
-                                     cell != nullptr && cell->Has(AccessibleState::Selected));
+        return Sd().sd_bus_message_append(reply, "b",
+                                          cell != nullptr && cell->Has(AccessibleState::Selected));
     }
     const AccessibleNode* child = n.Child(a);
     const bool isCell = child != nullptr && child->CellPosition().has_value();
     const int row = isCell ? child->CellPosition()->Row : -1;
     const int column = isCell ? child->CellPosition()->Column : -1;
-    if (Is(m, "GetRowAtIndex")) return sd_bus_message_append(reply, "i", row);
-    if (Is(m, "GetColumnAtIndex")) return sd_bus_message_append(reply, "i", column);
+    if (Is(m, "GetRowAtIndex")) return Sd().sd_bus_message_append(reply, "i", row);
+    if (Is(m, "GetColumnAtIndex")) return Sd().sd_bus_message_append(reply, "i", column);
     if (Is(m, "GetRowColumnExtentsAtIndex")) {
-        return sd_bus_message_append(reply, "biiiib", isCell, row, column, 1, 1,
-                                     isCell && child->Has(AccessibleState::Selected));
+        return Sd().sd_bus_message_append(reply, "biiiib", isCell, row, column, 1, 1,
+                                          isCell && child->Has(AccessibleState::Selected));
     }
     if (Is(m, "GetColumnHeader")) return AppendReference(reply, n.ColumnHeader(a));
     if (Is(m, "GetRowHeader")) return AppendReference(reply, nullptr);
     if (Is(m, "GetColumnDescription")) {
         const AccessibleNode* header = n.ColumnHeader(a);
-        return sd_bus_message_append(reply, "s", header != nullptr ? header->Name().c_str() : "");
+        return Sd().sd_bus_message_append(reply, "s",
+                                          header != nullptr ? header->Name().c_str() : "");
     }
-    if (Is(m, "GetRowDescription")) return sd_bus_message_append(reply, "s", "");
+    if (Is(m, "GetRowDescription")) return Sd().sd_bus_message_append(reply, "s", "");
     if (Is(m, "IsRowSelected") || Is(m, "IsColumnSelected") || Is(m, "AddRowSelection") ||
         Is(m, "AddColumnSelection") || Is(m, "RemoveRowSelection") ||
         Is(m, "RemoveColumnSelection")) {
-        return sd_bus_message_append(reply, "b", false);
+        return Sd().sd_bus_message_append(reply, "b", false);
     }
     return -ENOENT;
 }
@@ -801,10 +809,10 @@ int AtspiTree::OnTableCell(Call& call) {
     const char* m = call.Member;
     const AccessibleCellPosition position = *n.CellPosition();
     if (Is(m, "GetRowColumnSpan")) {
-        return sd_bus_message_append(reply, "iiii", position.Row, position.Column, 1, 1);
+        return Sd().sd_bus_message_append(reply, "iiii", position.Row, position.Column, 1, 1);
     }
     if (Is(m, "GetColumnHeaderCells") || Is(m, "GetRowHeaderCells")) {
-        int r = sd_bus_message_open_container(reply, 'a', "(so)");
+        int r = Sd().sd_bus_message_open_container(reply, 'a', "(so)");
         const AccessibleNode* table = n.Parent();
         if (r >= 0 && Is(m, "GetColumnHeaderCells") && table != nullptr &&
             position.Row >= table->TableShape().HeaderRows) {
@@ -812,7 +820,7 @@ int AtspiTree::OnTableCell(Call& call) {
                 r = AppendReference(reply, header);
             }
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
+        return r < 0 ? r : Sd().sd_bus_message_close_container(reply);
     }
     return -ENOENT;
 }
@@ -825,22 +833,23 @@ int AtspiTree::OnAction(Call& call) {
     const char* m = call.Member;
     const std::vector<AccessibleAction>& actions = n.Actions();
     if (Is(m, "GetActions")) {
-        int r = sd_bus_message_open_container(reply, 'a', "(sss)");
+        int r = Sd().sd_bus_message_open_container(reply, 'a', "(sss)");
         for (const AccessibleAction& action : actions) {
             if (r >= 0) {
-                r = sd_bus_message_append(reply, "(sss)", action.Name.c_str(),
-                                          action.Description.c_str(), action.KeyBinding.c_str());
+                r = Sd().sd_bus_message_append(reply, "(sss)", action.Name.c_str(),
+                                               action.Description.c_str(),
+                                               action.KeyBinding.c_str());
             }
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
+        return r < 0 ? r : Sd().sd_bus_message_close_container(reply);
     }
     int index = 0;
-    const int r = sd_bus_message_read(call.Message, "i", &index);
+    const int r = Sd().sd_bus_message_read(call.Message, "i", &index);
     if (r < 0) return r;
     const bool valid = index >= 0 && index < static_cast<int>(actions.size());
     if (Is(m, "DoAction")) {
         if (valid) Post(n, AccessibleRequestKind::DoAction, index);
-        return sd_bus_message_append(reply, "b", valid);
+        return Sd().sd_bus_message_append(reply, "b", valid);
     }
     if (!valid) {
         call.Error = kInvalidArgs;
@@ -848,11 +857,12 @@ int AtspiTree::OnAction(Call& call) {
     }
     const AccessibleAction& action = actions[static_cast<std::size_t>(index)];
     if (Is(m, "GetName") || Is(m, "GetLocalizedName")) {
-        return sd_bus_message_append(reply, "s", action.Name.c_str());
+        return Sd().sd_bus_message_append(reply, "s", action.Name.c_str());
     }
     if (Is(m, "GetDescription"))
-        return sd_bus_message_append(reply, "s", action.Description.c_str());
-    if (Is(m, "GetKeyBinding")) return sd_bus_message_append(reply, "s", action.KeyBinding.c_str());
+        return Sd().sd_bus_message_append(reply, "s", action.Description.c_str());
+    if (Is(m, "GetKeyBinding"))
+        return Sd().sd_bus_message_append(reply, "s", action.KeyBinding.c_str());
     return -ENOENT;
 }
 

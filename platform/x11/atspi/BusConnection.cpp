@@ -4,18 +4,19 @@
 
 #include <utility>
 
-#include <systemd/sd-bus.h>
+#include "platform/x11/atspi/SdBusLibrary.h"
 
 namespace spanly {
 
 BusConnection::BusConnection(const std::string& address) {
-    if (sd_bus_new(&bus_) < 0) {
+    if (Sd().sd_bus_new(&bus_) < 0) {
         bus_ = nullptr;
         return;
     }
     // A bus client greets the bus and gets its unique name; sd_bus_start only begins that.
-    if (sd_bus_set_address(bus_, address.c_str()) < 0 || sd_bus_set_bus_client(bus_, 1) < 0 ||
-        sd_bus_set_connected_signal(bus_, 1) < 0 || sd_bus_start(bus_) < 0) {
+    if (Sd().sd_bus_set_address(bus_, address.c_str()) < 0 ||
+        Sd().sd_bus_set_bus_client(bus_, 1) < 0 || Sd().sd_bus_set_connected_signal(bus_, 1) < 0 ||
+        Sd().sd_bus_start(bus_) < 0) {
         Close();
     }
 }
@@ -34,14 +35,14 @@ BusConnection& BusConnection::operator=(BusConnection&& other) noexcept {
 }
 
 void BusConnection::Close() {
-    if (bus_ != nullptr) bus_ = sd_bus_close_unref(bus_);
+    if (bus_ != nullptr) bus_ = Sd().sd_bus_close_unref(bus_);
 }
 
 pollfd BusConnection::PollEntry() const {
     pollfd entry{-1, 0, 0};
     if (bus_ == nullptr) return entry;
-    const int fd = sd_bus_get_fd(bus_);
-    const int events = sd_bus_get_events(bus_);
+    const int fd = Sd().sd_bus_get_fd(bus_);
+    const int events = Sd().sd_bus_get_events(bus_);
     if (fd < 0 || events < 0) return entry;
     entry.fd = fd;
     entry.events = static_cast<short>(events);
@@ -50,7 +51,7 @@ pollfd BusConnection::PollEntry() const {
 
 int BusConnection::MillisecondsToDeadline() const {
     std::uint64_t deadline = 0;
-    if (bus_ == nullptr || sd_bus_get_timeout(bus_, &deadline) < 0 || deadline == UINT64_MAX) {
+    if (bus_ == nullptr || Sd().sd_bus_get_timeout(bus_, &deadline) < 0 || deadline == UINT64_MAX) {
         return -1;
     }
     if (deadline == 0) return 0;
@@ -67,7 +68,7 @@ int BusConnection::MillisecondsToDeadline() const {
 bool BusConnection::Process() {
     if (bus_ == nullptr) return false;
     int r = 0;
-    while ((r = sd_bus_process(bus_, nullptr)) > 0) {
+    while ((r = Sd().sd_bus_process(bus_, nullptr)) > 0) {
     }
     if (r < 0) {
         Close();
@@ -81,10 +82,10 @@ sd_bus_message* BusConnection::NewCallWithoutAutoStart(const char* destination, 
                                                        const char* member) const {
     sd_bus_message* m = nullptr;
     if (bus_ == nullptr ||
-        sd_bus_message_new_method_call(bus_, &m, destination, path, interface, member) < 0) {
+        Sd().sd_bus_message_new_method_call(bus_, &m, destination, path, interface, member) < 0) {
         return nullptr;
     }
-    sd_bus_message_set_auto_start(m, 0);
+    Sd().sd_bus_message_set_auto_start(m, 0);
     return m;
 }
 
