@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # The screen reader itself (Orca, as users run it) against the program, while xdotool types a
 # fixed walk: the start, day moves (one that moves nothing), Tab through all six controls, a
-# month chosen from the list, a month the program refuses (its error box), a year step and the
-# year's bound. The test reads what Orca speaks from the "SPEECH OUTPUT:" lines of its debug log
+# month chosen from the list, a month the program refuses (its error box), a year step, the
+# year's bound and a review command. The test reads what Orca speaks from the "SPEECH OUTPUT:" lines of its debug log
 # and checks each step's lines, in order; a step that changes nothing must speak nothing new
 # beyond the key's own echo.
 #   orca_walk.py PROGRAM FIXED_TODAY_LIBRARY LOG     (run inside desktop.sh)
@@ -106,6 +106,9 @@ try:
     step("Up", [r"^'2500'", r"^'notification Дней между двумя датами 25, Недель 4\.'"],
          "Up: a year on")
     step("Up", None, "Up at the bound says nothing")
+    # A review command (the keypad's current line) is the screen reader's own: it reads the
+    # window's texts, here the counts' line, and the program never sees the key.
+    step("KP_Up", [r"^'Дней между двумя датами 25 Недель 4'"], "review: the counts' line")
 finally:
     orca.send_signal(signal.SIGTERM)
     try:
