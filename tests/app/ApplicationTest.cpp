@@ -102,7 +102,11 @@ class ProgramTest : public ::testing::Test {
 
 TEST(ApplicationTitle, IsTheProgramFileNameUpToItsFirstFullStop) {
     HeadlessPlatform platform;
-    const std::string longFolder(250, 'd');
+    const auto repeated = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
     struct Case {
         std::string path;
         const char* title;
@@ -115,8 +119,12 @@ TEST(ApplicationTitle, IsTheProgramFileNameUpToItsFirstFullStop) {
         {"/opt/ДАТЫ.bin", "Даты"},
         {"/opt/даты", "даты"},
         {"/opt/.hidden", ""},
-        // Only the first 255 bytes of the path are read.
-        {"/" + longFolder + "/CALENDAR.EXE", "Cal"},
+        // Only the first 255 characters of the path are read, counted as the system's wide
+        // text counts them: a Cyrillic letter is one, a character above U+FFFF two.
+        {"/" + repeated("d", 250) + "/CALENDAR.EXE", "Cal"},
+        {"/" + repeated("д", 150) + "/CALENDAR.EXE", "Calendar"},
+        {"/" + repeated("Д", 250) + "/CALENDAR.EXE", "Cal"},
+        {"/" + repeated("\U0001D521", 126) + "/CALENDAR.EXE", "C"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TApplication::TitleFromPath(c.path, platform), c.title) << c.path;
