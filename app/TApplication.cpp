@@ -169,7 +169,10 @@ void TApplication::MinimizeApplication() { platform_.ShowWindow(window_, ShowSta
 void TApplication::Restore() {
     platform_.ShowWindow(window_, ShowState::Normal);
     if (mainForm_ != nullptr) {
-        mainForm_->SetWindowState(TWindowState::wsNormal);
+        // A window that started minimised comes back normal; any other as it was.
+        if (mainForm_->WindowState() == TWindowState::wsMinimized) {
+            mainForm_->SetWindowState(TWindowState::wsNormal);
+        }
         mainForm_->Show();
     }
 }

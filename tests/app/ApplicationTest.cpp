@@ -184,14 +184,22 @@ TEST_F(ProgramTest, OnlyShowStatesThreeAndSevenChangeTheMainWindow) {
 
 TEST_F(ProgramTest, ShowStateSevenStartsAsATaskbarButtonAndRestoresNormal) {
     platform.SetStartupShowState(7);
-    bool visibleAtStart = true;
-    WindowInfo restored;
+    WindowInfo main, application, restored, applicationRestored;
     Run({[&] {
-             visibleAtStart = MainInfo().Visible && MainInfo().State != ShowState::Minimized;
+             main = MainInfo();
+             application = platform.Info(ApplicationWindow());
              platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
          },
-         [&] { restored = MainInfo(); }});
-    EXPECT_FALSE(visibleAtStart);
+         [&] {
+             restored = MainInfo();
+             applicationRestored = platform.Info(ApplicationWindow());
+         }});
+    // The minimised application window is the taskbar button; the main window is not shown.
+    EXPECT_TRUE(application.Visible);
+    EXPECT_EQ(application.State, ShowState::Minimized);
+    EXPECT_FALSE(main.Visible);
+    EXPECT_TRUE(applicationRestored.Visible);
+    EXPECT_EQ(applicationRestored.State, ShowState::Normal);
     EXPECT_TRUE(restored.Visible);
     EXPECT_EQ(restored.State, ShowState::Normal);
 }
@@ -313,18 +321,22 @@ TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {
     EXPECT_TRUE(platform.Windows().empty());
 }
 
-TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplication) {
-    ShowState appState = ShowState::Normal;
-    WindowInfo restored;
-    Run({[&] { platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Minimize)); },
-         [&] {
-             appState = platform.WindowState(ApplicationWindow());
-             platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
-         },
-         [&] { restored = MainInfo(); }});
-    EXPECT_EQ(appState, ShowState::Minimized);
-    EXPECT_TRUE(restored.Visible);
-    EXPECT_EQ(restored.State, ShowState::Normal);
+TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplicationAndItComesBackAsItWas) {
+    const std::pair<int, ShowState> cases[] = {{10, ShowState::Normal}, {3, ShowState::Maximized}};
+    for (const auto& [showState, expected] : cases) {
+        platform.SetStartupShowState(showState);
+        ShowState appState = ShowState::Normal;
+        WindowInfo restored;
+        Run({[&] { platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Minimize)); },
+             [&] {
+                 appState = platform.WindowState(ApplicationWindow());
+                 platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
+             },
+             [&] { restored = MainInfo(); }});
+        EXPECT_EQ(appState, ShowState::Minimized) << showState;
+        EXPECT_TRUE(restored.Visible) << showState;
+        EXPECT_EQ(restored.State, expected) << showState;
+    }
 }
 
 TEST_F(ProgramTest, ASettingsChangeRereadsTheLocale) {
