@@ -147,6 +147,13 @@ expect_eq "window state" "normal/no maximise box/at 238 157" \
     "$("${run[@]}" "$probe" state Spanly | tr -d '\r' | paste -sd/)"
 actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
 case "$actions" in *MAXIMIZE*) fail "the window manager offers to maximise: $actions" ;; esac
+# The program scales its layout once, for the system's pixels per inch, and declares only that
+# awareness: a monitor of other pixels per inch is the system's to scale, and a change of them
+# for the window's monitor leaves the window's size as it was.
+outer=$("${run[@]}" "$probe" dpichange Spanly 192 | tr -d '\r')
+expect_eq "outer size after a change to 192 pixels per inch" "${outer%% ->*}" "${outer#*-> }"
+read -r x y w h < <(geometry "$main")
+expect_eq "client size after a change to 192 pixels per inch" "336 369" "$w $h"
 
 # A click on the 15th after the 1st: 14 days, 2 weeks.
 clickDay "$main" 0 "$year" "$month" 1

@@ -6,6 +6,9 @@
 //   WindowProbe windows CAPTION       each visible top-level window of the program that has a
 //                                     window titled CAPTION, shown or not: "TEXT: STATE,
 //                                     button" or "..., no button", as the taskbar gives buttons
+//   WindowProbe dpichange CAPTION PPI sends the window the change of its monitor's pixels per
+//                                     inch to PPI, with the rectangle scaled to it suggested;
+//                                     writes the outer size before and after: "W H -> W H"
 //   WindowProbe close|minimise|restore CAPTION
 //                                     the window's menu command, as the window menu or the
 //                                     taskbar button gives it
@@ -89,6 +92,13 @@ BOOL CALLBACK WriteProgramWindow(HWND window, LPARAM process) {
     return TRUE;
 }
 
+std::wstring OuterSize(HWND window) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    return std::to_wstring(outer.right - outer.left) + L" " +
+           std::to_wstring(outer.bottom - outer.top);
+}
+
 int Start(const wchar_t* show, const wchar_t* program) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -128,6 +138,16 @@ int main() {
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
         EnumWindows(WriteProgramWindow, static_cast<LPARAM>(process));
+    } else if (command == L"dpichange" && count == 4) {
+        const int ppi = static_cast<int>(std::wcstol(arguments[3], nullptr, 10));
+        const std::wstring before = OuterSize(window);
+        RECT suggested{};
+        GetWindowRect(window, &suggested);
+        suggested.right = suggested.left + MulDiv(suggested.right - suggested.left, ppi, 96);
+        suggested.bottom = suggested.top + MulDiv(suggested.bottom - suggested.top, ppi, 96);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(ppi, ppi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        WriteLine(before + L" -> " + OuterSize(window));
     } else if (command == L"close" || command == L"minimise" || command == L"restore") {
         const WPARAM item = command == L"close"      ? SC_CLOSE
                             : command == L"minimise" ? SC_MINIMIZE
