@@ -264,8 +264,11 @@ void TForm::Dispatch(const Message& message) {
         case MessageKind::Minimize:
             if (ApplicationHooks* hooks = ApplicationHooks::Installed();
                 hooks != nullptr && hooks->IsMainForm(*this)) {
-                // The window leaves the screen with the application and comes back as it was.
-                windowState_ = WindowState();
+                // The window leaves the screen with the application and comes back as it was
+                // (a window manager may have minimised the window itself already).
+                if (const TWindowState shown = WindowState(); shown != TWindowState::wsMinimized) {
+                    windowState_ = shown;
+                }
                 hooks->MinimizeApplication();
             } else {
                 Platform::Current().ShowWindow(Handle(), ShowState::Minimized);

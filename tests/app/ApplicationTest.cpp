@@ -322,20 +322,36 @@ TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {
 }
 
 TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplicationAndItComesBackAsItWas) {
-    const std::pair<int, ShowState> cases[] = {{10, ShowState::Normal}, {3, ShowState::Maximized}};
-    for (const auto& [showState, expected] : cases) {
+    struct Case {
+        int showState;
+        // As a window manager does: it minimises the window and then reports it, and on the
+        // restore shows the window again and then reports that.
+        bool byWindowManager;
+        ShowState expected;
+    };
+    const Case cases[] = {{10, false, ShowState::Normal},
+                          {10, true, ShowState::Normal},
+                          {3, false, ShowState::Maximized}};
+    for (const auto& [showState, byWindowManager, expected] : cases) {
         platform.SetStartupShowState(showState);
         ShowState appState = ShowState::Normal;
         WindowInfo restored;
-        Run({[&] { platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Minimize)); },
+        Run({[&] {
+                 if (byWindowManager) platform.ShowWindow(TestForm->Handle(), ShowState::Minimized);
+                 platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Minimize));
+             },
              [&] {
                  appState = platform.WindowState(ApplicationWindow());
+                 if (byWindowManager) platform.ShowWindow(TestForm->Handle(), ShowState::Normal);
                  platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
              },
              [&] { restored = MainInfo(); }});
-        EXPECT_EQ(appState, ShowState::Minimized) << showState;
-        EXPECT_TRUE(restored.Visible) << showState;
-        EXPECT_EQ(restored.State, expected) << showState;
+        EXPECT_EQ(appState, ShowState::Minimized)
+            << showState << (byWindowManager ? " by the window manager" : "");
+        EXPECT_TRUE(restored.Visible)
+            << showState << (byWindowManager ? " by the window manager" : "");
+        EXPECT_EQ(restored.State, expected)
+            << showState << (byWindowManager ? " by the window manager" : "");
     }
 }
 
