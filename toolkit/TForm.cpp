@@ -62,7 +62,7 @@ void TForm::SetFont(const TFont& font) {
 }
 
 TWindowState TForm::WindowState() const {
-    if (window_ == kNoWindow) return windowState_;
+    if (!Visible()) return windowState_;
     switch (Platform::Current().WindowState(window_)) {
         case ShowState::Minimized:
             return TWindowState::wsMinimized;
@@ -118,6 +118,7 @@ void TForm::UpdateAccessibleStates() {
     accessible_.SetState(AccessibleState::Enabled, true);
     accessible_.SetState(AccessibleState::Visible, visible);
     accessible_.SetState(AccessibleState::Showing, visible);
+    for (const auto& group : groups_) group->SetState(AccessibleState::Showing, visible);
     for (TControl* control : controls_) control->UpdateAccessibleStates();
 }
 
@@ -126,6 +127,7 @@ void TForm::AddAccessibleGroup(std::string name, const std::vector<TControl*>& m
     auto group = std::make_unique<AccessibleNode>(AccessibleRole::Grouping);
     group->SetName(std::move(name));
     group->SetStates({AccessibleState::Enabled, AccessibleState::Visible});
+    group->SetState(AccessibleState::Showing, Visible());
     AccessibleNode& first = members.front()->Accessible();
     AccessibleNode* place = first.Parent() != nullptr ? first.Parent() : &accessible_;
     place->InsertChild(first.IndexInParent(), *group);
@@ -310,6 +312,11 @@ void TForm::Dispatch(const Message& message) {
         case MessageKind::Minimize:
             if (ApplicationHooks* hooks = ApplicationHooks::Installed();
                 hooks != nullptr && hooks->IsMainForm(*this)) {
+                // The window leaves the screen with the application and comes back as it was
+                // (a window manager may have minimised the window itself already).
+                if (const TWindowState shown = WindowState(); shown != TWindowState::wsMinimized) {
+                    windowState_ = shown;
+                }
                 hooks->MinimizeApplication();
             } else {
                 Platform::Current().ShowWindow(Handle(), ShowState::Minimized);

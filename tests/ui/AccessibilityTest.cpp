@@ -89,6 +89,7 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
             EXPECT_EQ(root->Child(i)->Name(), children[i].name) << i;
             EXPECT_EQ(root->Child(i)->IndexInParent(), i);
             EXPECT_EQ(root->Child(i)->Parent(), root);
+            EXPECT_TRUE(root->Child(i)->Has(AccessibleState::Showing)) << i;
         }
         // Each caption names its count, and the counts are announced as they change.
         for (const auto& [count, caption] :
@@ -279,6 +280,53 @@ TEST_F(Accessibility, TabMovesTheFocusAndEachControlTellsItsValueAsItChanges) {
         EXPECT_EQ(Form1->Calendar1->Accessible().ActiveDescendant()->Name(),
                   "Sun, 25 февраля 2001 г.");
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Accessibility, TheYearFieldTellsItsTextCaretAndValueAfterEachKey) {
+    platform.SetToday(Ymd(2000, 1, 25));
+    PressTimes(4, Key::Tab);  // onto the first year field, the whole year selected
+    struct Case {
+        Key key;
+        const char* text;
+        double value;
+        Lines events;
+    };
+    const std::string year = "spin-button 'Год'";
+    const Case cases[] = {
+        {Key::Up,
+         "2001",
+         2001,
+         {"text " + year + " at 3 '0' -> '1'", "caret " + year, "value " + year + " '2001'"}},
+        {Key::Down,
+         "2000",
+         2000,
+         {"text " + year + " at 3 '1' -> '0'", "value " + year + " '2000'"}},
+        {Key::End, "2000", 2000, {"caret " + year}},
+        // Delete at the end deletes nothing.
+        {Key::Delete, "2000", 2000, {}},
+        {Key::Home, "2000", 2000, {"caret " + year}},
+        // "000" reads as 0, which the calendar ignores.
+        {Key::Delete, "000", 0, {"text " + year + " at 0 '2' -> ''", "value " + year + " '000'"}},
+        // Leaving writes back the clamped year, before the focus state goes.
+        {Key::Tab,
+         "1900",
+         1900,
+         {"caret " + year, "text " + year + " at 0 '0' -> '19'", "value " + year + " '1900'",
+          "state " + year + " focused=0"}},
+    };
+    Then([this] { Events(); });
+    for (const Case& c : cases) {
+        Press(c.key);
+        Then([this, &c] {
+            SCOPED_TRACE(c.text);
+            const AccessibleNode& field = Form1->SpinEdit1->Accessible();
+            EXPECT_EQ(EventsWithin(field), c.events);
+            EXPECT_EQ(field.Text(), c.text);
+            EXPECT_EQ(field.Value()->Current, c.value);
+        });
+    }
+    Then([] { EXPECT_EQ(Form1->Calendar1->Year(), 1900); });
     EXPECT_EQ(Run(), 0);
 }
 
