@@ -106,9 +106,15 @@ try:
     step("Up", [r"^'2500'", r"^'notification Дней между двумя датами 25, Недель 4\.'"],
          "Up: a year on")
     step("Up", None, "Up at the bound says nothing")
-    # A review command (the keypad's current line) is the screen reader's own: it reads the
-    # window's texts, here the counts' line, and the program never sees the key.
-    step("KP_Up", [r"^'Дней между двумя датами 25 Недель 4'"], "review: the counts' line")
+    # The review commands (the keypad's current, previous and next line) are the screen
+    # reader's own: they read the window's texts line by line, and the program never sees the
+    # keys.
+    step("KP_Up", [r"^'Февраль 2500 Увеличить Уменьшить'"], "review: the focus's line")
+    step("KP_Home", [r"^'Дней между двумя датами 25 Недель 4'"], "review: the counts' line")
+    step("KP_Prior KP_Prior", [r"^'Февраль 2500", r"^'Sun .*Mon .*Tue .*Wed .*Thu .*Fri .*Sat"],
+         "review: the weekday headers")
+    step("KP_Prior", [r"^'Mon, 1 февраля 2500 г\. Tue, 2 февраля 2500 г\."],
+         "review: the first week's days")
 finally:
     orca.send_signal(signal.SIGTERM)
     try:
