@@ -58,9 +58,17 @@ void AtspiBridge::Start() {
         if (SdBusLibrary::Load()) Connect(address);
         return;
     }
-    const std::string address = SessionBusAddress();
-    if (address.empty() || !SdBusLibrary::Load()) return;
-    session_ = BusConnection(address);
+    sessionAddress_ = SessionBusAddress();
+    if (sessionAddress_.empty()) return;
+    status_ = std::make_unique<SessionStatus>(sessionAddress_);
+    if (status_->Failed()) AskWithSdBus();
+}
+
+// The same check through sd-bus, for a session bus that the small client cannot read.
+void AtspiBridge::AskWithSdBus() {
+    status_.reset();
+    if (!SdBusLibrary::Load()) return;
+    session_ = BusConnection(sessionAddress_);
     if (!session_.Open()) return;
     sd_bus_message* call = session_.NewCallWithoutAutoStart(
         kBusService, kBusPath, "org.freedesktop.DBus.Properties", "GetAll");
@@ -74,8 +82,35 @@ void AtspiBridge::Start() {
     Sd().sd_bus_message_unref(call);
 }
 
+void AtspiBridge::FollowSessionStatus() {
+    status_->Process();
+    if (status_->Failed()) {
+        AskWithSdBus();
+        return;
+    }
+    if (status_->ServiceMissing()) {
+        status_.reset();
+        return;
+    }
+    const std::optional<bool> enabled = status_->Enabled();
+    if (enabled && *enabled != statusOn_) {
+        statusOn_ = *enabled;
+        if (statusOn_) {
+            status_->RequestAddress();
+        } else if (accessibility_.Open()) {
+            closeAccessibility_ = true;
+        }
+    }
+    if (const std::optional<std::string> address = status_->TakeAddress()) {
+        if (statusOn_ && !address->empty() && !accessibility_.Open() && SdBusLibrary::Load()) {
+            Connect(*address);
+        }
+    }
+}
+
 int AtspiBridge::PollEntries(pollfd* entries) const {
     int count = 0;
+    if (status_ && status_->PollEntry().fd >= 0) entries[count++] = status_->PollEntry();
     for (const BusConnection* bus : {&session_, &accessibility_}) {
         const pollfd entry = bus->PollEntry();
         if (entry.fd >= 0) entries[count++] = entry;
@@ -94,6 +129,7 @@ int AtspiBridge::MillisecondsToDeadline() const {
 
 void AtspiBridge::Process() {
     events_.Flush();
+    if (status_) FollowSessionStatus();
     if (session_.Open() && !session_.Process()) closeSession_ = true;
     if (accessibility_.Open() && !accessibility_.Process()) closeAccessibility_ = true;
     // A connection is closed only here, outside of its own callbacks.

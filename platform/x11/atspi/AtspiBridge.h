@@ -18,6 +18,7 @@
 #include "platform/x11/atspi/AtspiKeyRelay.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/BusConnection.h"
+#include "platform/x11/atspi/SessionStatus.h"
 
 #include <systemd/sd-bus.h>
 
@@ -27,7 +28,7 @@ struct X11Connection;
 
 class AtspiBridge {
   public:
-    static constexpr int kMaxPollEntries = 2;
+    static constexpr int kMaxPollEntries = 3;
 
     AtspiBridge(X11Connection& x, AtspiTree::Host& host);
     ~AtspiBridge();
@@ -62,6 +63,8 @@ class AtspiBridge {
     static int OnAccessibilityMessage(sd_bus_message* message, void* userdata, sd_bus_error* error);
     static int OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error* error);
 
+    void AskWithSdBus();
+    void FollowSessionStatus();
     void ReadStatus(sd_bus_message* properties);
     void Follow(bool enabled);
     void Connect(const std::string& address);
@@ -71,6 +74,10 @@ class AtspiBridge {
     AtspiTree tree_;
     AtspiEvents events_;
     AtspiKeyRelay keys_;
+    std::string sessionAddress_;
+    // The status as read without sd-bus; sd-bus asks instead where that fails.
+    std::unique_ptr<SessionStatus> status_;
+    bool statusOn_ = false;
     BusConnection session_;
     BusConnection accessibility_;
     sd_bus_slot* statusMatch_ = nullptr;
