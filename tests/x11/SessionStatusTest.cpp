@@ -1,0 +1,134 @@
+// The bridge's own reader of the session bus's accessibility status, against a peer that says
+// what a bus would and then what no bus should: the status it reads, and a failure (never a
+// crash, never a read past the data) for a cut or bogus message.
+#include "platform/x11/atspi/SessionStatus.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace spanly {
+namespace {
+
+// A listening socket in a directory of its own, and the one peer that connects to it.
+class Peer {
+  public:
+    Peer() {
+        char dir[] = "/tmp/spanly-status-XXXXXX";
+        dir_ = mkdtemp(dir);
+        path_ = dir_ + "/bus";
+        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un where{};
+        where.sun_family = AF_UNIX;
+        std::strcpy(where.sun_path, path_.c_str());
+        bind(listener_, reinterpret_cast<sockaddr*>(&where), sizeof where);
+        listen(listener_, 1);
+    }
+    ~Peer() {
+        if (peer_ >= 0) close(peer_);
+        close(listener_);
+        unlink(path_.c_str());
+        rmdir(dir_.c_str());
+    }
+    std::string Address() const { return "unix:path=" + path_ + ",guid=0123"; }
+    void Accept() { peer_ = accept(listener_, nullptr, nullptr); }
+    void Say(const std::string& bytes) const {
+        ASSERT_EQ(write(peer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+  private:
+    std::string dir_;
+    std::string path_;
+    int listener_ = -1;
+    int peer_ = -1;
+};
+
+// A method return for the reply serial with a body of one dictionary of booleans.
+std::string StatusReply(std::uint32_t replySerial, bool isEnabled, bool screenReader) {
+    auto u32 = [](std::string& m, std::uint32_t v) {
+        while (m.size() % 4 != 0) m.push_back('\0');
+        for (int i = 0; i < 4; ++i) m.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    std::string body;
+    u32(body, 0);  // the array's length, set below
+    while (body.size() % 8 != 0) body.push_back('\0');
+    const std::size_t start = body.size();
+    for (const auto& [name, value] :
+         {std::pair{"IsEnabled", isEnabled}, std::pair{"ScreenReaderEnabled", screenReader}}) {
+        while (body.size() % 8 != 0) body.push_back('\0');
+        u32(body, static_cast<std::uint32_t>(std::strlen(name)));
+        body += name;
+        body.push_back('\0');
+        body += std::string(
+            "\x01"
+            "b\0",
+            3);
+        u32(body, value ? 1 : 0);
+    }
+    const std::uint32_t length = static_cast<std::uint32_t>(body.size() - start);
+    for (int i = 0; i < 4; ++i)
+        body[static_cast<std::size_t>(i)] = static_cast<char>(length >> (8 * i));
+    std::string fields;
+    fields += std::string("\x05\x01u\0", 4);  // the reply serial
+    u32(fields, replySerial);
+    fields += std::string("\x08\x01g\0\x05", 5) + std::string("a{sv}\0", 6);  // the signature
+    std::string m = {'l', 2, 0, 1};
+    u32(m, static_cast<std::uint32_t>(body.size()));
+    u32(m, 7);
+    u32(m, static_cast<std::uint32_t>(fields.size()));
+    m += fields;
+    while (m.size() % 8 != 0) m.push_back('\0');
+    return m + body;
+}
+
+void ProcessFor(SessionStatus& status, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        status.Process();
+        usleep(2000);
+    }
+}
+
+TEST(SessionStatus, ReadsTheStatusAfterTheGreeting) {
+    Peer peer;
+    SessionStatus status(peer.Address());
+    ASSERT_FALSE(status.Failed());
+    peer.Accept();
+    peer.Say("OK 0123\r\n");
+    ProcessFor(status, 5);
+    EXPECT_FALSE(status.Enabled().has_value());
+    peer.Say(StatusReply(3, false, true));  // the third call is the question
+    ProcessFor(status, 5);
+    ASSERT_FALSE(status.Failed());
+    ASSERT_TRUE(status.Enabled().has_value());
+    EXPECT_TRUE(*status.Enabled());
+}
+
+TEST(SessionStatus, FailsOnWhatNoBusSays) {
+    const std::string cases[] = {
+        "REJECTED EXTERNAL\r\n",
+        "OK 0123\r\n" + std::string("B\x02\0\x01", 4) + std::string(12, '\0'),  // big-endian
+        "OK 0123\r\n" + std::string("l\x02\0\x01\xff\xff\xff\x7f", 8) + std::string(8, '\0'),
+        "OK 0123\r\n" + StatusReply(3, true, true).replace(16, 1, "\x05\x01x", 3),
+        "OK 0123\r\n" + StatusReply(3, true, true).substr(0, 40) + std::string(200, '\xff'),
+    };
+    for (const std::string& said : cases) {
+        Peer peer;
+        SessionStatus status(peer.Address());
+        peer.Accept();
+        peer.Say(said);
+        ProcessFor(status, 5);
+        EXPECT_FALSE(status.Enabled().value_or(false)) << said.size();
+    }
+    EXPECT_TRUE(SessionStatus("tcp:host=localhost,port=1").Failed());
+    EXPECT_TRUE(SessionStatus("unix:path=").Failed());
+    EXPECT_TRUE(SessionStatus("unix:path=%zz").Failed());
+}
+
+}  // namespace
+}  // namespace spanly
