@@ -52,7 +52,7 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     bool HandleMessage(const Message& message) override;
 
     // The title made from a program file's path (exposed for tests of its rules).
-    static std::string TitleFromPath(std::string_view path, const Platform& platform);
+    static std::string TitleFromPath(std::string_view path);
     // The text of the error box for a message: a full stop is added after a last character
     // above "." in code order.
     static std::string ErrorBoxText(std::string_view message);

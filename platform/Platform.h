@@ -114,7 +114,8 @@ class Platform {
     // sleeps until a message is there, never polling.
     virtual bool PeekNextMessage(Message& message) = 0;
     virtual void WaitMessage() = 0;
-    virtual void PostToQueue(const Message& message) = 0;
+    // Posts the message at the end of the queue; a Quit message is the quit request.
+    void PostToQueue(const Message& message);
     virtual void PostQuitMessage(int code) = 0;
     // Hands the message to its window's handler and gives the handler's answer (false when the
     // window is gone).
@@ -158,8 +159,6 @@ class Platform {
     virtual std::array<std::string, 7> ShortWeekdayNames() const = 0;
     // Re-reads the user's locale settings after a settings change.
     virtual void ReloadLocaleSettings() = 0;
-    // Lower-cases UTF-8 text by the rules of the user's locale.
-    virtual std::string LowerCase(std::string_view utf8) const = 0;
 
     // The program's named resources. The program hands them over before it asks for any, so no
     // backend carries data of the program's.
@@ -167,6 +166,10 @@ class Platform {
     void UseResources(ResourceFinder finder) { findResource_ = finder; }
     // A resource of the program, by name; none when it is missing or none were handed over.
     virtual std::optional<std::string_view> FindNamedResource(std::string_view name) const;
+
+  protected:
+    // Puts a message other than Quit at the end of the queue.
+    virtual void Enqueue(const Message& message) = 0;
 
   private:
     ResourceFinder findResource_ = nullptr;

@@ -3,9 +3,6 @@
 // moves only when the test advances it or the program waits for a timer. It also records what a
 // user would see or hear: beeps, the clipboard, message boxes.
 //
-// The queue gives posted messages and input first, in order, then the quit message, then a paint
-// for each window with an invalid area, then the timers that are due.
-//
 // Screen geometry: a top-level window's client area starts kFrameOffset (a 3-pixel frame and a
 // 19-pixel caption) inside its outer corner; a popup's and the application window's client area
 // start at their position.
@@ -13,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/MessageQueue.h"
 #include "platform/Platform.h"
 #include "platform/headless/WindowPixels.h"
 
@@ -66,7 +63,7 @@ struct WindowInfo {
     ShowState State = ShowState::Normal;
 };
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
   public:
     static constexpr Point kFrameOffset{3, 22};
 
@@ -100,7 +97,6 @@ class HeadlessPlatform final : public Platform {
     void EndPaint(WindowId window) override;
     bool PeekNextMessage(Message& message) override;
     void WaitMessage() override;
-    void PostToQueue(const Message& message) override;
     void PostQuitMessage(int code) override;
     bool DispatchToWindow(const Message& message) override;
     bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) override;
@@ -123,7 +119,6 @@ class HeadlessPlatform final : public Platform {
     YearMonthDay LocalDate() const override;
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
-    std::string LowerCase(std::string_view utf8) const override;
     std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
 
     // Input, posted to the queue as a user would give it. Mouse positions are in the window's
@@ -142,6 +137,12 @@ class HeadlessPlatform final : public Platform {
     void TypeChar(char32_t c);
     // KeyDown, the character a real keyboard gives for the key (if any), KeyUp.
     void Press(Key key, unsigned modifiers = kNoModifier);
+
+    // What the system tells a program: its settings changed (a SettingsChanged message to the
+    // application window, queued); the session ends (the application window is asked at once
+    // and, when it agrees, told that the session ends, then the program is asked to quit).
+    void ChangeSettings();
+    void EndSession();
 
     // The virtual clock, in milliseconds from the start.
     std::uint64_t Now() const;
@@ -216,14 +217,6 @@ class HeadlessPlatform final : public Platform {
         WindowPixels Pixels{Size{}};
     };
 
-    struct Timer {
-        WindowId Window = kNoWindow;
-        std::uint32_t Id = 0;
-        std::uint32_t Interval = 0;
-        std::uint64_t Deadline = 0;
-        std::uint64_t Serial = 0;  // orders timers due at the same time
-    };
-
     struct OpenBoxState {
         std::size_t Record = 0;  // index into boxes_
         bool Announced = false;
@@ -236,9 +229,13 @@ class HeadlessPlatform final : public Platform {
     static Point ClientOrigin(const WindowRecord& record);
     void Resize(WindowRecord& record, Size size);
     bool Paints(const WindowRecord& record) const;
-    bool HasPending() const;
-    std::optional<std::size_t> NextTimer() const;  // index of the timer due first
-    bool RouteInput(Message& message) const;
+    WindowId ApplicationWindow() const;
+    void Enqueue(const Message& message) override;
+    // MessageQueue::Windows: input goes to the capture when it is taken.
+    void RouteInput(Message& input) const override;
+    bool TakesInput(WindowId window) const override;
+    bool HasPaint() const override;
+    bool TakePaint(Message& paint) override;
     void Activate(WindowId window);
     void PassActivation(WindowId from);
     void PostTo(WindowId window, MessageKind kind);
@@ -252,12 +249,8 @@ class HeadlessPlatform final : public Platform {
     WindowId capture_ = kNoWindow;
     std::optional<Bitmap> applicationIcon_;
 
-    std::deque<Message> posted_;
-    std::optional<int> quit_;
-    std::vector<Timer> timers_;
-    std::uint64_t timerSerial_ = 0;
-    std::optional<std::size_t> timerLimit_;
     std::uint64_t now_ = 0;
+    MessageQueue queue_;
 
     std::function<void()> waitHandler_;
     int waits_ = 0;

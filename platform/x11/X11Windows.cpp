@@ -378,6 +378,26 @@ WindowId X11Windows::RouteMouse(WindowId window, MessageKind kind, Point& pos) c
     return capture_;
 }
 
+bool X11Windows::TakesInput(WindowId id) const {
+    const X11Window* w = Find(id);
+    return w != nullptr && w->Enabled;
+}
+
+bool X11Windows::HasPaint() const {
+    return std::any_of(windows_.begin(), windows_.end(),
+                       [](const auto& entry) { return entry.second->Paints(); });
+}
+
+bool X11Windows::TakePaint(Message& paint) {
+    for (const auto& [id, w] : windows_) {
+        if (!w->Paints()) continue;
+        paint.Window = id;
+        paint.Area = std::exchange(w->Pending, Rect{});
+        return true;
+    }
+    return false;
+}
+
 // Events.
 
 void X11Windows::OnExpose(X11Window& w, const Rect& area) {

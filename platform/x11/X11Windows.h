@@ -16,7 +16,7 @@
 
 namespace spanly {
 
-class X11Windows {
+class X11Windows final : public MessageQueue::Windows {
   public:
     explicit X11Windows(X11Connection& connection);
     ~X11Windows();
@@ -58,6 +58,11 @@ class X11Windows {
     // was already on its way to another window is taken over in the capturing window's client
     // coordinates. Gives the window the message goes to.
     WindowId RouteMouse(WindowId window, MessageKind kind, Point& pos) const;
+
+    // MessageQueue::Windows; mouse input is routed when it arrives.
+    bool TakesInput(WindowId id) const override;
+    bool HasPaint() const override;
+    bool TakePaint(Message& paint) override;
 
     // Events from the server about one of the windows.
     void OnExpose(X11Window& w, const Rect& area);

@@ -119,7 +119,7 @@ TEST(ApplicationTitle, IsTheProgramFileNameUpToItsFirstFullStop) {
         {"/" + longFolder + "/CALENDAR.EXE", "Cal"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TApplication::TitleFromPath(c.path, platform), c.title) << c.path;
+        EXPECT_EQ(TApplication::TitleFromPath(c.path), c.title) << c.path;
     }
     platform.SetProgramFileName("C:\\Tools\\CALENDAR.V2.EXE");
     TApplication application(platform);

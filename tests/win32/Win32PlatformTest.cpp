@@ -8,6 +8,7 @@
 
 #include "platform/EmbeddedResources.h"
 #include "platform/LoadedModule.h"
+#include "platform/LocaleText.h"
 
 namespace spanly {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(Win32PlatformTest, TextsPassTheWideInterfacesUnchanged) {
     EXPECT_EQ(platform.WindowText(window), text);
     platform.SetClipboardText(text);
     EXPECT_EQ(platform.ClipboardText(), text);
-    EXPECT_EQ(platform.LowerCase("ДНЕЙ Weeks"), "дней weeks");
+    EXPECT_EQ(LowerCaseUtf8("ДНЕЙ Weeks"), "дней weeks");
 }
 
 // Under any user locale (the test runs under a Russian and an English one): the window's font is

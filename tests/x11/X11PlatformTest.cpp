@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/EOutOfResources.h"
+#include "platform/LocaleText.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -968,7 +969,7 @@ TEST_F(X11PlatformTest, TheFactsOfTheProcessComeFromTheSystemAndTheLocale) {
     EXPECT_TRUE(platform_.ProgramFileName().ends_with("/x11_tests")) << platform_.ProgramFileName();
     EXPECT_EQ(platform_.ShortWeekdayNames(),
               (std::array<std::string, 7>{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
-    EXPECT_EQ(platform_.LowerCase("ДНЕЙ Calendar"), "дней calendar");
+    EXPECT_EQ(LowerCaseUtf8("ДНЕЙ Calendar"), "дней calendar");
     EXPECT_EQ(platform_.SystemFontHeight(), 13);
     EXPECT_EQ(platform_.BorderHeight(), 1);
 }
