@@ -9,26 +9,10 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/LoadedModule.h"
 #include "platform/LocaleText.h"
+#include "tests/platform/Recorder.h"
 
 namespace spanly {
 namespace {
-
-class Recorder : public WindowHandler {
-  public:
-    bool HandleMessage(const Message& message) override {
-        if (message.Kind == throwOn) throw std::runtime_error("thrown by the handler");
-        received.push_back(message);
-        return true;
-    }
-    bool Saw(MessageKind kind) const {
-        for (const Message& m : received) {
-            if (m.Kind == kind) return true;
-        }
-        return false;
-    }
-    std::vector<Message> received;
-    MessageKind throwOn = MessageKind::None;
-};
 
 class Win32PlatformTest : public ::testing::Test {
   protected:
@@ -123,7 +107,7 @@ TEST_F(Win32PlatformTest, QueuedMessagesArriveInOrderBeforeTheQuitMessage) {
     }));
     EXPECT_EQ(quitCode, 5);
     std::vector<int> codes;
-    for (const Message& m : recorder.received) {
+    for (const Message& m : recorder.Messages) {
         if (m.Kind == MessageKind::Close) codes.push_back(m.Code);
     }
     EXPECT_EQ(codes, (std::vector<int>{1, 2}));
@@ -132,8 +116,8 @@ TEST_F(Win32PlatformTest, QueuedMessagesArriveInOrderBeforeTheQuitMessage) {
 TEST_F(Win32PlatformTest, TimerTicksReachTheHandlerWithTheirId) {
     const WindowId window = OpenMainWindow();
     ASSERT_TRUE(platform.SetTimer(window, 7, 10));
-    ASSERT_TRUE(RunUntil([&] { return recorder.Saw(MessageKind::Timer); }));
-    for (const Message& m : recorder.received) {
+    ASSERT_TRUE(RunUntil([&] { return recorder.Got(MessageKind::Timer); }));
+    for (const Message& m : recorder.Messages) {
         if (m.Kind == MessageKind::Timer) {
             EXPECT_EQ(m.TimerId, 7u);
         }
@@ -143,7 +127,9 @@ TEST_F(Win32PlatformTest, TimerTicksReachTheHandlerWithTheirId) {
 
 TEST_F(Win32PlatformTest, ErrorOfAHandlerIsRethrownAfterTheSystemCallReturns) {
     const WindowId window = OpenMainWindow();
-    recorder.throwOn = MessageKind::Timer;
+    recorder.OnMessage = [](const Message& m) {
+        if (m.Kind == MessageKind::Timer) throw std::runtime_error("thrown by the handler");
+    };
     ASSERT_TRUE(platform.SetTimer(window, 1, 1));
     EXPECT_TRUE(RunUntil([&] { return !handlerError.empty(); }));
     EXPECT_EQ(handlerError, "thrown by the handler");
