@@ -336,11 +336,14 @@ TEST_F(PlatformContract, WindowsHaveTheirPlaceClientSizeAndTextAndAreListedOldes
     ASSERT_TRUE(RunUntil([&] { return main_.Got(MessageKind::Paint); }));
     EXPECT_TRUE(platform_.IsWindowVisible(main));
     EXPECT_EQ(platform_.WindowState(main), ShowState::Normal);
-    // The client area lies inside the frame that starts at the outer corner.
+    // The client area lies inside the frame that starts at the outer corner, once the system
+    // (on X11 the window manager, in its own time) has framed the window.
+    ASSERT_TRUE(RunUntil([&] {
+        const Point client = platform_.ClientToScreen(main, {0, 0});
+        return client.X > 238 && client.Y > 157;
+    }));
     const Point client = platform_.ClientToScreen(main, {0, 0});
-    EXPECT_GT(client.X, 238);
     EXPECT_LT(client.X, 238 + 20);
-    EXPECT_GT(client.Y, 157);
     EXPECT_LT(client.Y, 157 + 60);
     EXPECT_EQ(platform_.ClientToScreen(main, {5, 7}), (Point{client.X + 5, client.Y + 7}));
 
