@@ -92,6 +92,7 @@ WindowId HeadlessPlatform::OpenWindow(const WindowParams& params, WindowHandler*
     if (params.Kind == WindowKind::Application) record.Params.ClientSize = {};
     record.Handler = handler;
     record.Pixels = WindowPixels(record.Params.ClientSize);
+    roster_.Add(id, params.Kind);
     // The first window a message box makes is the box's own.
     if (!openBoxes_.empty() && boxes_[openBoxes_.back().Record].Window == kNoWindow) {
         boxes_[openBoxes_.back().Record].Window = id;
@@ -105,6 +106,7 @@ void HeadlessPlatform::DestroyWindow(WindowId window) {
     if (capture_ == window) capture_ = kNoWindow;
     queue_.Timers().KillAll(window);
     windows_.erase(window);
+    roster_.Remove(window);
 }
 
 void HeadlessPlatform::Resize(WindowRecord& record, Size size) {
@@ -207,13 +209,7 @@ bool HeadlessPlatform::IsWindowEnabled(WindowId window) const {
     return record != nullptr && record->Enabled;
 }
 
-std::vector<WindowId> HeadlessPlatform::TopLevelWindows() const {
-    std::vector<WindowId> windows;
-    for (const auto& [id, record] : windows_) {
-        if (record.Params.Kind != WindowKind::Application) windows.push_back(id);
-    }
-    return windows;
-}
+std::vector<WindowId> HeadlessPlatform::TopLevelWindows() const { return roster_.TopLevel(); }
 
 void HeadlessPlatform::SetWindowCaption(WindowId window, std::string_view text) {
     if (WindowRecord* record = Find(window)) record->Params.Caption = std::string(text);
@@ -580,18 +576,11 @@ void HeadlessPlatform::Press(Key key, unsigned modifiers) {
 
 // --- What the system tells ---
 
-WindowId HeadlessPlatform::ApplicationWindow() const {
-    for (const auto& [id, record] : windows_) {
-        if (record.Params.Kind == WindowKind::Application) return id;
-    }
-    return kNoWindow;
-}
-
 void HeadlessPlatform::ChangeSettings() {
-    PostTo(ApplicationWindow(), MessageKind::SettingsChanged);
+    PostTo(roster_.Application(), MessageKind::SettingsChanged);
 }
 
-void HeadlessPlatform::EndSession() { EndSessionOf(*this, ApplicationWindow()); }
+void HeadlessPlatform::EndSession() { EndSessionOf(*this, roster_.Application()); }
 
 // --- For assertions ---
 

@@ -21,6 +21,7 @@
 
 #include "platform/MessageQueue.h"
 #include "platform/Platform.h"
+#include "platform/WindowRoster.h"
 #include "platform/headless/WindowPixels.h"
 
 namespace spanly {
@@ -229,7 +230,6 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     static Point ClientOrigin(const WindowRecord& record);
     void Resize(WindowRecord& record, Size size);
     bool Paints(const WindowRecord& record) const;
-    WindowId ApplicationWindow() const;
     void Enqueue(const Message& message) override;
     // MessageQueue::Windows: input goes to the capture when it is taken.
     void RouteInput(Message& input) const override;
@@ -244,6 +244,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
                    unsigned modifiers);
 
     std::map<WindowId, WindowRecord> windows_;
+    WindowRoster roster_;
     WindowId nextWindow_ = 1;
     WindowId active_ = kNoWindow;
     WindowId capture_ = kNoWindow;

@@ -220,13 +220,7 @@ bool X11Platform::IsWindowEnabled(WindowId window) const {
     return w != nullptr && w->Enabled;
 }
 
-std::vector<WindowId> X11Platform::TopLevelWindows() const {
-    std::vector<WindowId> result;
-    for (const auto& [id, w] : state_->windows.All()) {
-        if (w->Kind != WindowKind::Application) result.push_back(id);
-    }
-    return result;
-}
+std::vector<WindowId> X11Platform::TopLevelWindows() const { return state_->windows.TopLevel(); }
 
 void X11Platform::SetWindowCaption(WindowId window, std::string_view text) {
     state_->windows.SetText(window, text);

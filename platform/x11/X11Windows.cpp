@@ -94,6 +94,7 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
     }
     byXid_[w->Xid] = id;
     windows_[id] = std::move(w);
+    roster_.Add(id, params.Kind);
     return id;
 }
 
@@ -110,6 +111,7 @@ void X11Windows::Destroy(WindowId id) {
     XDestroyWindow(x_.display, w->Xid);
     byXid_.erase(w->Xid);
     windows_.erase(id);
+    roster_.Remove(id);
 }
 
 void X11Windows::Show(WindowId id, ShowState state) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "platform/WindowRoster.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Window.h"
 #include "platform/x11/X11WindowHints.h"
@@ -28,6 +29,8 @@ class X11Windows final : public MessageQueue::Windows {
     // Every window by id, so oldest first.
     const std::map<WindowId, std::unique_ptr<X11Window>>& All() const { return windows_; }
     WindowId Application() const { return application_; }
+    // All but the application window, oldest first.
+    std::vector<WindowId> TopLevel() const { return roster_.TopLevel(); }
     WindowId Active() const { return active_; }
 
     WindowId Create(const WindowParams& params, WindowHandler* handler);
@@ -92,6 +95,7 @@ class X11Windows final : public MessageQueue::Windows {
     X11WindowHints hints_;
     std::map<WindowId, std::unique_ptr<X11Window>> windows_;
     std::map<XWindowId, WindowId> byXid_;
+    WindowRoster roster_;
     WindowId nextId_ = 1;
     WindowId application_ = kNoWindow;
     WindowId active_ = kNoWindow;
