@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/Today.h"
 #include "platform/cairo/CairoCanvas.h"
 #include "platform/cairo/CairoSurface.h"
 #include "platform/common/ClassicColors.h"
 #include "platform/common/OwnMessageBox.h"
 #include "platform/common/SessionEnd.h"
+#include "platform/x11/LocalDate.h"
 #include "platform/x11/SessionEndSignal.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Input.h"
