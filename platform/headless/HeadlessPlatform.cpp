@@ -44,8 +44,9 @@ std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(ResourceFinder resources)
-    : queue_([this] { return static_cast<std::int64_t>(now_); }, std::nullopt),
-      fonts_(&WindowPixels::SharedFonts()),
+    : ownFonts_(WindowPixels::NewFonts()),
+      queue_([this] { return static_cast<std::int64_t>(now_); }, std::nullopt),
+      fonts_(ownFonts_.get()),
       measurePixels_({1, 1}),
       measureCanvas_(&measurePixels_.BeginPaint(*fonts_, {0, 0, 1, 1})) {
     UseResources(resources);

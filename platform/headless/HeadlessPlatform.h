@@ -184,7 +184,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void SetScreenSize(Size size);
     void SetToday(YearMonthDay date);
     void SetShortWeekdayNames(std::array<std::string, 7> names);
-    // Draws and measures text with these fonts from now on (the process's shared ones until
+    // Draws and measures text with these fonts from now on (the platform's own ones until
     // then), e.g. to choose which face stands in for the window's font; they must stay alive
     // while the platform draws or measures with them.
     void UseFonts(HeadlessFonts& fonts);
@@ -243,6 +243,8 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void PostMouse(MessageKind kind, WindowId window, Point pos, MouseButton button, int clicks,
                    unsigned modifiers);
 
+    // Declared first: the windows' pixels and the measuring canvas draw with them to the end.
+    WindowPixels::OwnedFonts ownFonts_;
     std::map<WindowId, WindowRecord> windows_;
     WindowRoster roster_;
     WindowId nextWindow_ = 1;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/cairo/CairoCanvas.h"
+#include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/CairoSurface.h"
 #include "platform/common/ClassicColors.h"
 #include "platform/common/OwnMessageBox.h"
@@ -35,9 +36,14 @@ constexpr int kGrabRetryMilliseconds = 50;
 // The parts of the backend, and the event loop that hands the server's events to them.
 struct X11Platform::State {
     explicit State(const std::string& displayName)
-        : connection(displayName), windows(connection), input(connection), selection(connection) {}
+        : connection(displayName),
+          fonts(CairoFonts::WindowFontFamilies()),
+          windows(connection, fonts),
+          input(connection),
+          selection(connection) {}
 
     X11Connection connection;
+    CairoFonts fonts;
     X11Windows windows;
     X11Input input;
     X11Selection selection;
@@ -151,7 +157,7 @@ struct X11Platform::State {
     Canvas& Measuring() {
         if (!measuringCanvas) {
             measuringSurface = CreateImageSurface({1, 1});
-            measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get());
+            measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get(), fonts);
         }
         return *measuringCanvas;
     }

@@ -32,7 +32,8 @@ Size CheckedSize(Size size) {
 
 }  // namespace
 
-X11Windows::X11Windows(X11Connection& connection) : x_(connection), hints_(connection) {}
+X11Windows::X11Windows(X11Connection& connection, CairoFonts& fonts)
+    : x_(connection), fonts_(fonts), hints_(connection) {}
 
 X11Windows::~X11Windows() = default;
 
@@ -275,7 +276,7 @@ void X11Windows::CreateBuffer(X11Window& w, Size size) {
     }
     w.Canvas.reset();
     w.Surface = std::move(surface);
-    w.Canvas = std::make_unique<CairoCanvas>(w.Surface.get());
+    w.Canvas = std::make_unique<CairoCanvas>(w.Surface.get(), fonts_);
     w.Client = size;
 }
 

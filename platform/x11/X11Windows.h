@@ -19,7 +19,8 @@ namespace spanly {
 
 class X11Windows final : public MessageQueue::Windows {
   public:
-    explicit X11Windows(X11Connection& connection);
+    // The windows draw with the fonts, which must outlive them.
+    X11Windows(X11Connection& connection, CairoFonts& fonts);
     ~X11Windows();
     X11Windows(const X11Windows&) = delete;
     X11Windows& operator=(const X11Windows&) = delete;
@@ -92,6 +93,7 @@ class X11Windows final : public MessageQueue::Windows {
     void ResizeBuffer(X11Window& w, Size size);
 
     X11Connection& x_;
+    CairoFonts& fonts_;
     X11WindowHints hints_;
     std::map<WindowId, std::unique_ptr<X11Window>> windows_;
     std::map<XWindowId, WindowId> byXid_;
