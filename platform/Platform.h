@@ -110,8 +110,8 @@ class Platform {
     virtual void EndPaint(WindowId window) = 0;
 
     // The queue. PeekNextMessage takes the next message without waiting: posted messages and input
-    // first, then paints, then due timers; input for a disabled window is dropped. WaitMessage
-    // sleeps until a message is there, never polling.
+    // first, then the quit request, then paints, then due timers; input for a disabled window is
+    // dropped. WaitMessage sleeps until a message is there, never polling.
     virtual bool PeekNextMessage(Message& message) = 0;
     virtual void WaitMessage() = 0;
     // Posts the message at the end of the queue; a Quit message is the quit request.
