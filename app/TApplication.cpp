@@ -139,9 +139,9 @@ void TApplication::AdoptMainForm(TForm* form) {
 void TApplication::RunMessageLoop() {
     cleanupRegistered_ = true;
     if (mainForm_ == nullptr || sessionEnded_) return;
-    if (startupShowState_ == kStartupMaximized) {
+    if (startupShowState_ == ShowState::Maximized) {
         mainForm_->SetWindowState(TWindowState::wsMaximized);
-    } else if (startupShowState_ == kStartupMinimizedInactive) {
+    } else if (startupShowState_ == ShowState::Minimized) {
         mainForm_->SetWindowState(TWindowState::wsMinimized);
     }
     if (mainForm_->WindowState() == TWindowState::wsMinimized) {

@@ -25,7 +25,7 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     std::string Title() const;
     TForm* MainForm() const { return mainForm_; }
     int ExitCode() const { return exitCode_; }
-    int StartupShowState() const { return startupShowState_; }
+    ShowState StartupShowState() const { return startupShowState_; }
 
     // Makes a form of the given class, owned by the application, with `variable` referring to
     // it from the moment its memory exists; the first form made is the main form.
@@ -66,7 +66,7 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     Platform& platform_;
     WindowId window_ = kNoWindow;
     TForm* mainForm_ = nullptr;
-    int startupShowState_ = kStartupDefault;
+    ShowState startupShowState_ = ShowState::Normal;
     int exitCode_ = 0;
     bool cleanupRegistered_ = false;
     bool ended_ = false;

@@ -32,13 +32,6 @@ enum class FrameStyle : std::uint8_t {
 
 enum class ShowState : std::uint8_t { Normal, Minimized, Maximized };
 
-// The start-up show states that the program tells apart: values of the show-window field of the
-// process's start-up information. Every other value (2, minimised and active, among them) starts
-// the main window normal.
-constexpr int kStartupMaximized = 3;
-constexpr int kStartupMinimizedInactive = 7;
-constexpr int kStartupDefault = 10;  // the starter asked for nothing
-
 struct BorderIcons {
     bool SystemMenu = true;
     bool Minimize = true;
@@ -150,7 +143,9 @@ class Platform {
 
     // Facts of the process.
     virtual std::string ProgramFileName() const = 0;  // full path of the running program file
-    virtual int StartupShowState() const = 0;         // kStartupDefault unless the starter asked
+    // The state the starter of the process asked the main window to start in; Normal unless it
+    // asked for a maximised one or a minimised one that is not activated.
+    virtual ShowState StartupShowState() const = 0;
     virtual int PixelsPerInch() const = 0;
     // The size of the screen in pixels, for placing a window that has no owner to centre on.
     virtual Size ScreenSize() const = 0;

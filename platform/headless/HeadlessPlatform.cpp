@@ -464,7 +464,7 @@ int HeadlessPlatform::BorderHeight() const { return 1; }
 // --- Facts of the process ---
 
 std::string HeadlessPlatform::ProgramFileName() const { return programFileName_; }
-int HeadlessPlatform::StartupShowState() const { return startupShowState_; }
+ShowState HeadlessPlatform::StartupShowState() const { return startupShowState_; }
 int HeadlessPlatform::PixelsPerInch() const { return pixelsPerInch_; }
 Size HeadlessPlatform::ScreenSize() const { return screenSize_; }
 YearMonthDay HeadlessPlatform::LocalDate() const { return today_; }
@@ -481,7 +481,7 @@ std::optional<std::string_view> HeadlessPlatform::FindNamedResource(std::string_
 }
 
 void HeadlessPlatform::SetProgramFileName(std::string path) { programFileName_ = std::move(path); }
-void HeadlessPlatform::SetStartupShowState(int state) { startupShowState_ = state; }
+void HeadlessPlatform::SetStartupShowState(ShowState state) { startupShowState_ = state; }
 void HeadlessPlatform::SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
 void HeadlessPlatform::SetScreenSize(Size size) { screenSize_ = size; }
 void HeadlessPlatform::SetToday(YearMonthDay date) { today_ = date; }

@@ -114,7 +114,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     int SystemFontHeight() const override;
     int BorderHeight() const override;
     std::string ProgramFileName() const override;
-    int StartupShowState() const override;
+    ShowState StartupShowState() const override;
     int PixelsPerInch() const override;
     Size ScreenSize() const override;
     YearMonthDay LocalDate() const override;
@@ -179,7 +179,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
 
     // Facts of the process.
     void SetProgramFileName(std::string path);
-    void SetStartupShowState(int state);
+    void SetStartupShowState(ShowState state);
     void SetPixelsPerInch(int ppi);
     void SetScreenSize(Size size);
     void SetToday(YearMonthDay date);
@@ -269,7 +269,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     std::string clipboard_;
 
     std::string programFileName_ = "/usr/bin/spanly";
-    int startupShowState_ = kStartupDefault;
+    ShowState startupShowState_ = ShowState::Normal;
     int pixelsPerInch_ = 96;
     Size screenSize_{1024, 768};
     YearMonthDay today_{2000, 1, 25};

@@ -124,7 +124,7 @@ int Win32Platform::BorderHeight() const { return GetSystemMetrics(SM_CYBORDER); 
 
 std::string Win32Platform::ProgramFileName() const { return ModuleFilePath(); }
 
-int Win32Platform::StartupShowState() const { return StartupShowCommand(); }
+ShowState Win32Platform::StartupShowState() const { return spanly::StartupShowState(); }
 
 int Win32Platform::PixelsPerInch() const { return ScreenPixelsPerInch(); }
 

@@ -68,7 +68,7 @@ class Win32Platform final : public Platform {
     int SystemFontHeight() const override;
     int BorderHeight() const override;
     std::string ProgramFileName() const override;
-    int StartupShowState() const override;
+    ShowState StartupShowState() const override;
     int PixelsPerInch() const override;
     Size ScreenSize() const override;
     YearMonthDay LocalDate() const override;

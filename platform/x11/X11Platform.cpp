@@ -346,7 +346,7 @@ std::string X11Platform::ProgramFileName() const {
     return result;
 }
 
-int X11Platform::StartupShowState() const { return 10; }
+ShowState X11Platform::StartupShowState() const { return ShowState::Normal; }
 
 int X11Platform::PixelsPerInch() const { return state_->pixelsPerInch; }
 

@@ -67,7 +67,7 @@ class X11Platform final : public Platform {
     int BorderHeight() const override;
 
     std::string ProgramFileName() const override;
-    int StartupShowState() const override;
+    ShowState StartupShowState() const override;
     int PixelsPerInch() const override;
     Size ScreenSize() const override;
     YearMonthDay LocalDate() const override;

@@ -9,6 +9,7 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/LoadedModule.h"
 #include "platform/LocaleText.h"
+#include "platform/win32/Win32SystemFacts.h"
 #include "tests/platform/Recorder.h"
 
 namespace spanly {
@@ -205,6 +206,17 @@ TEST_F(Win32PlatformTest, TextsOfOtherScriptsAreDrawnInFacesThatHaveThem) {
     int apart = 0;
     for (const std::string& letter : letters) apart += measure.TextExtent(letter, font).Width;
     EXPECT_LT(measure.TextExtent("الأحد", font).Width, apart);
+}
+
+TEST(StartupShowState, OnlyAMaximisedAndAnInactiveMinimisedStartChangeTheMainWindow) {
+    const std::pair<int, ShowState> cases[] = {
+        {SW_SHOWMAXIMIZED, ShowState::Maximized}, {SW_SHOWMINNOACTIVE, ShowState::Minimized},
+        {SW_SHOWMINIMIZED, ShowState::Normal},    {SW_SHOWDEFAULT, ShowState::Normal},
+        {SW_SHOWNORMAL, ShowState::Normal},
+    };
+    for (const auto& [command, expected] : cases) {
+        EXPECT_EQ(ShowStateOfCommand(command), expected) << command;
+    }
 }
 
 TEST(ProgramResources, AreFoundInTheProgramFileByNameInAnyCase) {

@@ -929,7 +929,7 @@ TEST_F(X11PlatformTest, TheClipboardIsServedToOtherClientsAndReadFromThem) {
 TEST_F(X11PlatformTest, TheFactsOfTheProcessComeFromTheSystemAndTheLocale) {
     EXPECT_EQ(platform_.ScreenSize(), (Size{DisplayWidth(probe_, DefaultScreen(probe_)),
                                             DisplayHeight(probe_, DefaultScreen(probe_))}));
-    EXPECT_EQ(platform_.StartupShowState(), 10);
+    EXPECT_EQ(platform_.StartupShowState(), ShowState::Normal);
     EXPECT_TRUE(platform_.ProgramFileName().ends_with("/x11_tests")) << platform_.ProgramFileName();
     EXPECT_EQ(platform_.ShortWeekdayNames(),
               (std::array<std::string, 7>{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
