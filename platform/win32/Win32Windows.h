@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/WindowRoster.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/PendingException.h"
 #include "platform/win32/Win32Icon.h"
@@ -90,6 +91,7 @@ class Win32Windows {
     PendingException& pending_;
     Win32WindowClass windowClass_;
     std::vector<std::unique_ptr<Record>> windows_;  // oldest first
+    WindowRoster roster_;
     Win32Icon icon_;
     Win32Input input_;
 };
