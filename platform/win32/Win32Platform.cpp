@@ -139,4 +139,12 @@ void Win32Platform::ReloadLocaleSettings() { weekdayNames_ = LocaleShortWeekdayN
 
 std::string Win32Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 
+void Win32Platform::ExposeAccessibility(WindowId window, AccessibleNode* root) {
+    windows_.Accessibility().Expose(window, root);
+}
+
+void Win32Platform::RaiseAccessibilityEvent(const AccessibilityEvent& event) {
+    windows_.Accessibility().Raise(event);
+}
+
 }  // namespace spanly
