@@ -117,6 +117,7 @@ class Win32AccessibilityTest : public ::testing::Test {
         count.SetText("14");
         count.SetStates(Shown());
         count.SetRelations({{AccessibleRelationKind::LabelledBy, {caption.Id()}}});
+        count.SetLive(AccessibleLive::Polite);
         picker.AppendChild(table);
         picker.AppendChild(month);
         picker.AppendChild(year);

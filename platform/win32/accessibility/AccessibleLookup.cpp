@@ -63,11 +63,6 @@ std::string ReadableValue(const AccessibleNode& node) {
     return std::to_string(std::llround(node.Value()->Current));
 }
 
-bool IsLiveRegion(const AccessibleNode& node) {
-    if (node.Role() != AccessibleRole::Label) return false;
-    return std::any_of(node.Relations().begin(), node.Relations().end(), [](const auto& relation) {
-        return relation.Kind == AccessibleRelationKind::LabelledBy && !relation.Targets.empty();
-    });
-}
+bool IsLiveRegion(const AccessibleNode& node) { return node.Live() != AccessibleLive::Off; }
 
 }  // namespace spanly::accessible

@@ -27,7 +27,7 @@ bool IsInside(const AccessibleNode& node, const AccessibleNode& ancestor);
 const std::string& ReadableName(const AccessibleNode& node);
 // The value a client reads: the value's text, or its number; empty for none.
 std::string ReadableValue(const AccessibleNode& node);
-// A count that a caption labels: its changes are announced where the focus is not.
+// A text whose changes are announced wherever the focus is, as the counts.
 bool IsLiveRegion(const AccessibleNode& node);
 
 }  // namespace spanly::accessible

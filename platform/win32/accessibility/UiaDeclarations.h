@@ -48,6 +48,7 @@ constexpr int kLiveRegionChangedEventId = 20024;
 
 // The values of the live setting property.
 constexpr int kLiveSettingPolite = 1;
+constexpr int kLiveSettingAssertive = 2;
 
 }  // namespace spanly::uia
 

@@ -201,7 +201,11 @@ HRESULT Win32UiaElement::GetPropertyValue(PROPERTYID property, VARIANT* value) {
             SetBool(*value, node->Role() == AccessibleRole::Alert);
             break;
         case UIA_LiveSettingPropertyId:
-            if (accessible::IsLiveRegion(*node)) SetNumber(*value, uia::kLiveSettingPolite);
+            if (node->Live() != AccessibleLive::Off) {
+                SetNumber(*value, node->Live() == AccessibleLive::Assertive
+                                      ? uia::kLiveSettingAssertive
+                                      : uia::kLiveSettingPolite);
+            }
             break;
         case UIA_LabeledByPropertyId:
             for (const AccessibleRelation& relation : node->Relations()) {
