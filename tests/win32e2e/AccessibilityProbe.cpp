@@ -20,22 +20,13 @@
 
 #include <oleacc.h>
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
 
-namespace {
+#include "ProbeWindows.h"
 
-void Write(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    std::printf("%s\n", utf8.c_str());
-    std::fflush(stdout);
-}
+namespace {
 
 std::wstring Hex(long value) {
     wchar_t text[16];
@@ -43,31 +34,8 @@ std::wstring Hex(long value) {
     return text;
 }
 
-struct Search {
-    const wchar_t* Caption;
-    HWND Found = nullptr;
-};
-
-BOOL CALLBACK MatchVisible(HWND window, LPARAM lParam) {
-    auto& search = *reinterpret_cast<Search*>(lParam);
-    wchar_t text[512];
-    if (IsWindowVisible(window) && GetWindowTextW(window, text, 512) > 0 &&
-        std::wcscmp(text, search.Caption) == 0) {
-        search.Found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindCaption(const wchar_t* caption) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Search search{caption};
-        EnumWindows(MatchVisible, reinterpret_cast<LPARAM>(&search));
-        if (search.Found != nullptr) return search.Found;
-        Sleep(50);
-    }
-    return nullptr;
-}
+using spanly::probe::FindCaption;
+using spanly::probe::WriteLine;
 
 // ---- MSAA
 
@@ -218,7 +186,7 @@ void Release(std::vector<Object>& objects) {
 }
 
 void WriteTree(const Object& object, int depth) {
-    Write(std::wstring(static_cast<std::size_t>(depth) * 2, L' ') + Describe(object));
+    WriteLine(std::wstring(static_cast<std::size_t>(depth) * 2, L' ') + Describe(object));
     std::vector<Object> children = Children(object);
     for (const auto& child : children) WriteTree(child, depth + 1);
     Release(children);
@@ -230,7 +198,7 @@ IAccessible* ClientOf(HWND window) {
         AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                    reinterpret_cast<void**>(&accessible));
     if (FAILED(result)) {
-        Write(L"no client object: " + Hex(result));
+        WriteLine(L"no client object: " + Hex(result));
         return nullptr;
     }
     return accessible;
@@ -308,7 +276,7 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
         line += L": gone";
     }
     VariantClear(&variant);
-    Write(line);
+    WriteLine(line);
 }
 
 void Watch(HWND window, DWORD milliseconds) {
@@ -316,7 +284,7 @@ void Watch(HWND window, DWORD milliseconds) {
     GetWindowThreadProcessId(window, &process);
     const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, process, 0,
                                                WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
-    Write(hook == nullptr ? L"no hook" : L"ready");
+    WriteLine(hook == nullptr ? L"no hook" : L"ready");
     const ULONGLONG end = GetTickCount64() + milliseconds;
     for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
@@ -330,8 +298,8 @@ void Watch(HWND window, DWORD milliseconds) {
 
 void Hostile(IAccessible* client) {
     const auto report = [](const wchar_t* call, HRESULT result) {
-        Write(std::wstring(call) + (FAILED(result) ? L": refused" : L": accepted ") +
-              (FAILED(result) ? L"" : Hex(result)));
+        WriteLine(std::wstring(call) + (FAILED(result) ? L": refused" : L": accepted ") +
+                  (FAILED(result) ? L"" : Hex(result)));
     };
     long count = 0;
     client->get_accChildCount(&count);
@@ -503,7 +471,7 @@ HUIANODE NavigateTo(const UiaNodes& nodes, HUIANODE from, NavigateDirection dire
 }
 
 void WriteNodes(const UiaNodes& nodes, HUIANODE node, int depth) {
-    Write(std::wstring(static_cast<std::size_t>(depth) * 2, L' ') + DescribeNode(nodes, node));
+    WriteLine(std::wstring(static_cast<std::size_t>(depth) * 2, L' ') + DescribeNode(nodes, node));
     if (depth > 8) return;
     HUIANODE child = NavigateTo(nodes, node, Navigate_First);
     while (child != nullptr) {
@@ -522,13 +490,13 @@ int WriteUiaTree(HWND window) {
         !Load(library, "UiaGetPropertyValue", nodes.GetPropertyValue) ||
         !Load(library, "UiaHUiaNodeFromVariant", nodes.FromVariant) ||
         !Load(library, "UiaNodeRelease", nodes.Release)) {
-        Write(L"no node functions");
+        WriteLine(L"no node functions");
         return 4;
     }
     HUIANODE root = nullptr;
     const HRESULT result = nodes.FromHandle(window, &root);
     if (FAILED(result) || root == nullptr) {
-        Write(L"no node: " + Hex(result));
+        WriteLine(L"no node: " + Hex(result));
         return 4;
     }
     WriteNodes(nodes, root, 0);
@@ -566,13 +534,13 @@ int main() {
                 focus.pdispVal->QueryInterface(__uuidof(IAccessible),
                                                reinterpret_cast<void**>(&focused));
                 if (focused != nullptr) {
-                    Write(Describe({focused, CHILDID_SELF}));
+                    WriteLine(Describe({focused, CHILDID_SELF}));
                     focused->Release();
                 }
             } else if (focus.vt == VT_I4) {
-                Write(Describe({client, focus.lVal}));
+                WriteLine(Describe({client, focus.lVal}));
             } else {
-                Write(L"no focus");
+                WriteLine(L"no focus");
             }
             VariantClear(&focus);
         } else if ((command == L"do" || command == L"select") && count == 4 &&
@@ -582,7 +550,7 @@ int main() {
                     ? object.Accessible->accDoDefaultAction(ChildVariant(object.Child))
                     : object.Accessible->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION,
                                                    ChildVariant(object.Child));
-            Write(FAILED(result) ? L"refused " + Hex(result) : L"done");
+            WriteLine(FAILED(result) ? L"refused " + Hex(result) : L"done");
             object.Accessible->Release();
         } else {
             code = 2;

@@ -9,53 +9,20 @@
 // Texts are written as UTF-8; an unknown caption ends with exit code 3.
 #include <windows.h>
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
 
+#include "ProbeWindows.h"
+
 namespace {
 
-void WriteLine(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    std::printf("%s\n", utf8.c_str());
-}
+using spanly::probe::FindCaption;
+using spanly::probe::WriteLine;
 
 BOOL CALLBACK WriteChildText(HWND child, LPARAM) {
     wchar_t text[512];
     if (GetWindowTextW(child, text, 512) > 0) WriteLine(text);
     return TRUE;
-}
-
-struct Search {
-    const wchar_t* Caption;
-    HWND Found = nullptr;
-};
-
-BOOL CALLBACK MatchVisible(HWND window, LPARAM lParam) {
-    auto& search = *reinterpret_cast<Search*>(lParam);
-    wchar_t text[512];
-    if (IsWindowVisible(window) && GetWindowTextW(window, text, 512) > 0 &&
-        std::wcscmp(text, search.Caption) == 0) {
-        search.Found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The visible top-level window of the caption (a program's hidden windows may share it), given
-// a few seconds to appear.
-HWND FindCaption(const wchar_t* caption) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Search search{caption};
-        EnumWindows(MatchVisible, reinterpret_cast<LPARAM>(&search));
-        if (search.Found != nullptr) return search.Found;
-        Sleep(50);
-    }
-    return nullptr;
 }
 
 }  // namespace
