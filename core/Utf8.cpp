@@ -77,6 +77,12 @@ std::size_t PreviousUtf8Boundary(std::string_view text, std::size_t at) {
     return at;
 }
 
+int Utf8Length(std::string_view text) {
+    int count = 0;
+    for (std::size_t at = 0; at < text.size(); at = NextUtf8Boundary(text, at)) ++count;
+    return count;
+}
+
 std::string_view FirstUtf8Character(std::string_view text) {
     return text.substr(0, NextUtf8Boundary(text, 0));
 }

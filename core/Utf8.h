@@ -27,6 +27,9 @@ std::string EncodeUtf8(char32_t codePoint);
 std::size_t NextUtf8Boundary(std::string_view text, std::size_t at);
 std::size_t PreviousUtf8Boundary(std::string_view text, std::size_t at);
 
+// The number of characters of the text, an invalid byte counting as one.
+int Utf8Length(std::string_view text);
+
 // The first character of the text (empty for an empty text).
 std::string_view FirstUtf8Character(std::string_view text);
 

@@ -40,12 +40,6 @@ AccessibilityEvent EventOf(AccessibilityEventKind kind, AccessibleId other, int 
     return event;
 }
 
-int CodePointCount(std::string_view text) {
-    int count = 0;
-    for (std::size_t at = 0; at < text.size(); at = NextUtf8Boundary(text, at)) ++count;
-    return count;
-}
-
 }  // namespace
 
 AccessibleNode::AccessibleNode(AccessibleRole role) : id_(NextId()), role_(role) {
@@ -157,7 +151,7 @@ void AccessibleNode::SetText(std::string text) {
     }
     while (end > 0 && (text_[text_.size() - end] & 0xC0) == 0x80) --end;
     AccessibilityEvent event = EventOf(AccessibilityEventKind::Text);
-    event.Offset = CodePointCount(std::string_view(text_).substr(0, start));
+    event.Offset = Utf8Length(std::string_view(text_).substr(0, start));
     event.Removed = text_.substr(start, text_.size() - start - end);
     event.Inserted = text.substr(start, text.size() - start - end);
     text_ = std::move(text);

@@ -16,6 +16,11 @@ constexpr int kWeekRows = 6;
 constexpr std::array<const char*, kDaysInWeek> kBuiltInWeekdayNames{"Sun", "Mon", "Tue", "Wed",
                                                                     "Thu", "Fri", "Sat"};
 
+// The months as a date names them: "25 января".
+constexpr std::array<const char*, 12> kMonthsOfDate{"января",   "февраля", "марта",  "апреля",
+                                                    "мая",      "июня",    "июля",   "августа",
+                                                    "сентября", "октября", "ноября", "декабря"};
+
 }  // namespace
 
 TCalendar::TCalendar(TComponent* owner) : TCustomGrid(owner) {
@@ -68,6 +73,12 @@ void TCalendar::SetStartOfWeek(TDayOfWeek day) {
     LayOutMonth();
 }
 
+void TCalendar::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Accessible().SetState(AccessibleState::ReadOnly, readOnly_);
+    DescribeCells();
+}
+
 void TCalendar::LayOutMonth() {
     const YearMonthDay date = DayNumberToDate(date_);
     const int first =
@@ -75,10 +86,14 @@ void TCalendar::LayOutMonth() {
     const int length = MonthLength(date.Year, date.Month);
     // Another arrangement of the days repaints everything; the same one only the cells that
     // the current cell leaves and enters.
-    if (first != firstDayColumn_ || length != monthLength_) {
+    const int month = date.Year * 12 + date.Month;
+    if (first != firstDayColumn_ || length != monthLength_ || month != describedMonth_) {
+        const bool arranged = first != firstDayColumn_ || length != monthLength_;
         firstDayColumn_ = first;
         monthLength_ = length;
-        Invalidate();
+        describedMonth_ = month;
+        if (arranged) Invalidate();
+        DescribeCells();
     }
     SetCurrentCell(CellOfDay(first, date.Day));
 }
@@ -104,6 +119,15 @@ std::string TCalendar::CellText(GridCell cell) const {
     return day != 0 ? std::to_string(day) : std::string();
 }
 
+std::string TCalendar::CellName(GridCell cell) const {
+    if (cell.Row == 0) return CellText(cell);
+    const int day = DayInCell(firstDayColumn_, monthLength_, cell);
+    if (day == 0) return {};
+    const YearMonthDay date = DayNumberToDate(date_);
+    return weekdayNames_[(cell.Col + startOfWeek_) % kDaysInWeek] + ", " + std::to_string(day) +
+           " " + kMonthsOfDate[date.Month - 1] + " " + std::to_string(date.Year) + " г.";
+}
+
 bool TCalendar::CanBeCurrent(GridCell cell) const {
     return !readOnly_ && DayInCell(firstDayColumn_, monthLength_, cell) != 0;
 }
@@ -124,6 +148,7 @@ void TCalendar::ReadWeekdayNames() {
 void TCalendar::SettingsChanged() {
     TCustomGrid::SettingsChanged();
     ReadWeekdayNames();
+    DescribeCells();
 }
 
 }  // namespace spanly

@@ -42,7 +42,7 @@ class TCalendar : public TCustomGrid {
     void SetStartOfWeek(TDayOfWeek day);
     // With ReadOnly the user cannot move the current cell.
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    void SetReadOnly(bool readOnly);
 
     TNotifyEvent OnChange;
 
@@ -52,6 +52,9 @@ class TCalendar : public TCustomGrid {
     // A weekday name in the header row, the day's number in plain digits in a week row, or
     // nothing for a cell outside the month.
     std::string CellText(GridCell cell) const override;
+    // A day cell's full date, as "Tue, 25 января 2000 г." with the header's weekday name; a
+    // header cell's weekday name; nothing for a cell outside the month.
+    std::string CellName(GridCell cell) const override;
 
     // The month's arithmetic. The column of day 1, from the weekday of the first (1 = Sunday
     // to 7 = Saturday) and the first column's weekday.
@@ -81,6 +84,7 @@ class TCalendar : public TCustomGrid {
     bool readOnly_ = false;
     int firstDayColumn_ = 0;
     int monthLength_ = 0;
+    int describedMonth_ = 0;  // year * 12 + month of the month the cells' names tell
     std::array<std::string, 7> weekdayNames_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/AccessibilityEvent.h"
 #include "toolkit/TForm.h"
 
 namespace spanly {
@@ -16,8 +17,41 @@ constexpr int kTextIndent = 2;    // from the highlight's left edge to the text
 
 }  // namespace
 
-TComboBox::TComboBox(TComponent* owner) : TControl(owner) {
+TComboBox::TComboBox(TComponent* owner) : TControl(owner, AccessibleRole::ComboBox) {
     list_.OnCloseUp = [this](std::optional<int> picked) { CloseUp(picked); };
+    AccessibleNode& node = Accessible();
+    node.SetState(AccessibleState::Expandable, true);
+    node.SetState(AccessibleState::HasPopup, true);
+    node.SetActions({{"press", "Открыть или закрыть список", "Alt+Down"}});
+}
+
+void TComboBox::DescribeSelection() {
+    Accessible().SetName(Text());
+    Accessible().SetValueText(Text());
+}
+
+void TComboBox::CarryOutRequest(const AccessibleRequest& request) {
+    switch (request.Kind) {
+        case AccessibleRequestKind::DoAction:
+            if (request.Index != 0) return;
+            if (list_.IsOpen()) return list_.Close();
+            [[fallthrough]];
+        case AccessibleRequestKind::Expand:
+            if (!CanFocus() || list_.IsOpen()) return;
+            SetFocus(FocusReason::Mouse);
+            return DropDown(false);
+        case AccessibleRequestKind::Collapse:
+            return list_.Close();
+        case AccessibleRequestKind::SelectChild:
+            if (request.Index < 0 || request.Index >= ItemCount()) return;
+            if (list_.IsOpen()) {
+                list_.SetHighlighted(request.Index);
+                return list_.Pick();
+            }
+            return Choose(request.Index);
+        default:
+            return TControl::CarryOutRequest(request);
+    }
 }
 
 void TComboBox::SetItems(std::vector<std::string> items) {
@@ -26,6 +60,7 @@ void TComboBox::SetItems(std::vector<std::string> items) {
     itemIndex_ = -1;
     if (sorted_) SortItems();
     Invalidate();
+    DescribeSelection();
 }
 
 void TComboBox::SetItemIndex(int index) {
@@ -34,6 +69,7 @@ void TComboBox::SetItemIndex(int index) {
     itemIndex_ = index;
     list_.SetHighlighted(index);
     Invalidate();
+    DescribeSelection();
 }
 
 std::string TComboBox::Text() const { return itemIndex_ >= 0 ? items_[itemIndex_] : std::string(); }
@@ -78,16 +114,25 @@ void TComboBox::DropDown(bool pressed) {
     list_.Open(Parent()->Handle(), ClientToScreen({0, Height()}), Width(), RowCount(), Font().Face,
                items_, itemIndex_, pressed);
     InvalidateRect(ButtonRect());
+    AccessibleNode& node = Accessible();
+    node.AppendChild(list_.Accessible());
+    node.SetState(AccessibleState::Expanded, true);
+    if (AccessibleNode* item = list_.Accessible().ActiveDescendant()) {
+        item->Raise(AccessibilityEventKind::Focus);
+    }
 }
 
 void TComboBox::CloseUp(std::optional<int> picked) {
     InvalidateRect(ButtonRect());
+    Accessible().SetState(AccessibleState::Expanded, false);
+    if (Focused()) Accessible().Raise(AccessibilityEventKind::Focus);
     if (picked) Choose(*picked);
 }
 
 void TComboBox::Choose(int index) {
     itemIndex_ = index;
     Invalidate();
+    DescribeSelection();
     if (OnClick) OnClick(this);
     if (OnChange) OnChange(this);
 }

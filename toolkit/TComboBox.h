@@ -73,7 +73,13 @@ class TComboBox : public TControl {
     void DoExit() override;
     void CancelMode() override;
 
+  protected:
+    // Pressing it opens or closes the list, as a click does; selecting an item chooses it.
+    void CarryOutRequest(const AccessibleRequest& request) override;
+
   private:
+    // The chosen item is the node's name and value.
+    void DescribeSelection();
     // Opens the list below the field; `pressed` when the left button that opens it is down.
     void DropDown(bool pressed);
     void CloseUp(std::optional<int> picked);

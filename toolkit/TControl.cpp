@@ -1,10 +1,17 @@
 #include "toolkit/TControl.h"
 
+#include "core/Utf8.h"
 #include "toolkit/TForm.h"
 
 namespace spanly {
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
+// A control of no kind of its own groups what it draws.
+TControl::TControl(TComponent* owner) : TControl(owner, AccessibleRole::Grouping) {}
+
+TControl::TControl(TComponent* owner, AccessibleRole role) : TComponent(owner), accessible_(role) {
+    accessible_.OnRequest = [this](const AccessibleRequest& request) { CarryOutRequest(request); };
+    UpdateAccessibleStates();
+}
 
 TControl::~TControl() { SetParent(nullptr); }
 
@@ -20,6 +27,53 @@ void TControl::SetParent(TForm* parent) {
         FontChanged();
         Invalidate();
     }
+    UpdateAccessibleStates();
+}
+
+void TControl::SetAccessibleLabel(TControl* label) {
+    const auto relation = [](AccessibleRelationKind kind, const TControl* target) {
+        std::vector<AccessibleRelation> relations;
+        if (target != nullptr) relations.push_back({kind, {target->accessible_.Id()}});
+        return relations;
+    };
+    accessible_.SetRelations(relation(AccessibleRelationKind::LabelledBy, label));
+    if (label != nullptr) {
+        label->accessible_.SetRelations(relation(AccessibleRelationKind::LabelFor, this));
+    }
+}
+
+void TControl::UpdateAccessibleStates() {
+    accessible_.SetState(AccessibleState::Enabled, enabled_);
+    accessible_.SetState(AccessibleState::Visible, visible_);
+    accessible_.SetState(AccessibleState::Showing,
+                         visible_ && parent_ != nullptr && parent_->Visible());
+    accessible_.SetState(AccessibleState::Focusable, CanFocus());
+    accessible_.SetState(AccessibleState::Focused, Focused());
+}
+
+std::vector<Rect> TControl::CharacterBoxes(std::string_view text, Point origin) const {
+    std::vector<Rect> boxes;
+    if (!Platform::IsInstalled()) return boxes;
+    Canvas& measure = Platform::Current().MeasuringCanvas();
+    const spanly::Font& face = Font().Face;
+    const int height = measure.Metrics(face).Height;
+    const int left = Left() + origin.X;
+    const int top = Top() + origin.Y;
+    int x = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t next = NextUtf8Boundary(text, at);
+        const int right = measure.TextExtent(text.substr(0, next), face).Width;
+        boxes.push_back({left + x, top, left + right, top + height});
+        x = right;
+        at = next;
+    }
+    return boxes;
+}
+
+void TControl::CarryOutRequest(const AccessibleRequest& request) {
+    if (request.Kind == AccessibleRequestKind::GrabFocus && CanFocus()) {
+        SetFocus(FocusReason::Keyboard);
+    }
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -28,6 +82,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     Invalidate();
     bounds_ = bounds;
     Invalidate();
+    accessible_.SetBounds(bounds_);
     Resized();
 }
 
@@ -39,6 +94,7 @@ void TControl::SetVisible(bool visible) {
     }
     visible_ = visible;
     if (parent_ != nullptr) parent_->InvalidateRect(bounds_);
+    UpdateAccessibleStates();
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -53,6 +109,7 @@ void TControl::SetEnabled(bool enabled) {
         }
     }
     Invalidate();
+    UpdateAccessibleStates();
 }
 
 TColor TControl::Color() const {

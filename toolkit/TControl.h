@@ -3,6 +3,10 @@
 // messages to them and paints them, each in its own clipped rectangle.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "platform/AccessibleNode.h"
 #include "platform/Canvas.h"
 #include "platform/Message.h"
 #include "toolkit/FocusReason.h"
@@ -18,6 +22,17 @@ class TControl : public TComponent {
   public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
+
+    // What the control tells an assistive client of itself. The control keeps its node's facts
+    // up to date; its bounds are in the form's client coordinates.
+    AccessibleNode& Accessible() { return accessible_; }
+    const AccessibleNode& Accessible() const { return accessible_; }
+    // The label that names this control to an assistive client (null for none): each learns of
+    // the other.
+    void SetAccessibleLabel(TControl* label);
+    // Brings the states every control has (enabled, visible, showing, focusable, focused) up to
+    // date; the form calls it when its window's visibility, activation or focus changes.
+    virtual void UpdateAccessibleStates();
 
     TForm* Parent() const { return parent_; }
     void SetParent(TForm* parent);
@@ -90,12 +105,21 @@ class TControl : public TComponent {
     virtual void FontChanged();
 
   protected:
+    TControl(TComponent* owner, AccessibleRole role);
+    // Carries out an assistive client's request for the control's node as the user's input
+    // would; a request the control does not take changes nothing. Taking the focus is every
+    // control's.
+    virtual void CarryOutRequest(const AccessibleRequest& request);
+    // Where each character of a line of text drawn at `origin` (in the control's coordinates)
+    // in the control's font lies, in the form's client coordinates.
+    std::vector<Rect> CharacterBoxes(std::string_view text, Point origin) const;
     // Whether the control takes the keyboard focus at all.
     virtual bool AcceptsFocus() const { return true; }
     // Called after the bounds changed.
     virtual void Resized();
 
   private:
+    AccessibleNode accessible_;
     TForm* parent_ = nullptr;
     Rect bounds_;
     bool visible_ = true;

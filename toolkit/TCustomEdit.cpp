@@ -21,7 +21,39 @@ Canvas& MeasuringCanvas() { return Platform::Current().MeasuringCanvas(); }
 
 }  // namespace
 
-TCustomEdit::TCustomEdit(TComponent* owner) : TControl(owner) { SetColor(clWindow); }
+TCustomEdit::TCustomEdit(TComponent* owner, AccessibleRole role) : TControl(owner, role) {
+    SetColor(clWindow);
+    Accessible().SetState(AccessibleState::SingleLine, true);
+    DescribeEditing();
+}
+
+void TCustomEdit::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    DescribeEditing();
+}
+
+void TCustomEdit::DescribeEditing() {
+    Accessible().SetState(AccessibleState::Editable, !readOnly_);
+    Accessible().SetState(AccessibleState::ReadOnly, readOnly_);
+}
+
+void TCustomEdit::DescribeText() {
+    DescribeCharacters();
+    Accessible().SetText(text_);
+    DescribeCaret();
+}
+
+void TCustomEdit::DescribeCharacters() {
+    Accessible().SetCharacterBounds(CharacterBoxes(text_, TextOrigin()));
+}
+
+void TCustomEdit::DescribeCaret() {
+    if (!Focused()) return Accessible().SetCaret(std::nullopt, std::nullopt);
+    const std::string_view text(text_);
+    const int start = Utf8Length(text.substr(0, SelStart()));
+    const int end = start + Utf8Length(text.substr(SelStart(), SelLength()));
+    Accessible().SetCaret(Utf8Length(text.substr(0, caret_)), AccessibleTextRange{start, end});
+}
 
 void TCustomEdit::SetText(std::string text) {
     if (text == text_) return;
@@ -45,6 +77,7 @@ void TCustomEdit::SelectAll() {
     caret_ = text_.size();
     ScrollToCaret();
     Invalidate();
+    DescribeCaret();
 }
 
 void TCustomEdit::CopyToClipboard() {
@@ -82,9 +115,11 @@ void TCustomEdit::MoveCaret(std::size_t to, bool extend) {
     if (!extend) anchor_ = to;
     ScrollToCaret();
     Invalidate();
+    DescribeCaret();
 }
 
 void TCustomEdit::Changed() {
+    DescribeText();
     if (OnChange) OnChange(this);
 }
 
@@ -128,6 +163,7 @@ void TCustomEdit::ScrollToCaret() {
     if (scroll == scroll_) return;
     scroll_ = scroll;
     Invalidate();
+    DescribeCharacters();
 }
 
 bool TCustomEdit::TakeMouseEntry() { return std::exchange(mouseEntry_, false); }
@@ -224,12 +260,14 @@ void TCustomEdit::DoEnter(FocusReason reason) {
     // An entry by a press waits for the press: a click into the text only places the caret.
     mouseEntry_ = reason == FocusReason::Mouse;
     if (!mouseEntry_ && autoSelect_) SelectAll();
+    DescribeCaret();
     TControl::DoEnter(reason);
 }
 
 void TCustomEdit::DoExit() {
     mouseEntry_ = false;
     selecting_ = false;
+    DescribeCaret();
     TControl::DoExit();
 }
 
@@ -240,6 +278,9 @@ void TCustomEdit::FontChanged() {
     ScrollToCaret();
 }
 
-void TCustomEdit::Resized() { ScrollToCaret(); }
+void TCustomEdit::Resized() {
+    ScrollToCaret();
+    DescribeCharacters();
+}
 
 }  // namespace spanly

@@ -14,7 +14,7 @@ namespace spanly {
 
 class TCustomEdit : public TControl {
   public:
-    explicit TCustomEdit(TComponent* owner);
+    TCustomEdit(TComponent* owner, AccessibleRole role);
 
     const std::string& Text() const { return text_; }
     // The same text again does nothing; another replaces the text, leaves the caret at the start
@@ -23,7 +23,7 @@ class TCustomEdit : public TControl {
 
     // A read-only box keeps its text against the user's editing; code may still set it.
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    void SetReadOnly(bool readOnly);
     // Whether entering the box other than by a click into its text selects all of it.
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool autoSelect) { autoSelect_ = autoSelect; }
@@ -60,6 +60,11 @@ class TCustomEdit : public TControl {
     // True once when the focus came with the mouse press now being handled, which decides
     // whether the press places the caret or the entry selects all.
     bool TakeMouseEntry();
+    // The text, and where it is drawn, as the node's; called after every change of the text,
+    // before OnChange.
+    virtual void DescribeText();
+    // Whether the user may type into the box, as the node's states.
+    virtual void DescribeEditing();
 
   private:
     // The user's edit: the selection becomes `replacement`, the caret follows it.
@@ -72,6 +77,10 @@ class TCustomEdit : public TControl {
     // Scrolls the text sideways so that the caret stays inside the text area.
     void ScrollToCaret();
     void Changed();
+    // The caret and the selection, as code points, while the box has the focus.
+    void DescribeCaret();
+    // Where the characters are drawn, after the text or its scroll changed.
+    void DescribeCharacters();
 
     std::string text_;
     std::size_t anchor_ = 0;  // the fixed end of the selection

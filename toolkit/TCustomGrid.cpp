@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/CanvasSave.h"
+#include "platform/Platform.h"
 #include "toolkit/TTimer.h"
 
 namespace spanly {
@@ -41,7 +42,9 @@ Size TCustomGrid::Geometry::Extent() const {
     return {ColCount * (ColWidth + LineWidth), RowCount * (RowHeight + LineWidth)};
 }
 
-TCustomGrid::TCustomGrid(TComponent* owner) : TControl(owner), dragTimer_(new TTimer(this)) {
+TCustomGrid::TCustomGrid(TComponent* owner)
+    : TControl(owner, AccessibleRole::Table), dragTimer_(new TTimer(this)) {
+    Accessible().SetState(AccessibleState::ManagesDescendants, true);
     geometry_.LineWidth = 1;
     dragTimer_->SetEnabled(false);
     dragTimer_->SetInterval(kDragStepMilliseconds);
@@ -55,6 +58,99 @@ void TCustomGrid::SetGridSize(int cols, int rows, int fixedRows) {
     current_ = dragStart_ = {0, fixedRows};
     UpdateCellSize();
     Invalidate();
+    AccessibleNode& table = Accessible();
+    for (const auto& cell : cells_) table.RemoveChild(*cell);
+    cells_.clear();
+    table.SetTableShape({rows, cols, fixedRows});
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            auto node = std::make_unique<AccessibleNode>(
+                row < fixedRows ? AccessibleRole::ColumnHeader : AccessibleRole::TableCell);
+            node->SetCellPosition(AccessibleCellPosition{row, col});
+            node->SetState(AccessibleState::ReadOnly, true);
+            if (row >= fixedRows) node->SetActions({{"click", "Выбрать", ""}});
+            node->OnRequest = [this, cell = GridCell{col, row}](const AccessibleRequest& request) {
+                CarryOutCellRequest(cell, request);
+            };
+            table.AppendChild(*node);
+            cells_.push_back(std::move(node));
+        }
+    }
+    UpdateAccessibleStates();
+}
+
+AccessibleNode* TCustomGrid::CellNode(GridCell cell) const {
+    if (cell.Col < 0 || cell.Col >= geometry_.ColCount || cell.Row < 0) return nullptr;
+    const auto index = static_cast<std::size_t>(cell.Row * geometry_.ColCount + cell.Col);
+    return index < cells_.size() ? cells_[index].get() : nullptr;
+}
+
+void TCustomGrid::DescribeCells() {
+    if (!Platform::IsInstalled()) return;
+    Canvas& measure = Platform::Current().MeasuringCanvas();
+    for (int row = 0; row < geometry_.RowCount; ++row) {
+        for (int col = 0; col < geometry_.ColCount; ++col) {
+            const GridCell cell{col, row};
+            AccessibleNode& node = *CellNode(cell);
+            const Rect r = geometry_.CellRect(cell);
+            std::string text = CellText(cell);
+            const Size size = measure.TextExtent(text, Font().Face);
+            node.SetBounds(r.Offset(Left(), Top()));
+            node.SetCharacterBounds(CharacterBoxes(text, {r.Left + (r.Width() - size.Width) / 2,
+                                                          r.Top + (r.Height() - size.Height) / 2}));
+            node.SetState(AccessibleState::Selectable, row >= fixedRows_ && CanBeCurrent(cell));
+            node.SetName(CellName(cell));
+            node.SetText(std::move(text));
+        }
+    }
+}
+
+void TCustomGrid::DescribeCurrentCell() {
+    AccessibleNode* current = CellNode(current_);
+    AccessibleNode& table = Accessible();
+    table.SelectOnly(current);
+    const bool focused = Focused();
+    for (const auto& cell : cells_) {
+        cell->SetState(AccessibleState::Focused, focused && cell.get() == current);
+    }
+    table.SetActiveDescendant(current);
+}
+
+void TCustomGrid::UpdateAccessibleStates() {
+    TControl::UpdateAccessibleStates();
+    const AccessibleNode& table = Accessible();
+    for (const auto& cell : cells_) {
+        cell->SetState(AccessibleState::Enabled, table.Has(AccessibleState::Enabled));
+        cell->SetState(AccessibleState::Visible, table.Has(AccessibleState::Visible));
+        cell->SetState(AccessibleState::Showing, table.Has(AccessibleState::Showing));
+    }
+    DescribeCurrentCell();
+}
+
+void TCustomGrid::CarryOutRequest(const AccessibleRequest& request) {
+    if (request.Kind == AccessibleRequestKind::SelectChild && request.Index >= 0 &&
+        request.Index < static_cast<int>(cells_.size())) {
+        const GridCell cell{request.Index % geometry_.ColCount, request.Index / geometry_.ColCount};
+        return MoveOnRequest(cell, false);
+    }
+    TControl::CarryOutRequest(request);
+}
+
+void TCustomGrid::CarryOutCellRequest(GridCell cell, const AccessibleRequest& request) {
+    if (request.Kind == AccessibleRequestKind::GrabFocus) return MoveOnRequest(cell, true);
+    if (request.Kind == AccessibleRequestKind::DoAction && request.Index == 0) {
+        MoveOnRequest(cell, false);
+    }
+}
+
+// A header cell is no place to move to, and a drag in progress keeps the mouse's.
+void TCustomGrid::MoveOnRequest(GridCell cell, bool focus) {
+    if (cell.Row < fixedRows_ || dragging_) return;
+    if (focus) {
+        if (!CanFocus()) return;
+        SetFocus(FocusReason::Mouse);
+    }
+    UserMoveTo(cell);
 }
 
 void TCustomGrid::SetGridLineWidth(int width) {
@@ -64,7 +160,10 @@ void TCustomGrid::SetGridLineWidth(int width) {
     Invalidate();
 }
 
-void TCustomGrid::Resized() { UpdateCellSize(); }
+void TCustomGrid::Resized() {
+    UpdateCellSize();
+    DescribeCells();
+}
 
 // The cells share the client area evenly, each followed by its grid line.
 void TCustomGrid::UpdateCellSize() {
@@ -85,6 +184,7 @@ void TCustomGrid::MoveCurrentTo(GridCell cell) {
     InvalidateRect(geometry_.CellRect(current_));
     current_ = cell;
     InvalidateRect(geometry_.CellRect(current_));
+    DescribeCurrentCell();
 }
 
 void TCustomGrid::Click() {

@@ -5,8 +5,10 @@
 // click report. What a cell shows and which cells may become current is the derived class's.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/TControl.h"
 
@@ -69,6 +71,7 @@ class TCustomGrid : public TControl {
     void KeyDown(Key key, unsigned modifiers) override;
     // Ends a drag without a click; the current cell goes back to where the drag began.
     void CancelMode() override;
+    void UpdateAccessibleStates() override;
 
   protected:
     void SetGridSize(int cols, int rows, int fixedRows);
@@ -77,6 +80,10 @@ class TCustomGrid : public TControl {
     void SetCurrentCell(GridCell cell);
 
     virtual std::string CellText(GridCell cell) const = 0;
+    // What an assistive client hears for the cell; its text unless the derived class says more.
+    virtual std::string CellName(GridCell cell) const { return CellText(cell); }
+    // Brings the cells' names, texts and places up to date, after what they show changed.
+    void DescribeCells();
     // Whether the user may move the current cell onto the cell, which lies in the movable rows.
     virtual bool CanBeCurrent(GridCell cell) const = 0;
     // Reports the click that ends each move the user asks for.
@@ -84,6 +91,9 @@ class TCustomGrid : public TControl {
     virtual void DblClick();
 
     void Resized() override;
+    // A client asks to move onto a cell (selecting it in the table, or focusing the cell): as a
+    // click on it would.
+    void CarryOutRequest(const AccessibleRequest& request) override;
 
   private:
     // Ends a move the user asked for: onto the target if it may be current, then the click.
@@ -102,6 +112,13 @@ class TCustomGrid : public TControl {
     void EndDrag();
     void PaintCell(Canvas& canvas, GridCell cell, const Rect& r);
     void UpdateCellSize();
+    AccessibleNode* CellNode(GridCell cell) const;
+    // The current cell is the selected one and the table's active descendant; it has the
+    // focus while the grid has.
+    void DescribeCurrentCell();
+    void CarryOutCellRequest(GridCell cell, const AccessibleRequest& request);
+    // Moves onto the cell as a click on it would, taking the focus first when asked.
+    void MoveOnRequest(GridCell cell, bool focus);
 
     Geometry geometry_;
     int fixedRows_ = 0;
@@ -111,6 +128,7 @@ class TCustomGrid : public TControl {
     Point pointer_;
     int wheelRest_ = 0;  // wheel units short of a full step, kept for the next turn
     TTimer* dragTimer_;
+    std::vector<std::unique_ptr<AccessibleNode>> cells_;  // row by row
 };
 
 }  // namespace spanly

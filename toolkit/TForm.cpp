@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/AccessibilityEvent.h"
 #include "platform/CanvasSave.h"
 #include "platform/PaintScope.h"
 #include "toolkit/ApplicationHooks.h"
@@ -14,6 +15,11 @@ namespace spanly {
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
 TForm::~TForm() {
+    // The tree goes from the assistive clients before its nodes do.
+    if (accessible_.Window() != kNoWindow) {
+        accessible_.Raise(AccessibilityEventKind::WindowDestroyed);
+        accessible_.ExposeIn(kNoWindow);
+    }
     // The controls go before the window they are drawn in.
     while (!Components().empty()) delete Components().back();
     if (window_ != kNoWindow) Platform::Current().DestroyWindow(window_);
@@ -27,16 +33,19 @@ void TForm::SetCaption(std::string caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
     if (window_ != kNoWindow) Platform::Current().SetWindowCaption(window_, caption_);
+    accessible_.SetName(caption_);
 }
 
 void TForm::SetClientWidth(int width) {
     clientSize_.Width = width;
     if (window_ != kNoWindow) Platform::Current().SetClientSize(window_, clientSize_);
+    accessible_.SetBounds(Rect::FromBounds(0, 0, clientSize_.Width, clientSize_.Height));
 }
 
 void TForm::SetClientHeight(int height) {
     clientSize_.Height = height;
     if (window_ != kNoWindow) Platform::Current().SetClientSize(window_, clientSize_);
+    accessible_.SetBounds(Rect::FromBounds(0, 0, clientSize_.Width, clientSize_.Height));
 }
 
 void TForm::SetColor(TColor color) {
@@ -84,6 +93,7 @@ WindowId TForm::Handle() {
         params.Icons = {borderIcons_.biSystemMenu, borderIcons_.biMinimize,
                         borderIcons_.biMaximize};
         window_ = Platform::Current().OpenWindow(params, this);
+        accessible_.ExposeIn(window_);
     }
     return window_;
 }
@@ -92,11 +102,35 @@ void TForm::Show() {
     const ShowState state = windowState_ == TWindowState::wsMaximized   ? ShowState::Maximized
                             : windowState_ == TWindowState::wsMinimized ? ShowState::Minimized
                                                                         : ShowState::Normal;
+    const bool wasVisible = Visible();
     Platform::Current().ShowWindow(Handle(), state);
+    UpdateAccessibleStates();
+    if (!wasVisible && Visible()) accessible_.Raise(AccessibilityEventKind::WindowShown);
 }
 
 void TForm::Hide() {
     if (window_ != kNoWindow) Platform::Current().HideWindow(window_);
+    UpdateAccessibleStates();
+}
+
+void TForm::UpdateAccessibleStates() {
+    const bool visible = Visible();
+    accessible_.SetState(AccessibleState::Enabled, true);
+    accessible_.SetState(AccessibleState::Visible, visible);
+    accessible_.SetState(AccessibleState::Showing, visible);
+    for (TControl* control : controls_) control->UpdateAccessibleStates();
+}
+
+void TForm::AddAccessibleGroup(std::string name, const std::vector<TControl*>& members) {
+    if (members.empty()) return;
+    auto group = std::make_unique<AccessibleNode>(AccessibleRole::Grouping);
+    group->SetName(std::move(name));
+    group->SetStates({AccessibleState::Enabled, AccessibleState::Visible});
+    AccessibleNode& first = members.front()->Accessible();
+    AccessibleNode* place = first.Parent() != nullptr ? first.Parent() : &accessible_;
+    place->InsertChild(first.IndexInParent(), *group);
+    for (TControl* member : members) group->AppendChild(member->Accessible());
+    groups_.push_back(std::move(group));
 }
 
 bool TForm::Visible() const {
@@ -112,10 +146,15 @@ void TForm::Close() {
     }
 }
 
-void TForm::AddControl(TControl* control) { controls_.push_back(control); }
+void TForm::AddControl(TControl* control) {
+    controls_.push_back(control);
+    accessible_.AppendChild(control->Accessible());
+}
 
 void TForm::RemoveControl(TControl* control) {
     std::erase(controls_, control);
+    AccessibleNode& node = control->Accessible();
+    if (AccessibleNode* parent = node.Parent()) parent->RemoveChild(node);
     if (activeControl_ == control) activeControl_ = nullptr;
     if (captureControl_ == control) SetCaptureControl(nullptr);
 }
@@ -133,8 +172,13 @@ void TForm::SetActiveControl(TControl* control, FocusReason reason) {
             heldErrors_.push_back(std::current_exception());
         }
     }
+    if (previous != nullptr) previous->UpdateAccessibleStates();
     // The exit handler may itself have moved the focus on.
-    if (activeControl_ == control && control != nullptr) control->DoEnter(reason);
+    if (activeControl_ == control && control != nullptr) {
+        control->UpdateAccessibleStates();
+        if (control->Focused()) control->Accessible().Raise(AccessibilityEventKind::Focus);
+        control->DoEnter(reason);
+    }
     if (dispatchDepth_ == 0) ReportHeldErrors();
 }
 
@@ -258,6 +302,8 @@ void TForm::Dispatch(const Message& message) {
                 it->second->Tick();
             }
             return;
+        case MessageKind::AccessibilityRequest:
+            return AccessibleNode::CarryOut(window_, message.Request);
         case MessageKind::SettingsChanged:
             for (TControl* control : std::vector<TControl*>(controls_)) control->SettingsChanged();
             return;
@@ -285,10 +331,15 @@ void TForm::CancelModes() {
 void TForm::SetActive(bool active) {
     if (active == active_) return;
     active_ = active;
+    accessible_.SetState(AccessibleState::Active, active_);
+    accessible_.Raise(active_ ? AccessibilityEventKind::WindowActivated
+                              : AccessibilityEventKind::WindowDeactivated);
     if (active_ && activeControl_ == nullptr) {
         SelectNext(true);
     } else if (activeControl_ != nullptr) {
         activeControl_->Invalidate();
+        activeControl_->UpdateAccessibleStates();
+        if (active_) activeControl_->Accessible().Raise(AccessibilityEventKind::Focus);
     }
 }
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/AccessibleNode.h"
 #include "platform/Platform.h"
 #include "toolkit/FocusReason.h"
 #include "toolkit/TColor.h"
@@ -63,6 +65,13 @@ class TForm : public TComponent, public WindowHandler {
 
     TNotifyEvent OnCreate;
 
+    // What the form tells an assistive client: its window with its controls, in the order they
+    // were added, and the groups made of them. The tree is exposed once the window exists.
+    AccessibleNode& Accessible() { return accessible_; }
+    // Makes the controls, in this order, a named group in the form's tree, where the first of
+    // them was.
+    void AddAccessibleGroup(std::string name, const std::vector<TControl*>& members);
+
     // The platform window, created on first need.
     WindowId Handle();
     bool HandleAllocated() const { return window_ != kNoWindow; }
@@ -105,6 +114,8 @@ class TForm : public TComponent, public WindowHandler {
     void RouteMouse(const Message& message);
     void RouteKey(const Message& message);
     void SetActive(bool active);
+    // The form's and its controls' visibility, as the window shows or hides.
+    void UpdateAccessibleStates();
     // Ends every mouse action in progress: the capture control's and the active control's.
     void CancelModes();
     // Gives up the platform's capture if the form's window holds it.
@@ -112,6 +123,8 @@ class TForm : public TComponent, public WindowHandler {
     // Shows the errors that SetActiveControl held back.
     void ReportHeldErrors();
 
+    AccessibleNode accessible_{AccessibleRole::Window};
+    std::vector<std::unique_ptr<AccessibleNode>> groups_;
     std::string caption_;
     Point position_;
     Size clientSize_;

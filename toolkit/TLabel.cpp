@@ -5,13 +5,26 @@
 
 namespace spanly {
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) { SetTabStop(false); }
+TLabel::TLabel(TComponent* owner) : TControl(owner, AccessibleRole::Label) {
+    SetTabStop(false);
+    Accessible().SetState(AccessibleState::ReadOnly, true);
+}
 
 void TLabel::SetCaption(std::string caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
     Invalidate();
     AdjustBounds();
+    DescribeText();
+}
+
+void TLabel::DescribeText() {
+    std::size_t underlined;
+    std::string text = DisplayText(&underlined);
+    AccessibleNode& node = Accessible();
+    node.SetCharacterBounds(CharacterBoxes(text, {0, 0}));
+    node.SetName(text);
+    node.SetText(std::move(text));
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
@@ -25,13 +38,18 @@ void TLabel::SetShowAccelChar(bool show) {
     showAccelChar_ = show;
     Invalidate();
     AdjustBounds();
+    DescribeText();
 }
 
-void TLabel::Loaded() { AdjustBounds(); }
+void TLabel::Loaded() {
+    AdjustBounds();
+    DescribeText();
+}
 
 void TLabel::FontChanged() {
     TControl::FontChanged();
     AdjustBounds();
+    DescribeText();
 }
 
 std::string TLabel::DisplayText(std::size_t* underlined) const {

@@ -32,6 +32,8 @@ class TLabel : public TControl {
     // The caption as drawn, and where the underlined character is in it (npos for none).
     std::string DisplayText(std::size_t* underlined) const;
     void AdjustBounds();
+    // The caption as drawn is the label's name and text.
+    void DescribeText();
 
     std::string caption_;
     bool autoSize_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AccessibilityEvent.h"
 #include "platform/CanvasSave.h"
 #include "platform/PaintScope.h"
 #include "toolkit/ApplicationHooks.h"
@@ -18,6 +19,7 @@ constexpr int kWheelRows = 3;   // rows scrolled by one notch of the wheel
 
 TPopupList::~TPopupList() {
     if (window_ == kNoWindow) return;
+    accessible_.ExposeIn(kNoWindow);
     Platform& platform = Platform::Current();
     if (platform.Capture() == window_) platform.ReleaseCapture();
     platform.DestroyWindow(window_);
@@ -35,7 +37,27 @@ void TPopupList::Open(WindowId owner, Point screen, int width, int rows, const F
     top_ = 0;
     highlighted_ = -1;
     pressed_ = pressed;
+    accessible_.SetStates(
+        {AccessibleState::Enabled, AccessibleState::Visible, AccessibleState::Showing});
+    accessible_.SetBounds({0, 0, size_.Width, size_.Height});
+    for (int index = 0; index < ItemCount(); ++index) {
+        auto node = std::make_unique<AccessibleNode>(AccessibleRole::ListItem);
+        node->SetName(items_[static_cast<std::size_t>(index)]);
+        node->SetText(items_[static_cast<std::size_t>(index)]);
+        node->SetStates({AccessibleState::Enabled, AccessibleState::Visible,
+                         AccessibleState::Focusable, AccessibleState::Selectable});
+        node->SetActions({{"click", "Выбрать", ""}});
+        node->OnRequest = [this, index](const AccessibleRequest& request) {
+            CarryOutRequest(index, request);
+        };
+        accessible_.AppendChild(*node);
+        itemNodes_.push_back(std::move(node));
+    }
+    accessible_.OnRequest = [this](const AccessibleRequest& request) {
+        if (request.Kind == AccessibleRequestKind::SelectChild) PickOnRequest(request.Index);
+    };
     SetHighlighted(highlighted);
+    DescribeItems();
 
     WindowParams params;
     params.Kind = WindowKind::Popup;
@@ -43,6 +65,7 @@ void TPopupList::Open(WindowId owner, Point screen, int width, int rows, const F
     params.Position = screen;
     params.ClientSize = size_;
     window_ = platform.OpenWindow(params, this);
+    accessible_.ExposeIn(window_);
     platform.ShowWindow(window_, ShowState::Normal);
     platform.InvalidateRect(window_, {0, 0, size_.Width, size_.Height});
     platform.SetCapture(window_);
@@ -59,6 +82,10 @@ void TPopupList::Finish(std::optional<int> picked) {
     const WindowId window = window_;
     window_ = kNoWindow;
     pressed_ = false;
+    // The tree goes from the assistive clients before the window does.
+    accessible_.ExposeIn(kNoWindow);
+    if (AccessibleNode* parent = accessible_.Parent()) parent->RemoveChild(accessible_);
+    itemNodes_.clear();
     Platform& platform = Platform::Current();
     if (platform.Capture() == window) platform.ReleaseCapture();
     platform.DestroyWindow(window);
@@ -76,6 +103,39 @@ void TPopupList::SetHighlighted(int index) {
     InvalidateItem(highlighted_);
     highlighted_ = index;
     InvalidateItem(highlighted_);
+    DescribeHighlight();
+}
+
+void TPopupList::DescribeHighlight() {
+    AccessibleNode* item = highlighted_ >= 0 && highlighted_ < static_cast<int>(itemNodes_.size())
+                               ? itemNodes_[static_cast<std::size_t>(highlighted_)].get()
+                               : nullptr;
+    accessible_.SelectOnly(item);
+    for (const auto& node : itemNodes_) {
+        node->SetState(AccessibleState::Focused, node.get() == item);
+    }
+    accessible_.SetActiveDescendant(item);
+    if (item != nullptr) item->Raise(AccessibilityEventKind::Focus);
+}
+
+void TPopupList::DescribeItems() {
+    for (int index = 0; index < static_cast<int>(itemNodes_.size()); ++index) {
+        AccessibleNode& node = *itemNodes_[static_cast<std::size_t>(index)];
+        const bool inView = index >= top_ && index < top_ + rows_;
+        node.SetState(AccessibleState::Showing, inView);
+        node.SetBounds(inView ? ItemRect(index) : Rect{});
+    }
+}
+
+void TPopupList::CarryOutRequest(int item, const AccessibleRequest& request) {
+    if (request.Kind == AccessibleRequestKind::GrabFocus) return SetHighlighted(item);
+    if (request.Kind == AccessibleRequestKind::DoAction && request.Index == 0) PickOnRequest(item);
+}
+
+void TPopupList::PickOnRequest(int item) {
+    if (item < 0 || item >= ItemCount()) return;
+    SetHighlighted(item);
+    Pick();
 }
 
 void TPopupList::ScrollTo(int top) {
@@ -83,6 +143,7 @@ void TPopupList::ScrollTo(int top) {
     if (top == top_) return;
     top_ = top;
     if (IsOpen()) Platform::Current().InvalidateRect(window_, {0, 0, size_.Width, size_.Height});
+    DescribeItems();
 }
 
 void TPopupList::InvalidateItem(int index) {
@@ -135,6 +196,8 @@ void TPopupList::Dispatch(const Message& message) {
         case MessageKind::CaptureLost:
         case MessageKind::CancelMode:
             return Close();
+        case MessageKind::AccessibilityRequest:
+            return AccessibleNode::CarryOut(window_, message.Request);
         default:
             return;
     }

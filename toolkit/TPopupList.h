@@ -5,10 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/AccessibleNode.h"
 #include "platform/Platform.h"
 
 namespace spanly {
@@ -51,6 +53,11 @@ class TPopupList : public WindowHandler {
 
     TCloseUpEvent OnCloseUp;
 
+    // The open list as an assistive client sees it: the root of its window's tree, with the
+    // items as children; the highlighted item is selected, focused and the active descendant.
+    // Whoever opens the list hangs it under its own node; it leaves there as it closes.
+    AccessibleNode& Accessible() { return accessible_; }
+
     bool HandleMessage(const Message& message) override;
 
   private:
@@ -59,6 +66,12 @@ class TPopupList : public WindowHandler {
     void InvalidateItem(int index);
     void ScrollTo(int top);
     void Finish(std::optional<int> picked);
+    // Where the items lie and which show, after the list opened or scrolled.
+    void DescribeItems();
+    void DescribeHighlight();
+    void CarryOutRequest(int item, const AccessibleRequest& request);
+    // Picks the item as a click on it would; nothing for an index outside the items.
+    void PickOnRequest(int item);
     int ItemCount() const { return static_cast<int>(items_.size()); }
 
     WindowId window_ = kNoWindow;
@@ -70,6 +83,8 @@ class TPopupList : public WindowHandler {
     int top_ = 0;
     int highlighted_ = -1;
     bool pressed_ = false;
+    AccessibleNode accessible_{AccessibleRole::List};
+    std::vector<std::unique_ptr<AccessibleNode>> itemNodes_;
 };
 
 }  // namespace spanly

@@ -1,6 +1,7 @@
 #include "toolkit/TSpinEdit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/Platform.h"
 #include "toolkit/TSpinButton.h"
+#include "toolkit/TTimerSpeedButton.h"
 
 namespace spanly {
 namespace {
@@ -39,10 +41,93 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 
 }  // namespace
 
-TSpinEdit::TSpinEdit(TComponent* owner) : TCustomEdit(owner), button_(new TSpinButton(*this)) {
+TSpinEdit::TSpinEdit(TComponent* owner)
+    : TCustomEdit(owner, AccessibleRole::SpinButton), button_(new TSpinButton(*this)) {
     button_->OnUpClick = [this](TComponent*) { Step(+1); };
     button_->OnDownClick = [this](TComponent*) { Step(-1); };
+    const auto pressOnRequest = [this](int direction) {
+        return [this, direction](const AccessibleRequest& request) {
+            if (request.Kind == AccessibleRequestKind::DoAction && request.Index == 0) {
+                StepOnRequest(direction);
+            }
+        };
+    };
+    for (const auto& [button, direction, name] :
+         {std::tuple{&button_->UpButton(), +1, "Увеличить"},
+          std::tuple{&button_->DownButton(), -1, "Уменьшить"}}) {
+        AccessibleNode& node = button->Accessible();
+        node.SetName(name);
+        node.SetActions({{"press", name, direction > 0 ? "Up" : "Down"}});
+        node.OnRequest = pressOnRequest(direction);
+        Accessible().AppendChild(node);
+    }
+    DescribeEditing();
     SetText("0");
+}
+
+void TSpinEdit::SetMinValue(std::int32_t value) {
+    minValue_ = value;
+    DescribeText();
+}
+
+void TSpinEdit::SetMaxValue(std::int32_t value) {
+    maxValue_ = value;
+    DescribeText();
+}
+
+void TSpinEdit::SetIncrement(std::int32_t increment) {
+    increment_ = increment;
+    DescribeText();
+}
+
+void TSpinEdit::SetEditorEnabled(bool enabled) {
+    editorEnabled_ = enabled;
+    DescribeEditing();
+}
+
+void TSpinEdit::DescribeText() {
+    TCustomEdit::DescribeText();
+    AccessibleNode& node = Accessible();
+    node.SetValue(AccessibleValue{static_cast<double>(Value()), static_cast<double>(minValue_),
+                                  static_cast<double>(maxValue_), static_cast<double>(increment_)});
+    node.SetValueText(Text());
+}
+
+void TSpinEdit::DescribeEditing() {
+    Accessible().SetState(AccessibleState::Editable, editorEnabled_ && !ReadOnly());
+    Accessible().SetState(AccessibleState::ReadOnly, ReadOnly());
+}
+
+void TSpinEdit::UpdateAccessibleStates() {
+    TCustomEdit::UpdateAccessibleStates();
+    const AccessibleNode& field = Accessible();
+    for (TTimerSpeedButton* button : {&button_->UpButton(), &button_->DownButton()}) {
+        AccessibleNode& node = button->Accessible();
+        node.SetState(AccessibleState::Enabled, field.Has(AccessibleState::Enabled));
+        node.SetState(AccessibleState::Visible, field.Has(AccessibleState::Visible));
+        node.SetState(AccessibleState::Showing, field.Has(AccessibleState::Showing));
+    }
+}
+
+void TSpinEdit::CarryOutRequest(const AccessibleRequest& request) {
+    switch (request.Kind) {
+        case AccessibleRequestKind::SetValue:
+            // A number that is none, as garbage from a client, changes nothing.
+            if (!std::isfinite(request.Value)) return;
+            if (ReadOnly()) return Platform::Current().Beep();
+            return WriteValue(std::llround(std::clamp(request.Value, -1e18, 1e18)));
+        case AccessibleRequestKind::SetText:
+            if (!editorEnabled_ || ReadOnly()) return Platform::Current().Beep();
+            return SetText(request.Text);
+        default:
+            return TCustomEdit::CarryOutRequest(request);
+    }
+}
+
+void TSpinEdit::StepOnRequest(int direction) {
+    if (!CanFocus()) return;
+    if (!Focused()) SetFocus(FocusReason::Keyboard);
+    Step(direction);
 }
 
 std::int32_t TSpinEdit::Value() const { return ParseInteger(Text()).value_or(minValue_); }

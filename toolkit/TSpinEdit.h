@@ -24,14 +24,14 @@ class TSpinEdit : public TCustomEdit {
     // digits; the same text again changes nothing and raises nothing.
     void SetValue(std::int32_t value);
     std::int32_t MinValue() const { return minValue_; }
-    void SetMinValue(std::int32_t value) { minValue_ = value; }
+    void SetMinValue(std::int32_t value);
     std::int32_t MaxValue() const { return maxValue_; }
-    void SetMaxValue(std::int32_t value) { maxValue_ = value; }
+    void SetMaxValue(std::int32_t value);
     std::int32_t Increment() const { return increment_; }
-    void SetIncrement(std::int32_t increment) { increment_ = increment; }
+    void SetIncrement(std::int32_t increment);
     // Without the editor characters cannot be typed, pasted or cut; the Delete key still works.
     bool EditorEnabled() const { return editorEnabled_; }
-    void SetEditorEnabled(bool enabled) { editorEnabled_ = enabled; }
+    void SetEditorEnabled(bool enabled);
 
     TSpinButton& Button() const { return *button_; }
     // The step-button part, in the field's coordinates.
@@ -51,10 +51,16 @@ class TSpinEdit : public TCustomEdit {
     void DoExit() override;
     void CancelMode() override;
     void FontChanged() override;
+    void UpdateAccessibleStates() override;
 
   protected:
     Rect TextArea() const override;
     void Resized() override;
+    // The number with its bounds and step is the node's value.
+    void DescribeText() override;
+    void DescribeEditing() override;
+    // A client sets the number as the user's step would write it, or the text as typing would.
+    void CarryOutRequest(const AccessibleRequest& request) override;
 
   private:
     // Writes the number after the clamp; beyond 32 bits it stops at the nearer limit.
@@ -62,6 +68,8 @@ class TSpinEdit : public TCustomEdit {
     std::int64_t Clamp(std::int64_t value) const;
     // One step of `direction` (+1 or -1) times Increment; only a beep when read-only.
     void Step(int direction);
+    // A client presses a step button: the field takes the focus as a press gives it, then steps.
+    void StepOnRequest(int direction);
     // Raises the height to MinHeight when it is lower; true when it did.
     bool EnforceMinHeight();
 

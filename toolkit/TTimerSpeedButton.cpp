@@ -23,6 +23,8 @@ TTimerSpeedButton::TTimerSpeedButton(TComponent* owner, TControl& host)
 }
 
 void TTimerSpeedButton::SetBounds(const Rect& bounds) {
+    // Also when only the host moved.
+    accessible_.SetBounds(bounds.Offset(host_.Left(), host_.Top()));
     if (bounds == bounds_) return;
     host_.InvalidateRect(bounds_);
     bounds_ = bounds;
@@ -97,6 +99,7 @@ void TTimerSpeedButton::SetDown(bool down) {
     if (down == down_) return;
     down_ = down;
     host_.InvalidateRect(bounds_);
+    accessible_.SetState(AccessibleState::Pressed, down_);
 }
 
 void TTimerSpeedButton::Click() {

@@ -4,6 +4,7 @@
 // clicks once more over the button. So a short click clicks once, on release.
 #pragma once
 
+#include "platform/AccessibleNode.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Message.h"
@@ -33,6 +34,10 @@ class TTimerSpeedButton : public TComponent {
 
     TNotifyEvent OnClick;
 
+    // The button as an assistive client sees it, placed in the form's client coordinates; the
+    // host names it and hangs it under its own node.
+    AccessibleNode& Accessible() { return accessible_; }
+
     void Paint(Canvas& canvas) const;
     // Mouse input in the host's coordinates. Only the left button acts.
     void MouseDown(MouseButton button);
@@ -49,6 +54,7 @@ class TTimerSpeedButton : public TComponent {
     void Click();
 
     TControl& host_;
+    AccessibleNode accessible_{AccessibleRole::PushButton};
     TTimer* repeatTimer_;
     Rect bounds_;
     Bitmap glyph_;

@@ -36,6 +36,14 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     bindings.Handler("SpinEdit1Change", [this](TComponent* sender) { SpinEdit1Change(sender); });
     bindings.Handler("SpinEdit2Change", [this](TComponent* sender) { SpinEdit2Change(sender); });
     LoadLayout(*this, "TForm1", bindings);
+    // For a screen reader: each caption names its count, the counts are read out as they
+    // change, and each date picker is one group.
+    Label1->SetAccessibleLabel(Label2);
+    Label4->SetAccessibleLabel(Label3);
+    Label1->Accessible().SetLive(AccessibleLive::Polite);
+    Label4->Accessible().SetLive(AccessibleLive::Polite);
+    AddAccessibleGroup("Первая дата", {ComboBox1, SpinEdit1, Calendar1});
+    AddAccessibleGroup("Вторая дата", {ComboBox2, SpinEdit2, Calendar2});
 }
 
 TForm1::~TForm1() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/AccessibilityEvent.h"
+#include "platform/AccessibleNode.h"
 #include "platform/ModalScope.h"
 #include "platform/PaintScope.h"
 
@@ -129,17 +131,67 @@ Point Placement(const Platform& platform, WindowId owner, Size client) {
             std::max(0, over.Top + (over.Height() - client.Height) / 2)};
 }
 
-// The box's window: paints itself and tracks the OK button until the box is to close.
+// The box's window: paints itself and tracks the OK button until the box is to close. To an
+// assistive client it is an alert with its text and its OK button, which has the focus.
 class BoxWindow final : public WindowHandler {
   public:
-    BoxWindow(Platform& platform, std::vector<std::string> lines, Layout layout)
-        : platform_(platform), lines_(std::move(lines)), layout_(std::move(layout)) {}
+    BoxWindow(Platform& platform, std::string_view caption, std::string_view text,
+              std::vector<std::string> lines, Layout layout)
+        : platform_(platform), lines_(std::move(lines)), layout_(std::move(layout)) {
+        alert_.SetName(std::string(caption));
+        alert_.SetStates({AccessibleState::Modal, AccessibleState::Enabled,
+                          AccessibleState::Visible, AccessibleState::Showing});
+        alert_.SetBounds({0, 0, layout_.Client.Width, layout_.Client.Height});
+        text_.SetName(std::string(text));
+        text_.SetText(std::string(text));
+        text_.SetStates(
+            {AccessibleState::Enabled, AccessibleState::Visible, AccessibleState::Showing,
+             AccessibleState::ReadOnly,
+             lines_.size() > 1 ? AccessibleState::MultiLine : AccessibleState::SingleLine});
+        text_.SetBounds({layout_.TextAt.X, layout_.TextAt.Y,
+                         layout_.Client.Width - kMargin - kIconGap,
+                         layout_.TextAt.Y + layout_.LineHeight * static_cast<int>(lines_.size())});
+        ok_.SetName("OK");
+        ok_.SetStates({AccessibleState::Enabled, AccessibleState::Visible, AccessibleState::Showing,
+                       AccessibleState::Focusable, AccessibleState::Default});
+        ok_.SetBounds(layout_.Button);
+        ok_.SetActions({{"press", "Закрыть", "Enter"}});
+        ok_.OnRequest = [this](const AccessibleRequest& request) {
+            if (request.Kind == AccessibleRequestKind::DoAction && request.Index == 0) {
+                closed_ = true;
+            }
+        };
+        alert_.AppendChild(text_);
+        alert_.AppendChild(ok_);
+    }
 
-    void SetWindow(WindowId window) { window_ = window; }
+    void SetWindow(WindowId window) {
+        window_ = window;
+        alert_.ExposeIn(window);
+    }
     bool Closed() const { return closed_; }
+    // The box's tree goes from the assistive clients, before its window.
+    void Withdraw() {
+        alert_.Raise(AccessibilityEventKind::WindowDestroyed);
+        alert_.ExposeIn(kNoWindow);
+    }
+    void Shown() const { alert_.Raise(AccessibilityEventKind::WindowShown); }
 
     bool HandleMessage(const Message& message) override {
         switch (message.Kind) {
+            case MessageKind::Activate:
+            case MessageKind::Deactivate: {
+                const bool active = message.Kind == MessageKind::Activate;
+                alert_.SetState(AccessibleState::Active, active);
+                alert_.Raise(active ? AccessibilityEventKind::WindowActivated
+                                    : AccessibilityEventKind::WindowDeactivated);
+                ok_.SetState(AccessibleState::Focused, active);
+                if (active) ok_.Raise(AccessibilityEventKind::Focus);
+                break;
+            }
+            case MessageKind::AccessibilityRequest:
+                AccessibleNode::CarryOut(window_, message.Request);
+                break;
             case MessageKind::Paint: {
                 const PaintScope paint(platform_, window_, message.Area);
                 Paint(paint.Canvas());
@@ -231,6 +283,9 @@ class BoxWindow final : public WindowHandler {
     const Layout layout_;
     const Bitmap icon_ = ErrorIcon();
     WindowId window_ = kNoWindow;
+    AccessibleNode alert_{AccessibleRole::Alert};
+    AccessibleNode text_{AccessibleRole::Label};
+    AccessibleNode ok_{AccessibleRole::PushButton};
     bool tracking_ = false;  // the left button went down on OK and is still held
     bool pressed_ = false;   // OK is drawn pushed in
     bool closed_ = false;
@@ -238,8 +293,10 @@ class BoxWindow final : public WindowHandler {
 
 struct WindowGuard {
     Platform& platform;
+    BoxWindow& box;
     WindowId window;
     ~WindowGuard() {
+        box.Withdraw();
         if (window != kNoWindow) platform.DestroyWindow(window);
     }
 };
@@ -256,7 +313,7 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
                         std::string_view text) {
     std::vector<std::string> lines = SplitLines(text);
     const Layout layout = MeasureLayout(platform.MeasuringCanvas(), lines);
-    BoxWindow box(platform, std::move(lines), layout);
+    BoxWindow box(platform, caption, text, std::move(lines), layout);
 
     std::optional<int> quit;
     {
@@ -273,9 +330,10 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
         params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
         const WindowId window = platform.OpenWindow(params, &box);
         // The window goes however the loop is left, before the modal windows come back.
-        const WindowGuard guard{platform, window};
+        const WindowGuard guard{platform, box, window};
         box.SetWindow(window);
         platform.ShowWindow(window, ShowState::Normal);
+        box.Shown();
 
         while (!box.Closed()) {
             Message message;
