@@ -23,7 +23,7 @@ Win32Windows::Win32Windows(HINSTANCE instance, GdiFonts& fonts, PendingException
       pending_(pending),
       windowClass_(instance, kWindowClass, WindowProcedure, CS_DBLCLKS,
                    LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))),
-      accessibility_(*this) {}
+      accessibility_(instance, *this) {}
 
 Win32Windows::~Win32Windows() {
     while (!windows_.empty()) DestroyRecord(*windows_.back());

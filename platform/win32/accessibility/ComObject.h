@@ -1,11 +1,13 @@
 // The IUnknown of the program's COM objects: a reference count and QueryInterface over the
-// interfaces the object implements. The objects live on the program's one thread (the system
-// calls them there while the thread takes its messages), so the count needs no atomics.
+// interfaces the object implements. Their methods run on the program's thread, but a system's
+// thread may take and drop references, so the count is atomic.
 #pragma once
 
 #include <windows.h>
 
 #include <unknwn.h>
+
+#include <atomic>
 
 namespace spanly {
 
@@ -41,7 +43,7 @@ class ComObject : public First, public Rest... {
     virtual ~ComObject() = default;
 
   private:
-    ULONG references_ = 1;
+    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace spanly

@@ -19,8 +19,8 @@ VARIANT Boolean(bool on) {
 
 }  // namespace
 
-Win32Accessibility::Win32Accessibility(const Win32Windows& windows)
-    : windows_(windows), link_(std::make_shared<Win32AccessibilityLink>()) {
+Win32Accessibility::Win32Accessibility(HINSTANCE instance, const Win32Windows& windows)
+    : instance_(instance), windows_(windows), link_(std::make_shared<Win32AccessibilityLink>()) {
     link_->Windows = &windows_;
     link_->Uia = &uia_;
 }
@@ -29,6 +29,7 @@ Win32Accessibility::~Win32Accessibility() {
     // The clients' objects stay theirs; from now on they answer that their nodes have gone.
     link_->Windows = nullptr;
     link_->Uia = nullptr;
+    calls_.reset();
     if (comStarted_) CoUninitialize();
 }
 
@@ -49,6 +50,12 @@ bool Win32Accessibility::StartCom() {
     return comStarted_;
 }
 
+bool Win32Accessibility::StartUia() {
+    if (!StartCom() || !uia_.Load()) return false;
+    if (calls_ == nullptr) calls_ = std::make_unique<Win32ProgramThread>(instance_, link_->Calls);
+    return true;
+}
+
 std::optional<LRESULT> Win32Accessibility::Answer(WindowId window, HWND hwnd, WPARAM wParam,
                                                   LPARAM lParam) {
     const auto root = roots_.find(window);
@@ -65,7 +72,7 @@ std::optional<LRESULT> Win32Accessibility::Answer(WindowId window, HWND hwnd, WP
         return answer;
     }
     if (object == uia::kRootObjectId) {
-        if (!StartCom() || !uia_.Load()) return std::nullopt;
+        if (!StartUia()) return std::nullopt;
         IRawElementProviderSimple* provider = Win32UiaElement::Make(ref);
         const LRESULT answer = uia_.ReturnRawElementProvider(hwnd, wParam, lParam, provider);
         provider->Release();
@@ -83,13 +90,18 @@ IAccessible* Win32Accessibility::AccessibleOf(const AccessibleNode& node) const 
     return new Win32Accessible(Win32AccessibleRef(link_, node.Window(), node.Id()));
 }
 
-IRawElementProviderSimple* Win32Accessibility::ProviderOf(const AccessibleNode& node) const {
+IRawElementProviderSimple* Win32Accessibility::ProviderOf(const AccessibleNode& node) {
+    StartUia();
+    return ElementOf(node);
+}
+
+IRawElementProviderSimple* Win32Accessibility::ElementOf(const AccessibleNode& node) const {
     return Win32UiaElement::Make(Win32AccessibleRef(link_, node.Window(), node.Id()));
 }
 
 void Win32Accessibility::RaiseUia(const AccessibleNode& node, int event) const {
     if (!uia_.Loaded() || !uia_.ClientsAreListening()) return;
-    IRawElementProviderSimple* provider = ProviderOf(node);
+    IRawElementProviderSimple* provider = ElementOf(node);
     uia_.RaiseAutomationEvent(provider, event);
     provider->Release();
 }
@@ -97,7 +109,7 @@ void Win32Accessibility::RaiseUia(const AccessibleNode& node, int event) const {
 void Win32Accessibility::RaiseUiaProperty(const AccessibleNode& node, PROPERTYID property,
                                           VARIANT after) const {
     if (uia_.Loaded() && uia_.ClientsAreListening()) {
-        IRawElementProviderSimple* provider = ProviderOf(node);
+        IRawElementProviderSimple* provider = ElementOf(node);
         VARIANT before;
         VariantInit(&before);
         uia_.RaisePropertyChanged(provider, property, before, after);
@@ -126,7 +138,7 @@ void Win32Accessibility::Announce(const AccessibleNode& count) const {
             }
         }
     }
-    IRawElementProviderSimple* provider = ProviderOf(count);
+    IRawElementProviderSimple* provider = ElementOf(count);
     BSTR spoken = ToBstr(text);
     BSTR activity = ToBstr("count " + std::to_string(count.Id()));
     uia_.RaiseNotification(provider, NotificationKind_Other, NotificationProcessing_MostRecent,
@@ -241,8 +253,7 @@ void Win32Accessibility::Raise(const AccessibilityEvent& event) {
             notify(EVENT_OBJECT_REORDER, *node);
             if (uia_.Loaded() && uia_.ClientsAreListening()) {
                 int runtimeId[] = {uia::kAppendRuntimeId, static_cast<int>(event.Other)};
-                IRawElementProviderSimple* provider =
-                    added ? ProviderOf(*other) : ProviderOf(*node);
+                IRawElementProviderSimple* provider = added ? ElementOf(*other) : ElementOf(*node);
                 uia_.RaiseStructureChanged(
                     provider,
                     added ? StructureChangeType_ChildAdded : StructureChangeType_ChildRemoved,

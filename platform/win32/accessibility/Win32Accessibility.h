@@ -4,9 +4,9 @@
 // model's events on to both.
 //
 // Nothing of it runs until a client asks: COM is started and the UI Automation library loaded
-// on the first WM_GETOBJECT that it answers. The system calls the objects on the program's
-// thread while it takes its messages; they answer from the model and post requests to the
-// queue.
+// on the first WM_GETOBJECT that it answers. The objects answer from the model, on the program's
+// thread while it takes its messages (MSAA's calls come there through COM; UI Automation's are
+// brought there), and post requests to the queue.
 #pragma once
 
 #include <windows.h>
@@ -24,7 +24,7 @@ namespace spanly {
 
 class Win32Accessibility {
   public:
-    explicit Win32Accessibility(const Win32Windows& windows);
+    Win32Accessibility(HINSTANCE instance, const Win32Windows& windows);
     ~Win32Accessibility();
     Win32Accessibility(const Win32Accessibility&) = delete;
     Win32Accessibility& operator=(const Win32Accessibility&) = delete;
@@ -42,17 +42,21 @@ class Win32Accessibility {
     // The object a client gets for the node, with one reference for the caller; for tests that
     // call the objects as the system would.
     IAccessible* AccessibleOf(const AccessibleNode& node) const;
-    IRawElementProviderSimple* ProviderOf(const AccessibleNode& node) const;
+    IRawElementProviderSimple* ProviderOf(const AccessibleNode& node);
 
   private:
     bool StartCom();
+    bool StartUia();
+    IRawElementProviderSimple* ElementOf(const AccessibleNode& node) const;
     void RaiseUia(const AccessibleNode& node, int event) const;
     void RaiseUiaProperty(const AccessibleNode& node, PROPERTYID property, VARIANT after) const;
     void Announce(const AccessibleNode& count) const;
 
+    HINSTANCE instance_;
     const Win32Windows& windows_;
     std::shared_ptr<Win32AccessibilityLink> link_;
     UiaCore uia_;
+    std::unique_ptr<Win32ProgramThread> calls_;  // made with the first provider
     std::map<WindowId, AccessibleId> roots_;
     bool comStarted_ = false;
 };

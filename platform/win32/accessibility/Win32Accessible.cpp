@@ -114,6 +114,15 @@ LONG Win32Accessible::EventChildId(const Win32AccessibleRef& ref) {
     return ref.IsRoot() ? CHILDID_SELF : -static_cast<LONG>(ref.Id());
 }
 
+HRESULT Win32Accessible::QueryInterface(REFIID iid, void** object) {
+    if (object != nullptr && iid == __uuidof(IDispatch)) {
+        *object = static_cast<IAccessible*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return ComObject::QueryInterface(iid, object);
+}
+
 HRESULT Win32Accessible::GetTypeInfoCount(UINT* count) {
     if (count == nullptr) return E_POINTER;
     *count = 0;

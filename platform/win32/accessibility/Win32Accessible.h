@@ -25,6 +25,9 @@ class Win32Accessible final : public ComObject<IAccessible> {
     // itself, or the node's id negated.
     static LONG EventChildId(const Win32AccessibleRef& ref);
 
+    // Also as IDispatch, the type in which MSAA hands objects across processes.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+
     // IDispatch: none; clients call IAccessible's methods directly.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override;

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/win32/Win32Windows.h"
+#include "platform/win32/accessibility/UiaDeclarations.h"
 
 namespace spanly {
 
@@ -32,6 +33,10 @@ Point Win32AccessibleRef::ToClient(Point screen) const {
     const Point origin =
         link_->Windows == nullptr ? Point{} : link_->Windows->ClientToScreen(window_, {});
     return {screen.X - origin.X, screen.Y - origin.Y};
+}
+
+HRESULT Win32AccessibleRef::OnProgramThread(const std::function<HRESULT()>& call) const {
+    return Win32ProgramThread::Run(link_->Calls, call, uia::kElementNotAvailable);
 }
 
 bool Win32AccessibleRef::Post(AccessibleRequest request) const {

@@ -6,20 +6,24 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/AccessibleNode.h"
 #include "platform/Geometry.h"
+#include "platform/win32/accessibility/Win32ProgramThread.h"
 
 namespace spanly {
 
 class UiaCore;
 class Win32Windows;
 
-// What the objects reach the program through; the backend clears it as it goes.
+// What the objects reach the program through; the backend clears it as it goes. Only the
+// program's thread reads the windows and the library; any thread may send a call.
 struct Win32AccessibilityLink {
     const Win32Windows* Windows = nullptr;
     const UiaCore* Uia = nullptr;
+    Win32CallTarget Calls;
 };
 
 class Win32AccessibleRef {
@@ -44,6 +48,10 @@ class Win32AccessibleRef {
     // The node's bounds on the screen, and a point of the screen in the window's client area.
     Rect ScreenBounds(const AccessibleNode& node) const;
     Point ToClient(Point screen) const;
+
+    // Runs a client's call on the program's thread, wherever the client made it; "element not
+    // available" when the program no longer takes calls.
+    HRESULT OnProgramThread(const std::function<HRESULT()>& call) const;
 
     // Hands the request to the program's queue for the node's window; it is carried out when
     // the program takes it, as the user's input would be. False when the node has gone.

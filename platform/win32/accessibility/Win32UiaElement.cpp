@@ -139,218 +139,240 @@ int Win32UiaElement::ControlTypeOf(const AccessibleNode& node) {
 
 HRESULT Win32UiaElement::get_ProviderOptions(enum ProviderOptions* options) {
     if (options == nullptr) return E_POINTER;
-    // Called on the program's thread, in its COM apartment, never on one of the system's.
-    *options = static_cast<enum ProviderOptions>(ProviderOptions_ServerSideProvider |
-                                                 ProviderOptions_UseComThreading);
+    // Not COM's apartment rules: Wine's UI Automation then waits on the program's thread while
+    // that thread waits on it. Each call is brought to the program's thread instead.
+    *options = ProviderOptions_ServerSideProvider;
     return S_OK;
 }
 
 HRESULT Win32UiaElement::GetPatternProvider(PATTERNID pattern, IUnknown** provider) {
-    if (provider == nullptr) return E_POINTER;
-    *provider = nullptr;
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    if (Offers(*node, pattern)) *provider = MakePattern(ref_, pattern);
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (provider == nullptr) return E_POINTER;
+        *provider = nullptr;
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        if (Offers(*node, pattern)) *provider = MakePattern(ref_, pattern);
+        return S_OK;
+    });
 }
 
 HRESULT Win32UiaElement::GetPropertyValue(PROPERTYID property, VARIANT* value) {
-    if (value == nullptr) return E_POINTER;
-    VariantInit(value);
-    AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    const bool root = ref_.IsRoot();
-    switch (property) {
-        case UIA_ControlTypePropertyId:
-            SetNumber(*value, ControlTypeOf(*node));
-            break;
-        case UIA_NamePropertyId:
-            SetText(*value, accessible::ReadableName(*node));
-            break;
-        case UIA_HelpTextPropertyId:
-            SetText(*value, node->Description());
-            break;
-        case UIA_AutomationIdPropertyId:
-            // Stable for the run: the node's id.
-            if (!root) SetText(*value, std::to_string(node->Id()));
-            break;
-        case UIA_IsKeyboardFocusablePropertyId:
-            SetBool(*value, node->Has(AccessibleState::Focusable) ||
-                                (node->Parent() != nullptr &&
-                                 node->Parent()->Has(AccessibleState::ManagesDescendants)));
-            break;
-        case UIA_HasKeyboardFocusPropertyId: {
-            AccessibleNode* top = node;
-            while (top->Parent() != nullptr && top->Parent()->Window() == top->Window()) {
-                top = top->Parent();
-            }
-            SetBool(*value, accessible::FocusedIn(*top) == node);
-            break;
-        }
-        case UIA_IsEnabledPropertyId:
-            SetBool(*value, node->Has(AccessibleState::Enabled));
-            break;
-        case UIA_IsOffscreenPropertyId:
-            SetBool(*value, !node->Has(AccessibleState::Showing));
-            break;
-        case UIA_IsControlElementPropertyId:
-        case UIA_IsContentElementPropertyId:
-            SetBool(*value, true);
-            break;
-        case UIA_IsDialogPropertyId:
-            SetBool(*value, node->Role() == AccessibleRole::Alert);
-            break;
-        case UIA_LiveSettingPropertyId:
-            if (node->Live() != AccessibleLive::Off) {
-                SetNumber(*value, node->Live() == AccessibleLive::Assertive
-                                      ? uia::kLiveSettingAssertive
-                                      : uia::kLiveSettingPolite);
-            }
-            break;
-        case UIA_LabeledByPropertyId:
-            for (const AccessibleRelation& relation : node->Relations()) {
-                if (relation.Kind != AccessibleRelationKind::LabelledBy) continue;
-                for (const AccessibleId id : relation.Targets) {
-                    const AccessibleNode* label = AccessibleNode::Find(id);
-                    if (label == nullptr || value->vt != VT_EMPTY) continue;
-                    value->vt = VT_UNKNOWN;
-                    value->punkVal = Make(ref_.To(*label));
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (value == nullptr) return E_POINTER;
+        VariantInit(value);
+        AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        const bool root = ref_.IsRoot();
+        switch (property) {
+            case UIA_ControlTypePropertyId:
+                SetNumber(*value, ControlTypeOf(*node));
+                break;
+            case UIA_NamePropertyId:
+                SetText(*value, accessible::ReadableName(*node));
+                break;
+            case UIA_HelpTextPropertyId:
+                SetText(*value, node->Description());
+                break;
+            case UIA_AutomationIdPropertyId:
+                // Stable for the run: the node's id.
+                if (!root) SetText(*value, std::to_string(node->Id()));
+                break;
+            case UIA_IsKeyboardFocusablePropertyId:
+                SetBool(*value, node->Has(AccessibleState::Focusable) ||
+                                    (node->Parent() != nullptr &&
+                                     node->Parent()->Has(AccessibleState::ManagesDescendants)));
+                break;
+            case UIA_HasKeyboardFocusPropertyId: {
+                AccessibleNode* top = node;
+                while (top->Parent() != nullptr && top->Parent()->Window() == top->Window()) {
+                    top = top->Parent();
                 }
+                SetBool(*value, accessible::FocusedIn(*top) == node);
+                break;
             }
-            break;
-        case UIA_PositionInSetPropertyId:
-            if (node->Role() == AccessibleRole::ListItem) {
-                SetNumber(*value, node->IndexInParent() + 1);
-            }
-            break;
-        case UIA_SizeOfSetPropertyId:
-            if (node->Role() == AccessibleRole::ListItem && node->Parent() != nullptr) {
-                SetNumber(*value, node->Parent()->ChildCount());
-            }
-            break;
-        default:
-            break;
-    }
-    return S_OK;
+            case UIA_IsEnabledPropertyId:
+                SetBool(*value, node->Has(AccessibleState::Enabled));
+                break;
+            case UIA_IsOffscreenPropertyId:
+                SetBool(*value, !node->Has(AccessibleState::Showing));
+                break;
+            case UIA_IsControlElementPropertyId:
+            case UIA_IsContentElementPropertyId:
+                SetBool(*value, true);
+                break;
+            case UIA_IsDialogPropertyId:
+                SetBool(*value, node->Role() == AccessibleRole::Alert);
+                break;
+            case UIA_LiveSettingPropertyId:
+                if (node->Live() != AccessibleLive::Off) {
+                    SetNumber(*value, node->Live() == AccessibleLive::Assertive
+                                          ? uia::kLiveSettingAssertive
+                                          : uia::kLiveSettingPolite);
+                }
+                break;
+            case UIA_LabeledByPropertyId:
+                for (const AccessibleRelation& relation : node->Relations()) {
+                    if (relation.Kind != AccessibleRelationKind::LabelledBy) continue;
+                    for (const AccessibleId id : relation.Targets) {
+                        const AccessibleNode* label = AccessibleNode::Find(id);
+                        if (label == nullptr || value->vt != VT_EMPTY) continue;
+                        value->vt = VT_UNKNOWN;
+                        value->punkVal = Make(ref_.To(*label));
+                    }
+                }
+                break;
+            case UIA_PositionInSetPropertyId:
+                if (node->Role() == AccessibleRole::ListItem) {
+                    SetNumber(*value, node->IndexInParent() + 1);
+                }
+                break;
+            case UIA_SizeOfSetPropertyId:
+                if (node->Role() == AccessibleRole::ListItem && node->Parent() != nullptr) {
+                    SetNumber(*value, node->Parent()->ChildCount());
+                }
+                break;
+            default:
+                break;
+        }
+        return S_OK;
+    });
 }
 
 HRESULT Win32UiaElement::get_HostRawElementProvider(IRawElementProviderSimple** host) {
-    if (host == nullptr) return E_POINTER;
-    *host = nullptr;
-    if (ref_.Node() == nullptr) return uia::kElementNotAvailable;
-    if (!ref_.IsRoot() || ref_.Uia() == nullptr) return S_OK;
-    return ref_.Uia()->HostProviderFromHwnd(ref_.Hwnd(), host);
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (host == nullptr) return E_POINTER;
+        *host = nullptr;
+        if (ref_.Node() == nullptr) return uia::kElementNotAvailable;
+        if (!ref_.IsRoot() || ref_.Uia() == nullptr) return S_OK;
+        return ref_.Uia()->HostProviderFromHwnd(ref_.Hwnd(), host);
+    });
 }
 
 HRESULT Win32UiaElement::Navigate(enum NavigateDirection direction,
                                   IRawElementProviderFragment** found) {
-    if (found == nullptr) return E_POINTER;
-    *found = nullptr;
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    switch (direction) {
-        case NavigateDirection_Parent:
-            // The root's parent is the window's, which the system knows.
-            if (!ref_.IsRoot()) *found = Fragment(ref_, node->Parent());
-            break;
-        case NavigateDirection_NextSibling:
-            if (!ref_.IsRoot()) *found = Fragment(ref_, accessible::Sibling(*node, 1));
-            break;
-        case NavigateDirection_PreviousSibling:
-            if (!ref_.IsRoot()) *found = Fragment(ref_, accessible::Sibling(*node, -1));
-            break;
-        case NavigateDirection_FirstChild:
-        case NavigateDirection_LastChild: {
-            const std::vector<AccessibleNode*> children = accessible::VisibleChildren(*node);
-            if (!children.empty()) {
-                *found =
-                    Fragment(ref_, direction == NavigateDirection_FirstChild ? children.front()
-                                                                             : children.back());
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (found == nullptr) return E_POINTER;
+        *found = nullptr;
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        switch (direction) {
+            case NavigateDirection_Parent:
+                // The root's parent is the window's, which the system knows.
+                if (!ref_.IsRoot()) *found = Fragment(ref_, node->Parent());
+                break;
+            case NavigateDirection_NextSibling:
+                if (!ref_.IsRoot()) *found = Fragment(ref_, accessible::Sibling(*node, 1));
+                break;
+            case NavigateDirection_PreviousSibling:
+                if (!ref_.IsRoot()) *found = Fragment(ref_, accessible::Sibling(*node, -1));
+                break;
+            case NavigateDirection_FirstChild:
+            case NavigateDirection_LastChild: {
+                const std::vector<AccessibleNode*> children = accessible::VisibleChildren(*node);
+                if (!children.empty()) {
+                    *found =
+                        Fragment(ref_, direction == NavigateDirection_FirstChild ? children.front()
+                                                                                 : children.back());
+                }
+                break;
             }
-            break;
+            default:
+                return E_INVALIDARG;
         }
-        default:
-            return E_INVALIDARG;
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 HRESULT Win32UiaElement::GetRuntimeId(SAFEARRAY** id) {
-    if (id == nullptr) return E_POINTER;
-    *id = nullptr;
-    if (ref_.Node() == nullptr) return uia::kElementNotAvailable;
-    // The root's id is its window's, which the host provider gives.
-    if (ref_.IsRoot()) return S_OK;
-    const int parts[] = {uia::kAppendRuntimeId, static_cast<int>(ref_.Id())};
-    *id = SafeArrayCreateVector(VT_I4, 0, 2);
-    if (*id == nullptr) return E_OUTOFMEMORY;
-    for (LONG i = 0; i < 2; ++i) SafeArrayPutElement(*id, &i, const_cast<int*>(&parts[i]));
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (id == nullptr) return E_POINTER;
+        *id = nullptr;
+        if (ref_.Node() == nullptr) return uia::kElementNotAvailable;
+        // The root's id is its window's, which the host provider gives.
+        if (ref_.IsRoot()) return S_OK;
+        const int parts[] = {uia::kAppendRuntimeId, static_cast<int>(ref_.Id())};
+        *id = SafeArrayCreateVector(VT_I4, 0, 2);
+        if (*id == nullptr) return E_OUTOFMEMORY;
+        for (LONG i = 0; i < 2; ++i) SafeArrayPutElement(*id, &i, const_cast<int*>(&parts[i]));
+        return S_OK;
+    });
 }
 
 HRESULT Win32UiaElement::get_BoundingRectangle(struct UiaRect* bounds) {
-    if (bounds == nullptr) return E_POINTER;
-    *bounds = {};
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    // The host provider gives the root's: the window's.
-    if (ref_.IsRoot()) return S_OK;
-    const Rect screen = ref_.ScreenBounds(*node);
-    *bounds = {static_cast<double>(screen.Left), static_cast<double>(screen.Top),
-               static_cast<double>(screen.Width()), static_cast<double>(screen.Height())};
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (bounds == nullptr) return E_POINTER;
+        *bounds = {};
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        // The host provider gives the root's: the window's.
+        if (ref_.IsRoot()) return S_OK;
+        const Rect screen = ref_.ScreenBounds(*node);
+        *bounds = {static_cast<double>(screen.Left), static_cast<double>(screen.Top),
+                   static_cast<double>(screen.Width()), static_cast<double>(screen.Height())};
+        return S_OK;
+    });
 }
 
 HRESULT Win32UiaElement::GetEmbeddedFragmentRoots(SAFEARRAY** roots) {
-    if (roots == nullptr) return E_POINTER;
-    *roots = nullptr;
-    return ref_.Node() == nullptr ? uia::kElementNotAvailable : S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (roots == nullptr) return E_POINTER;
+        *roots = nullptr;
+        return ref_.Node() == nullptr ? uia::kElementNotAvailable : S_OK;
+    });
 }
 
 HRESULT Win32UiaElement::SetFocus() {
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
-    AccessibleRequest request;
-    request.Kind = AccessibleRequestKind::GrabFocus;
-    return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
+        AccessibleRequest request;
+        request.Kind = AccessibleRequestKind::GrabFocus;
+        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    });
 }
 
 HRESULT Win32UiaElement::get_FragmentRoot(IRawElementProviderFragmentRoot** root) {
-    if (root == nullptr) return E_POINTER;
-    *root = nullptr;
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    while (node->Parent() != nullptr && node->Parent()->Window() == node->Window()) {
-        node = node->Parent();
-    }
-    *root = new Win32UiaElement(ref_.To(*node));
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (root == nullptr) return E_POINTER;
+        *root = nullptr;
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        while (node->Parent() != nullptr && node->Parent()->Window() == node->Window()) {
+            node = node->Parent();
+        }
+        *root = new Win32UiaElement(ref_.To(*node));
+        return S_OK;
+    });
 }
 
 HRESULT Win32UiaElement::ElementProviderFromPoint(double x, double y,
                                                   IRawElementProviderFragment** found) {
-    if (found == nullptr) return E_POINTER;
-    *found = nullptr;
-    AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) {
-        return E_INVALIDARG;
-    }
-    const Point client = ref_.ToClient({static_cast<int>(x), static_cast<int>(y)});
-    *found = Fragment(ref_, accessible::NodeAt(*node, client));
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (found == nullptr) return E_POINTER;
+        *found = nullptr;
+        AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) {
+            return E_INVALIDARG;
+        }
+        const Point client = ref_.ToClient({static_cast<int>(x), static_cast<int>(y)});
+        *found = Fragment(ref_, accessible::NodeAt(*node, client));
+        return S_OK;
+    });
 }
 
 HRESULT Win32UiaElement::GetFocus(IRawElementProviderFragment** found) {
-    if (found == nullptr) return E_POINTER;
-    *found = nullptr;
-    AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    AccessibleNode* focused = accessible::FocusedIn(*node);
-    // The root itself is the host's to report.
-    if (focused != nullptr && focused != node) *found = Fragment(ref_, focused);
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (found == nullptr) return E_POINTER;
+        *found = nullptr;
+        AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        AccessibleNode* focused = accessible::FocusedIn(*node);
+        // The root itself is the host's to report.
+        if (focused != nullptr && focused != node) *found = Fragment(ref_, focused);
+        return S_OK;
+    });
 }
 
 }  // namespace spanly

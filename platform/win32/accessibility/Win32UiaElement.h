@@ -4,7 +4,8 @@
 // The root also answers as the fragment's root, completed by the system's provider of the
 // window itself.
 //
-// As with MSAA, a request is answered at once and posted to the program's queue.
+// As with MSAA, a request is answered at once and posted to the program's queue. Every method
+// runs on the program's thread, whichever thread the system calls it on.
 #pragma once
 
 #include <windows.h>

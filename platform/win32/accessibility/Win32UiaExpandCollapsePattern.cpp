@@ -14,19 +14,25 @@ HRESULT Ask(const Win32AccessibleRef& ref, AccessibleRequestKind kind) {
 
 }  // namespace
 
-HRESULT Win32UiaExpandCollapsePattern::Expand() { return Ask(ref_, AccessibleRequestKind::Expand); }
+HRESULT Win32UiaExpandCollapsePattern::Expand() {
+    return ref_.OnProgramThread(
+        [&]() -> HRESULT { return Ask(ref_, AccessibleRequestKind::Expand); });
+}
 
 HRESULT Win32UiaExpandCollapsePattern::Collapse() {
-    return Ask(ref_, AccessibleRequestKind::Collapse);
+    return ref_.OnProgramThread(
+        [&]() -> HRESULT { return Ask(ref_, AccessibleRequestKind::Collapse); });
 }
 
 HRESULT Win32UiaExpandCollapsePattern::get_ExpandCollapseState(enum ExpandCollapseState* state) {
-    if (state == nullptr) return E_POINTER;
-    *state = ExpandCollapseState_Collapsed;
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    if (node->Has(AccessibleState::Expanded)) *state = ExpandCollapseState_Expanded;
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (state == nullptr) return E_POINTER;
+        *state = ExpandCollapseState_Collapsed;
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        if (node->Has(AccessibleState::Expanded)) *state = ExpandCollapseState_Expanded;
+        return S_OK;
+    });
 }
 
 }  // namespace spanly

@@ -3,14 +3,16 @@
 namespace spanly {
 
 HRESULT Win32UiaInvokePattern::Invoke() {
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
-    if (node->Actions().empty()) return uia::kInvalidOperation;
-    AccessibleRequest request;
-    request.Kind = AccessibleRequestKind::DoAction;
-    request.Index = 0;
-    return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
+        if (node->Actions().empty()) return uia::kInvalidOperation;
+        AccessibleRequest request;
+        request.Kind = AccessibleRequestKind::DoAction;
+        request.Index = 0;
+        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    });
 }
 
 }  // namespace spanly

@@ -17,65 +17,77 @@ const AccessibleValue* ValueOf(const Win32AccessibleRef& ref, HRESULT& error) {
 }  // namespace
 
 HRESULT Win32UiaRangeValuePattern::SetValue(double value) {
-    HRESULT error = S_OK;
-    const AccessibleValue* range = ValueOf(ref_, error);
-    if (range == nullptr) return error;
-    const AccessibleNode* node = ref_.Node();
-    if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
-    if (node->Has(AccessibleState::ReadOnly)) return uia::kInvalidOperation;
-    // A whole number within the bounds: the field holds nothing else.
-    if (!std::isfinite(value) || value < range->Minimum || value > range->Maximum ||
-        value != std::floor(value)) {
-        return E_INVALIDARG;
-    }
-    AccessibleRequest request;
-    request.Kind = AccessibleRequestKind::SetValue;
-    request.Value = value;
-    return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        HRESULT error = S_OK;
+        const AccessibleValue* range = ValueOf(ref_, error);
+        if (range == nullptr) return error;
+        const AccessibleNode* node = ref_.Node();
+        if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
+        if (node->Has(AccessibleState::ReadOnly)) return uia::kInvalidOperation;
+        // A whole number within the bounds: the field holds nothing else.
+        if (!std::isfinite(value) || value < range->Minimum || value > range->Maximum ||
+            value != std::floor(value)) {
+            return E_INVALIDARG;
+        }
+        AccessibleRequest request;
+        request.Kind = AccessibleRequestKind::SetValue;
+        request.Value = value;
+        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    });
 }
 
 HRESULT Win32UiaRangeValuePattern::get_Value(double* value) {
-    if (value == nullptr) return E_POINTER;
-    HRESULT error = S_OK;
-    const AccessibleValue* range = ValueOf(ref_, error);
-    *value = range == nullptr ? 0 : range->Current;
-    return error;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (value == nullptr) return E_POINTER;
+        HRESULT error = S_OK;
+        const AccessibleValue* range = ValueOf(ref_, error);
+        *value = range == nullptr ? 0 : range->Current;
+        return error;
+    });
 }
 
 HRESULT Win32UiaRangeValuePattern::get_IsReadOnly(BOOL* readOnly) {
-    if (readOnly == nullptr) return E_POINTER;
-    HRESULT error = S_OK;
-    const AccessibleValue* range = ValueOf(ref_, error);
-    *readOnly = range == nullptr || ref_.Node()->Has(AccessibleState::ReadOnly) ? TRUE : FALSE;
-    return error;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (readOnly == nullptr) return E_POINTER;
+        HRESULT error = S_OK;
+        const AccessibleValue* range = ValueOf(ref_, error);
+        *readOnly = range == nullptr || ref_.Node()->Has(AccessibleState::ReadOnly) ? TRUE : FALSE;
+        return error;
+    });
 }
 
 HRESULT Win32UiaRangeValuePattern::get_Maximum(double* maximum) {
-    if (maximum == nullptr) return E_POINTER;
-    HRESULT error = S_OK;
-    const AccessibleValue* range = ValueOf(ref_, error);
-    *maximum = range == nullptr ? 0 : range->Maximum;
-    return error;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (maximum == nullptr) return E_POINTER;
+        HRESULT error = S_OK;
+        const AccessibleValue* range = ValueOf(ref_, error);
+        *maximum = range == nullptr ? 0 : range->Maximum;
+        return error;
+    });
 }
 
 HRESULT Win32UiaRangeValuePattern::get_Minimum(double* minimum) {
-    if (minimum == nullptr) return E_POINTER;
-    HRESULT error = S_OK;
-    const AccessibleValue* range = ValueOf(ref_, error);
-    *minimum = range == nullptr ? 0 : range->Minimum;
-    return error;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (minimum == nullptr) return E_POINTER;
+        HRESULT error = S_OK;
+        const AccessibleValue* range = ValueOf(ref_, error);
+        *minimum = range == nullptr ? 0 : range->Minimum;
+        return error;
+    });
 }
 
 HRESULT Win32UiaRangeValuePattern::get_LargeChange(double* change) {
-    return get_SmallChange(change);
+    return ref_.OnProgramThread([&]() -> HRESULT { return get_SmallChange(change); });
 }
 
 HRESULT Win32UiaRangeValuePattern::get_SmallChange(double* change) {
-    if (change == nullptr) return E_POINTER;
-    HRESULT error = S_OK;
-    const AccessibleValue* range = ValueOf(ref_, error);
-    *change = range == nullptr ? 0 : (range->Step > 0 ? range->Step : 1);
-    return error;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (change == nullptr) return E_POINTER;
+        HRESULT error = S_OK;
+        const AccessibleValue* range = ValueOf(ref_, error);
+        *change = range == nullptr ? 0 : (range->Step > 0 ? range->Step : 1);
+        return error;
+    });
 }
 
 }  // namespace spanly

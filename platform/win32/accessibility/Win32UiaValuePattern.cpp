@@ -16,35 +16,41 @@ bool ReadOnly(const AccessibleNode& node) {
 }  // namespace
 
 HRESULT Win32UiaValuePattern::SetValue(LPCWSTR text) {
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    if (text == nullptr) return E_INVALIDARG;
-    if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
-    if (ReadOnly(*node)) return uia::kInvalidOperation;
-    AccessibleRequest request;
-    request.Kind = AccessibleRequestKind::SetText;
-    request.Text = Narrow(text);
-    return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        if (text == nullptr) return E_INVALIDARG;
+        if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
+        if (ReadOnly(*node)) return uia::kInvalidOperation;
+        AccessibleRequest request;
+        request.Kind = AccessibleRequestKind::SetText;
+        request.Text = Narrow(text);
+        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    });
 }
 
 HRESULT Win32UiaValuePattern::get_Value(BSTR* text) {
-    if (text == nullptr) return E_POINTER;
-    *text = nullptr;
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    *text = ToBstr(accessible::ReadableValue(*node));
-    // An empty value is an empty string, not none.
-    if (*text == nullptr) *text = SysAllocString(L"");
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (text == nullptr) return E_POINTER;
+        *text = nullptr;
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        *text = ToBstr(accessible::ReadableValue(*node));
+        // An empty value is an empty string, not none.
+        if (*text == nullptr) *text = SysAllocString(L"");
+        return S_OK;
+    });
 }
 
 HRESULT Win32UiaValuePattern::get_IsReadOnly(BOOL* readOnly) {
-    if (readOnly == nullptr) return E_POINTER;
-    *readOnly = TRUE;
-    const AccessibleNode* node = ref_.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    *readOnly = ReadOnly(*node) ? TRUE : FALSE;
-    return S_OK;
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (readOnly == nullptr) return E_POINTER;
+        *readOnly = TRUE;
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        *readOnly = ReadOnly(*node) ? TRUE : FALSE;
+        return S_OK;
+    });
 }
 
 }  // namespace spanly
