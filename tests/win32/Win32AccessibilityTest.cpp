@@ -175,6 +175,9 @@ class Win32AccessibilityTest : public ::testing::Test {
 TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
     Ref<IAccessible> client(Client());
     ASSERT_NE(client.Object, nullptr);
+    // Objects cross to other processes as IDispatch.
+    Ref<IDispatch> dispatch;
+    EXPECT_EQ(client->QueryInterface(__uuidof(IDispatch), dispatch.Out()), S_OK);
     const VARIANT self = Child(CHILDID_SELF);
     BSTR text = nullptr;
     client->get_accName(self, &text);

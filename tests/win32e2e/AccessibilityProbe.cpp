@@ -252,8 +252,15 @@ constexpr NamedValue kEvents[] = {
     {EVENT_SYSTEM_DIALOGEND, L"dialog end"},
 };
 
+// The process whose events are written. Wine's hooks do not filter by process across
+// processes, so the probe does.
+DWORD watchedProcess = 0;
+
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
                       DWORD) {
+    DWORD process = 0;
+    if (hwnd != nullptr) GetWindowThreadProcessId(hwnd, &process);
+    if (process != watchedProcess) return;
     const wchar_t* name = nullptr;
     for (const auto& named : kEvents) {
         if (static_cast<DWORD>(named.Value) == event) name = named.Name;
@@ -280,9 +287,8 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
 }
 
 void Watch(HWND window, DWORD milliseconds) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, process, 0,
+    GetWindowThreadProcessId(window, &watchedProcess);
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, 0, 0,
                                                WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     WriteLine(hook == nullptr ? L"no hook" : L"ready");
     const ULONGLONG end = GetTickCount64() + milliseconds;
@@ -378,79 +384,68 @@ constexpr NamedValue kControlTypes[] = {
     {50034, L"Header"}, {50035, L"HeaderItem"}, {50036, L"Table"},
 };
 
+// The properties read of each node, with the names they are written with; the first two are
+// the control type and the name. Wine's node functions give the element's own properties, not
+// those of its patterns.
+constexpr struct {
+    int Id;
+    const wchar_t* Name;
+} kProperties[] = {
+    {30003, L"type"},    {30005, L"name"}, {30008, L"focused"}, {30009, L"focusable"},
+    {30010, L"enabled"}, {30135, L"live"}, {30013, L"help"},
+};
+constexpr int kPropertyCount = sizeof kProperties / sizeof kProperties[0];
+
 // A property as text: strings, numbers and booleans; empty when the node has none.
-std::wstring PropertyText(const UiaNodes& nodes, HUIANODE node, int property) {
-    VARIANT value;
-    VariantInit(&value);
-    if (FAILED(nodes.GetPropertyValue(node, property, &value))) return L"";
-    std::wstring text;
+std::wstring VariantText(const VARIANT& value) {
     switch (value.vt) {
         case VT_BSTR:
-            text = std::wstring(value.bstrVal, SysStringLen(value.bstrVal));
-            break;
+            return std::wstring(value.bstrVal, SysStringLen(value.bstrVal));
         case VT_I4:
-            text = std::to_wstring(value.lVal);
-            break;
+            return std::to_wstring(value.lVal);
         case VT_R8:
-            text = std::to_wstring(static_cast<long long>(value.dblVal));
-            break;
+            return std::to_wstring(static_cast<long long>(value.dblVal));
         case VT_BOOL:
-            text = value.boolVal != VARIANT_FALSE ? L"true" : L"false";
-            break;
+            return value.boolVal != VARIANT_FALSE ? L"true" : L"false";
         default:
-            break;
+            return L"";
     }
-    VariantClear(&value);
-    return text;
 }
 
-std::wstring DescribeNode(const UiaNodes& nodes, HUIANODE node) {
-    const std::wstring type = PropertyText(nodes, node, 30003);
-    std::wstring line = L"type " + type;
+std::wstring DescribeNode(const std::vector<std::wstring>& properties) {
+    std::wstring line = L"type " + properties[0];
     for (const auto& named : kControlTypes) {
-        if (std::to_wstring(named.Value) == type) line = named.Name;
+        if (std::to_wstring(named.Value) == properties[0]) line = named.Name;
     }
-    line += L" \"" + PropertyText(nodes, node, 30005) + L"\"";
-    // Values, ranges, states and the patterns offered.
-    constexpr struct {
-        int Id;
-        const wchar_t* Name;
-    } kProperties[] = {
-        {30045, L"value"},    {30047, L"range value"},   {30049, L"minimum"},
-        {30050, L"maximum"},  {30062, L"rows"},          {30063, L"columns"},
-        {30064, L"row"},      {30065, L"column"},        {30070, L"expand state"},
-        {30079, L"selected"}, {30008, L"focused"},       {30135, L"live"},
-        {30013, L"help"},     {30011, L"automation id"},
-    };
-    for (const auto& property : kProperties) {
-        const std::wstring text = PropertyText(nodes, node, property.Id);
-        if (text.empty() || text == L"false" || (property.Id == 30135 && text == L"0")) continue;
-        line += std::wstring(L" ") + property.Name + L"=" + text;
+    line += L" \"" + properties[1] + L"\"";
+    for (int i = 2; i < kPropertyCount; ++i) {
+        const std::wstring& text = properties[static_cast<std::size_t>(i)];
+        // Only what is there and says something.
+        if (text.empty() || text == L"false" || (kProperties[i].Id == 30135 && text == L"0") ||
+            (kProperties[i].Id == 30010 && text == L"true")) {
+            continue;
+        }
+        line += std::wstring(L" ") + kProperties[i].Name + L"=" + text;
     }
-    constexpr struct {
-        int Id;
-        const wchar_t* Name;
-    } kPatterns[] = {
-        {30030, L"Grid"},           {30038, L"Table"},     {30037, L"Selection"},
-        {30029, L"GridItem"},       {30039, L"TableItem"}, {30036, L"SelectionItem"},
-        {30028, L"ExpandCollapse"}, {30043, L"Value"},     {30033, L"RangeValue"},
-        {30031, L"Invoke"},
-    };
-    std::wstring patterns;
-    for (const auto& pattern : kPatterns) {
-        if (PropertyText(nodes, node, pattern.Id) != L"true") continue;
-        if (!patterns.empty()) patterns += L",";
-        patterns += pattern.Name;
-    }
-    if (!patterns.empty()) line += L" patterns=" + patterns;
     return line;
+}
+
+std::vector<std::wstring> ReadProperties(const UiaNodes& nodes, HUIANODE node) {
+    std::vector<std::wstring> properties;
+    for (const auto& property : kProperties) {
+        VARIANT value;
+        VariantInit(&value);
+        nodes.GetPropertyValue(node, property.Id, &value);
+        properties.push_back(VariantText(value));
+        VariantClear(&value);
+    }
+    return properties;
 }
 
 // The node the navigation reaches, or null; the caller releases it.
 HUIANODE NavigateTo(const UiaNodes& nodes, HUIANODE from, NavigateDirection direction) {
     UiaCondition all{ConditionType_True};
-    int property = 30005;
-    UiaCacheRequest request{&all, TreeScope_Element,         &property, 1, nullptr,
+    UiaCacheRequest request{&all, TreeScope_Element,         nullptr, 0, nullptr,
                             0,    AutomationElementMode_Full};
     SAFEARRAY* data = nullptr;
     BSTR structure = nullptr;
@@ -471,7 +466,8 @@ HUIANODE NavigateTo(const UiaNodes& nodes, HUIANODE from, NavigateDirection dire
 }
 
 void WriteNodes(const UiaNodes& nodes, HUIANODE node, int depth) {
-    WriteLine(std::wstring(static_cast<std::size_t>(depth) * 2, L' ') + DescribeNode(nodes, node));
+    WriteLine(std::wstring(static_cast<std::size_t>(depth) * 2, L' ') +
+              DescribeNode(ReadProperties(nodes, node)));
     if (depth > 8) return;
     HUIANODE child = NavigateTo(nodes, node, Navigate_First);
     while (child != nullptr) {

@@ -178,9 +178,11 @@ HRESULT Win32UiaElement::GetPropertyValue(PROPERTYID property, VARIANT* value) {
                 if (!root) SetText(*value, std::to_string(node->Id()));
                 break;
             case UIA_IsKeyboardFocusablePropertyId:
-                SetBool(*value, node->Has(AccessibleState::Focusable) ||
-                                    (node->Parent() != nullptr &&
-                                     node->Parent()->Has(AccessibleState::ManagesDescendants)));
+                // A calendar's day takes the focus inside its calendar, as an item of a list.
+                SetBool(*value,
+                        node->Has(AccessibleState::Focusable) ||
+                            (node->Has(AccessibleState::Selectable) && node->Parent() != nullptr &&
+                             node->Parent()->Has(AccessibleState::ManagesDescendants)));
                 break;
             case UIA_HasKeyboardFocusPropertyId: {
                 AccessibleNode* top = node;

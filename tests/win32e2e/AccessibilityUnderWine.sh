@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The Windows program under Wine as a screen reader meets it: an assistive client inside the
+# Wine session reads its window through MSAA and UI Automation, records the WinEvents while
+# xdotool types, and asks for actions, which the program carries out as the user's input.
+#   AccessibilityUnderWine.sh RUNNER WINE SPANLY PROBE
+# RUNNER WINE runs a Windows program in the session of the tests. "Today" is the machine's.
+set -euo pipefail
+[ $# -eq 4 ] || { echo "usage: $0 RUNNER WINE SPANLY PROBE" >&2; exit 2; }
+run=("$1" "$2")
+spanly=$3
+probe=$4
+: "${DISPLAY:?the test needs an X display}"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+# The probe's output, without Wine's line ends.
+ask() {
+    "${run[@]}" "$probe" "$@" | tr -d '\r'
+}
+# Each line of EXPECTED (an extended regular expression) must match a line of the file.
+expect_lines() {  # WHAT FILE EXPECTED...
+    local what=$1 file=$2
+    shift 2
+    for pattern in "$@"; do
+        grep -Eq -- "$pattern" "$file" || fail "$what: no line matches '$pattern' in: $(cat "$file")"
+    done
+}
+expect_count() {  # WHAT FILE PATTERN COUNT
+    local found
+    found=$(grep -Ec -- "$3" "$2" || true)
+    [ "$found" = "$4" ] || fail "$1: $found lines match '$3', expected $4"
+}
+
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+"${run[@]}" "$spanly" &
+pids+=($!)
+
+read -r year day <<<"$(date +'%Y %-d')"
+# The day the Right arrow moves to: tomorrow.
+nextDay=$(date -d tomorrow +%-d)
+
+# The whole tree through MSAA: the window, the captions and counts, each date picker with its
+# month list, its year field and its step buttons, and its calendar of 7 weekday headers and
+# 42 cells, today's selected and with the focus.
+ask tree Spanly >"$work/tree"
+expect_lines "the MSAA tree" "$work/tree" \
+    '^client "Spanly"' \
+    '^  text "Дней между двумя датами"' '^  text "Недель"' '^  text "0"' \
+    '^  grouping "Первая дата"' '^  grouping "Вторая дата"' \
+    "^    combo box \"[^\"]+\" value=[^ ]+ states=collapsed,focusable,has popup action=" \
+    "^    spin button \"$year\" value=$year states=focusable" \
+    '^      push button "Увеличить" action=' '^      push button "Уменьшить" action=' \
+    "^      cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused,"
+expect_count "weekday headers" "$work/tree" '^      column header ' 14
+expect_count "cells" "$work/tree" '^      cell ' 84
+
+# The same tree through UI Automation's node functions.
+ask uia Spanly >"$work/uia"
+expect_lines "the UI Automation tree" "$work/uia" \
+    '^Window "Spanly"' '^  Text "Дней между двумя датами"' '^  Text "0" live=1' \
+    '^  Group "Первая дата"' '^  Group "Вторая дата"' \
+    '^    ComboBox "[^"]+" focusable=true' "^    Spinner \"$year\" focusable=true" \
+    '^      Button "Увеличить"' '^    Calendar ' \
+    "^      DataItem \"[^\"]*, $day [^\"]* $year г\\.\" focused=true"
+expect_count "UI Automation's weekday headers" "$work/uia" '^      HeaderItem ' 14
+expect_count "UI Automation's cells" "$work/uia" '^      DataItem ' 84
+
+# The events while the user moves the day and tabs on: the new day takes the focus, the day
+# count is announced where it stands, the next control takes the focus (the second calendar's
+# day).
+# Straight to the file, which is read while the probe runs.
+"${run[@]}" "$probe" watch Spanly 5000 >"$work/raw-events" &
+watcher=$!
+pids+=("$watcher")
+for _ in $(seq 50); do
+    grep -q '^ready' "$work/raw-events" 2>/dev/null && break
+    sleep 0.1
+done
+main=$(xdotool search --onlyvisible --name '^Spanly$' | tail -1)
+xdotool windowactivate --sync "$main"
+sleep 0.3
+xdotool key Right
+sleep 0.5
+xdotool key Tab
+wait "$watcher" || true
+tr -d '\r' <"$work/raw-events" >"$work/events"
+expect_lines "the events of a day move and a Tab" "$work/events" \
+    "^focus client: cell \"[^\"]*, $nextDay [^\"]*\" states=selected,focused" \
+    '^name client: text "1"' '^live region client: text "1"' \
+    "^focus client: (combo box|spin button|cell \"[^\"]*, $day [^\"]*\" states=selected,focused)"
+
+# The default action of the first year field's upper step button: answered at once, carried
+# out from the program's queue as a click would be.
+expect_lines "the step's answer" <(ask do Spanly 5.2.1) '^done$'
+sleep 0.5
+ask tree Spanly >"$work/stepped"
+expect_lines "the year after the step" "$work/stepped" \
+    "^    spin button \"$((year + 1))\" value=$((year + 1)) "
+
+# Bad child numbers and arguments are refused.
+ask hostile Spanly >"$work/hostile"
+expect_count "hostile calls accepted" "$work/hostile" 'accepted' 0
+expect_count "hostile calls refused" "$work/hostile" ': refused$' 9
+
+[ "$failures" -eq 0 ]
