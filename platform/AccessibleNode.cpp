@@ -126,14 +126,9 @@ void AccessibleNode::SetStates(const AccessibleStates& states) {
     }
 }
 
-void AccessibleNode::SetValue(std::optional<AccessibleValue> value) {
-    if (value == value_) return;
+void AccessibleNode::SetValue(std::optional<AccessibleValue> value, std::string text) {
+    if (value == value_ && text == valueText_) return;
     value_ = value;
-    RaiseEvent(EventOf(AccessibilityEventKind::Value));
-}
-
-void AccessibleNode::SetValueText(std::string text) {
-    if (text == valueText_) return;
     valueText_ = std::move(text);
     RaiseEvent(EventOf(AccessibilityEventKind::Value));
 }

@@ -220,9 +220,9 @@ class AccessibleNode final {
     void SetDescription(std::string description);   // Description
     void SetState(AccessibleState state, bool on);  // State, one for each state that changes
     void SetStates(const AccessibleStates& states);
-    void SetValue(std::optional<AccessibleValue> value);  // Value
-    void SetValueText(std::string text);                  // Value
-    void SetText(std::string text);                       // Text, with what went and what came
+    // The number (none for nodes without one) and the value as the user reads it.
+    void SetValue(std::optional<AccessibleValue> value, std::string text);  // Value
+    void SetText(std::string text);  // Text, with what went and what came
     void SetCaret(std::optional<int> caret,
                   std::optional<AccessibleTextRange> selection);  // Caret
     void SetCharacterBounds(std::vector<Rect> bounds);

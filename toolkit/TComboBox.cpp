@@ -27,7 +27,7 @@ TComboBox::TComboBox(TComponent* owner) : TControl(owner, AccessibleRole::ComboB
 
 void TComboBox::DescribeSelection() {
     Accessible().SetName(Text());
-    Accessible().SetValueText(Text());
+    Accessible().SetValue(std::nullopt, Text());
 }
 
 void TComboBox::CarryOutRequest(const AccessibleRequest& request) {

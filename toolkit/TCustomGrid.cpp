@@ -109,10 +109,11 @@ void TCustomGrid::DescribeCurrentCell() {
     AccessibleNode* current = CellNode(current_);
     AccessibleNode& table = Accessible();
     table.SelectOnly(current);
-    const bool focused = Focused();
+    // The focus leaves the old cell before it reaches the new one.
     for (const auto& cell : cells_) {
-        cell->SetState(AccessibleState::Focused, focused && cell.get() == current);
+        if (cell.get() != current) cell->SetState(AccessibleState::Focused, false);
     }
+    if (current != nullptr) current->SetState(AccessibleState::Focused, Focused());
     table.SetActiveDescendant(current);
 }
 

@@ -89,8 +89,8 @@ void TSpinEdit::DescribeText() {
     TCustomEdit::DescribeText();
     AccessibleNode& node = Accessible();
     node.SetValue(AccessibleValue{static_cast<double>(Value()), static_cast<double>(minValue_),
-                                  static_cast<double>(maxValue_), static_cast<double>(increment_)});
-    node.SetValueText(Text());
+                                  static_cast<double>(maxValue_), static_cast<double>(increment_)},
+                  Text());
 }
 
 void TSpinEdit::DescribeEditing() {

@@ -37,11 +37,16 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     bindings.Handler("SpinEdit2Change", [this](TComponent* sender) { SpinEdit2Change(sender); });
     LoadLayout(*this, "TForm1", bindings);
     // For a screen reader: each caption names its count, the counts are read out as they
-    // change, and each date picker is one group.
+    // change, the year fields and calendars say what they are, and each date picker is one
+    // group.
     Label1->SetAccessibleLabel(Label2);
     Label4->SetAccessibleLabel(Label3);
     Label1->Accessible().SetLive(AccessibleLive::Polite);
     Label4->Accessible().SetLive(AccessibleLive::Polite);
+    SpinEdit1->Accessible().SetName("Год");
+    SpinEdit2->Accessible().SetName("Год");
+    Calendar1->Accessible().SetName("Календарь");
+    Calendar2->Accessible().SetName("Календарь");
     AddAccessibleGroup("Первая дата", {ComboBox1, SpinEdit1, Calendar1});
     AddAccessibleGroup("Вторая дата", {ComboBox2, SpinEdit2, Calendar2});
 }

@@ -133,14 +133,16 @@ void HeadlessAccessibility::Expose(WindowId window, AccessibleNode* root) {
     }
 }
 
-void HeadlessAccessibility::Record(const AccessibilityEvent& event) { events_.push_back(event); }
+void HeadlessAccessibility::Record(const AccessibilityEvent& event) {
+    events_.push_back({event, Describe(event)});
+}
 
 AccessibleNode* HeadlessAccessibility::Root(WindowId window) const {
     const auto it = roots_.find(window);
     return it != roots_.end() ? it->second : nullptr;
 }
 
-std::vector<AccessibilityEvent> HeadlessAccessibility::TakeEvents() {
+std::vector<RecordedEvent> HeadlessAccessibility::TakeEvents() {
     return std::exchange(events_, {});
 }
 

@@ -13,6 +13,12 @@
 
 namespace spanly {
 
+// An event with what it told, described when it was raised.
+struct RecordedEvent {
+    AccessibilityEvent Event;
+    std::string Line;
+};
+
 class HeadlessAccessibility {
   public:
     explicit HeadlessAccessibility(Platform& platform) : platform_(platform) {}
@@ -24,9 +30,10 @@ class HeadlessAccessibility {
     // The root exposed for the window; null when none is.
     AccessibleNode* Root(WindowId window) const;
     // The events raised so far, oldest first; Take gives them and forgets them.
-    const std::vector<AccessibilityEvent>& Events() const { return events_; }
-    std::vector<AccessibilityEvent> TakeEvents();
-    // An event as one line: its kind, its node as Describe gives it, and what it carries.
+    const std::vector<RecordedEvent>& Events() const { return events_; }
+    std::vector<RecordedEvent> TakeEvents();
+    // An event as one line: its kind, its node as Describe gives it, and what it carries (a
+    // value event the node's value text).
     static std::string Describe(const AccessibilityEvent& event);
     // A node as one line: its role and name, "(gone)" for an id no longer there.
     static std::string Describe(AccessibleId node);
@@ -38,7 +45,7 @@ class HeadlessAccessibility {
   private:
     Platform& platform_;
     std::map<WindowId, AccessibleNode*> roots_;
-    std::vector<AccessibilityEvent> events_;
+    std::vector<RecordedEvent> events_;
 };
 
 }  // namespace spanly

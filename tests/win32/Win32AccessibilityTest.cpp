@@ -96,14 +96,13 @@ class Win32AccessibilityTest : public ::testing::Test {
             cells.push_back(std::move(cell));
         }
         month.SetName("Месяц");
-        month.SetValueText("Январь");
+        month.SetValue(std::nullopt, "Январь");
         month.SetStates(Shown(
             {AccessibleState::Focusable, AccessibleState::Expandable, AccessibleState::HasPopup}));
         month.SetBounds({8, 24, 150, 45});
         year.SetName("Год");
         year.SetStates(Shown({AccessibleState::Focusable, AccessibleState::Editable}));
-        year.SetValue(AccessibleValue{2026, 1900, 2500, 1});
-        year.SetValueText("2026");
+        year.SetValue(AccessibleValue{2026, 1900, 2500, 1}, "2026");
         year.SetBounds({160, 24, 230, 45});
         for (AccessibleNode* step : {&up, &down}) {
             step->SetStates(Shown());
@@ -516,7 +515,7 @@ TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
     // A day move in the focused calendar, a new year, a new count.
     table.SelectOnly(cells[2].get());
     table.SetActiveDescendant(cells[2].get());
-    year.SetValueText("2027");
+    year.SetValue(AccessibleValue{2027, 1900, 2500, 1}, "2027");
     count.SetText("15");
     for (int turn = 0; turn < 50; ++turn) {
         MSG msg;

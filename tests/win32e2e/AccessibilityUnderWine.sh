@@ -59,7 +59,7 @@ expect_lines "the MSAA tree" "$work/tree" \
     '^  text "Дней между двумя датами"' '^  text "Недель"' '^  text "0"' \
     '^  grouping "Первая дата"' '^  grouping "Вторая дата"' \
     "^    combo box \"[^\"]+\" value=[^ ]+ states=collapsed,focusable,has popup action=" \
-    "^    spin button \"$year\" value=$year states=focusable" \
+    "^    spin button \"Год\" value=$year states=focusable" \
     '^      push button "Увеличить" action=' '^      push button "Уменьшить" action=' \
     "^      cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused,"
 expect_count "weekday headers" "$work/tree" '^      column header ' 14
@@ -70,7 +70,7 @@ ask uia Spanly >"$work/uia"
 expect_lines "the UI Automation tree" "$work/uia" \
     '^Window "Spanly"' '^  Text "Дней между двумя датами"' '^  Text "0" live=1' \
     '^  Group "Первая дата"' '^  Group "Вторая дата"' \
-    '^    ComboBox "[^"]+" focusable=true' "^    Spinner \"$year\" focusable=true" \
+    '^    ComboBox "[^"]+" focusable=true' "^    Spinner \"Год\" focusable=true" \
     '^      Button "Увеличить"' '^    Calendar ' \
     "^      DataItem \"[^\"]*, $day [^\"]* $year г\\.\" focused=true"
 expect_count "UI Automation's weekday headers" "$work/uia" '^      HeaderItem ' 14
@@ -106,7 +106,7 @@ expect_lines "the step's answer" <(ask do Spanly 5.2.1) '^done$'
 sleep 0.5
 ask tree Spanly >"$work/stepped"
 expect_lines "the year after the step" "$work/stepped" \
-    "^    spin button \"$((year + 1))\" value=$((year + 1)) "
+    "^    spin button \"Год\" value=$((year + 1)) "
 
 # Bad child numbers and arguments are refused.
 ask hostile Spanly >"$work/hostile"
