@@ -119,7 +119,7 @@ TApplication::~TApplication() {
 }
 
 std::string TApplication::TitleFromPath(std::string_view path, const Platform& platform) {
-    path = CutUtf8(path, kTitleLimit);
+    path = CutUtf8ToUtf16Units(path, kTitleLimit);
     path.remove_prefix(path.find_last_of("/\\") + 1);
     path = path.substr(0, path.find('.'));
     const std::size_t first = NextUtf8Boundary(path, 0);
@@ -127,7 +127,7 @@ std::string TApplication::TitleFromPath(std::string_view path, const Platform& p
 }
 
 std::string TApplication::Title() const {
-    return std::string(CutUtf8(platform_.WindowText(window_), kTitleLimit));
+    return std::string(CutUtf8ToUtf16Units(platform_.WindowText(window_), kTitleLimit));
 }
 
 void TApplication::AdoptMainForm(TForm* form) {
@@ -169,7 +169,10 @@ void TApplication::MinimizeApplication() { platform_.ShowWindow(window_, ShowSta
 void TApplication::Restore() {
     platform_.ShowWindow(window_, ShowState::Normal);
     if (mainForm_ != nullptr) {
-        mainForm_->SetWindowState(TWindowState::wsNormal);
+        // A window that started minimised comes back normal; any other as it was.
+        if (mainForm_->WindowState() == TWindowState::wsMinimized) {
+            mainForm_->SetWindowState(TWindowState::wsNormal);
+        }
         mainForm_->Show();
     }
 }

@@ -20,7 +20,8 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     explicit TApplication(Platform& platform);
     ~TApplication() override;
 
-    // The title, read back from the application window (at most 255 bytes).
+    // The title, read back from the application window (at most 255 characters, counted as the
+    // system's wide text counts them).
     std::string Title() const;
     TForm* MainForm() const { return mainForm_; }
     int ExitCode() const { return exitCode_; }
@@ -51,7 +52,8 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     void MinimizeApplication() override;
     bool HandleMessage(const Message& message) override;
 
-    // The title made from a program file's path (exposed for tests of its rules).
+    // The title made from the first 255 characters of a program file's path, counted as the
+    // system's wide text counts them (exposed for tests of its rules).
     static std::string TitleFromPath(std::string_view path, const Platform& platform);
     // The text of the error box for a message: a full stop is added after a last character
     // above "." in code order.

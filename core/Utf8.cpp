@@ -92,4 +92,16 @@ std::string_view CutUtf8(std::string_view text, std::size_t limit) {
     return text.substr(0, PreviousUtf8Boundary(text, limit + 1));
 }
 
+std::string_view CutUtf8ToUtf16Units(std::string_view text, std::size_t limit) {
+    std::size_t end = 0;
+    std::size_t units = 0;
+    while (end < text.size()) {
+        const Utf8Unit unit = DecodeUtf8(text, end);
+        units += unit.CodePoint > 0xFFFF ? 2 : 1;
+        if (units > limit) break;
+        end += unit.Length;
+    }
+    return text.substr(0, end);
+}
+
 }  // namespace spanly

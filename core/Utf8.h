@@ -36,4 +36,9 @@ std::string_view FirstUtf8Character(std::string_view text);
 // The longest start of the text of at most `limit` bytes that does not split a character.
 std::string_view CutUtf8(std::string_view text, std::size_t limit);
 
+// The longest start of the text of at most `limit` UTF-16 units, as the system's wide text
+// counts characters, that does not split a character: a character above U+FFFF takes two units,
+// any other one, and a byte of no valid sequence one.
+std::string_view CutUtf8ToUtf16Units(std::string_view text, std::size_t limit);
+
 }  // namespace spanly

@@ -62,7 +62,7 @@ void TForm::SetFont(const TFont& font) {
 }
 
 TWindowState TForm::WindowState() const {
-    if (window_ == kNoWindow) return windowState_;
+    if (!Visible()) return windowState_;
     switch (Platform::Current().WindowState(window_)) {
         case ShowState::Minimized:
             return TWindowState::wsMinimized;
@@ -310,6 +310,11 @@ void TForm::Dispatch(const Message& message) {
         case MessageKind::Minimize:
             if (ApplicationHooks* hooks = ApplicationHooks::Installed();
                 hooks != nullptr && hooks->IsMainForm(*this)) {
+                // The window leaves the screen with the application and comes back as it was
+                // (a window manager may have minimised the window itself already).
+                if (const TWindowState shown = WindowState(); shown != TWindowState::wsMinimized) {
+                    windowState_ = shown;
+                }
                 hooks->MinimizeApplication();
             } else {
                 Platform::Current().ShowWindow(Handle(), ShowState::Minimized);

@@ -60,6 +60,8 @@ class TForm : public TComponent, public WindowHandler {
     void SetColor(TColor color);
     const TFont& Font() const { return font_; }
     void SetFont(const TFont& font);
+    // The state the window is shown in; while it is not on the screen, the state it will be
+    // shown in.
     TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
 

@@ -115,7 +115,16 @@ void Win32Windows::Show(WindowId window, ShowState state) {
     int command = SW_SHOWNORMAL;
     if (state == ShowState::Minimized) command = SW_MINIMIZE;
     if (state == ShowState::Maximized) command = SW_SHOWMAXIMIZED;
-    if (record->Kind == WindowKind::TopLevel && state != ShowState::Minimized) {
+    if (record->Kind == WindowKind::Application && state == ShowState::Minimized) {
+        // The program's windows leave the screen with the application window; the system hides
+        // an owner's pop-ups when it is minimised, but not always its other windows.
+        for (const auto& owned : windows_) {
+            if (owned->Kind == WindowKind::TopLevel && ::IsWindowVisible(owned->Hwnd) &&
+                GetWindow(owned->Hwnd, GW_OWNER) == record->Hwnd) {
+                ::ShowWindow(owned->Hwnd, SW_HIDE);
+            }
+        }
+    } else if (record->Kind == WindowKind::TopLevel && state != ShowState::Minimized) {
         // The taskbar button belongs to the application window: it is there while a window of
         // the program is.
         const HWND owner = GetWindow(record->Hwnd, GW_OWNER);

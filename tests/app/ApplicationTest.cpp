@@ -102,7 +102,11 @@ class ProgramTest : public ::testing::Test {
 
 TEST(ApplicationTitle, IsTheProgramFileNameUpToItsFirstFullStop) {
     HeadlessPlatform platform;
-    const std::string longFolder(250, 'd');
+    const auto repeated = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
     struct Case {
         std::string path;
         const char* title;
@@ -115,8 +119,12 @@ TEST(ApplicationTitle, IsTheProgramFileNameUpToItsFirstFullStop) {
         {"/opt/ДАТЫ.bin", "Даты"},
         {"/opt/даты", "даты"},
         {"/opt/.hidden", ""},
-        // Only the first 255 bytes of the path are read.
-        {"/" + longFolder + "/CALENDAR.EXE", "Cal"},
+        // Only the first 255 characters of the path are read, counted as the system's wide
+        // text counts them: a Cyrillic letter is one, a character above U+FFFF two.
+        {"/" + repeated("d", 250) + "/CALENDAR.EXE", "Cal"},
+        {"/" + repeated("д", 150) + "/CALENDAR.EXE", "Calendar"},
+        {"/" + repeated("Д", 250) + "/CALENDAR.EXE", "Cal"},
+        {"/" + repeated("\U0001D521", 126) + "/CALENDAR.EXE", "C"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TApplication::TitleFromPath(c.path, platform), c.title) << c.path;
@@ -176,14 +184,22 @@ TEST_F(ProgramTest, OnlyShowStatesThreeAndSevenChangeTheMainWindow) {
 
 TEST_F(ProgramTest, ShowStateSevenStartsAsATaskbarButtonAndRestoresNormal) {
     platform.SetStartupShowState(7);
-    bool visibleAtStart = true;
-    WindowInfo restored;
+    WindowInfo main, application, restored, applicationRestored;
     Run({[&] {
-             visibleAtStart = MainInfo().Visible && MainInfo().State != ShowState::Minimized;
+             main = MainInfo();
+             application = platform.Info(ApplicationWindow());
              platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
          },
-         [&] { restored = MainInfo(); }});
-    EXPECT_FALSE(visibleAtStart);
+         [&] {
+             restored = MainInfo();
+             applicationRestored = platform.Info(ApplicationWindow());
+         }});
+    // The minimised application window is the taskbar button; the main window is not shown.
+    EXPECT_TRUE(application.Visible);
+    EXPECT_EQ(application.State, ShowState::Minimized);
+    EXPECT_FALSE(main.Visible);
+    EXPECT_TRUE(applicationRestored.Visible);
+    EXPECT_EQ(applicationRestored.State, ShowState::Normal);
     EXPECT_TRUE(restored.Visible);
     EXPECT_EQ(restored.State, ShowState::Normal);
 }
@@ -305,18 +321,38 @@ TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {
     EXPECT_TRUE(platform.Windows().empty());
 }
 
-TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplication) {
-    ShowState appState = ShowState::Normal;
-    WindowInfo restored;
-    Run({[&] { platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Minimize)); },
-         [&] {
-             appState = platform.WindowState(ApplicationWindow());
-             platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
-         },
-         [&] { restored = MainInfo(); }});
-    EXPECT_EQ(appState, ShowState::Minimized);
-    EXPECT_TRUE(restored.Visible);
-    EXPECT_EQ(restored.State, ShowState::Normal);
+TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplicationAndItComesBackAsItWas) {
+    struct Case {
+        int showState;
+        // As a window manager does: it minimises the window and then reports it, and on the
+        // restore shows the window again and then reports that.
+        bool byWindowManager;
+        ShowState expected;
+    };
+    const Case cases[] = {{10, false, ShowState::Normal},
+                          {10, true, ShowState::Normal},
+                          {3, false, ShowState::Maximized}};
+    for (const auto& [showState, byWindowManager, expected] : cases) {
+        platform.SetStartupShowState(showState);
+        ShowState appState = ShowState::Normal;
+        WindowInfo restored;
+        Run({[&] {
+                 if (byWindowManager) platform.ShowWindow(TestForm->Handle(), ShowState::Minimized);
+                 platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Minimize));
+             },
+             [&] {
+                 appState = platform.WindowState(ApplicationWindow());
+                 if (byWindowManager) platform.ShowWindow(TestForm->Handle(), ShowState::Normal);
+                 platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
+             },
+             [&] { restored = MainInfo(); }});
+        EXPECT_EQ(appState, ShowState::Minimized)
+            << showState << (byWindowManager ? " by the window manager" : "");
+        EXPECT_TRUE(restored.Visible)
+            << showState << (byWindowManager ? " by the window manager" : "");
+        EXPECT_EQ(restored.State, expected)
+            << showState << (byWindowManager ? " by the window manager" : "");
+    }
 }
 
 TEST_F(ProgramTest, ASettingsChangeRereadsTheLocale) {

@@ -56,5 +56,15 @@ TEST(Utf8, CutsAndStepsOnlyAtCharacterBoundaries) {
     EXPECT_EQ(PreviousUtf8Boundary(text, 5), 3u);
     EXPECT_EQ(PreviousUtf8Boundary(text, 0), 0u);
     EXPECT_EQ(FirstUtf8Character("Май"), "М");
+    // In UTF-16 units: a letter of the Cyrillic script is one, as an ASCII one, a character
+    // above U+FFFF two, a byte of no valid sequence one.
+    const std::string wide =
+        "aД\U0001D521\xFF"
+        "b";  // 1 + 1 + 2 + 1 + 1 units
+    const std::pair<std::size_t, std::string_view> unitCuts[] = {
+        {0, ""}, {1, "a"}, {2, "aД"}, {3, "aД"}, {4, "aД𝔡"}, {5, "aД𝔡\xFF"}, {6, wide}, {99, wide}};
+    for (const auto& [limit, expected] : unitCuts) {
+        EXPECT_EQ(CutUtf8ToUtf16Units(wide, limit), expected) << limit;
+    }
     EXPECT_EQ(EncodeUtf8(U'я'), "я");
 }

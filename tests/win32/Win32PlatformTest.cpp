@@ -75,6 +75,27 @@ TEST_F(Win32PlatformTest, MainWindowHasItsClientSizeAtItsPlaceAndNoMaximizeBox) 
     EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
 }
 
+// The taskbar button is the application window's; minimised, it takes the program's windows off
+// the screen with it, whatever the system does with an owner's windows that are no pop-ups.
+TEST_F(Win32PlatformTest, MinimisingTheApplicationWindowTakesItsWindowsOffTheScreen) {
+    WindowParams params;
+    params.Kind = WindowKind::Application;
+    params.Caption = "spanly";
+    Recorder applicationRecorder;
+    const WindowId application = platform.OpenWindow(params, &applicationRecorder);
+    params = {};
+    params.Owner = application;
+    params.Caption = "Spanly";
+    params.ClientSize = {336, 369};
+    const WindowId main = platform.OpenWindow(params, &recorder);
+    platform.ShowWindow(main, ShowState::Normal);
+    EXPECT_TRUE(platform.IsWindowVisible(application));
+    platform.ShowWindow(application, ShowState::Minimized);
+    EXPECT_TRUE(platform.IsWindowVisible(application));
+    EXPECT_EQ(platform.WindowState(application), ShowState::Minimized);
+    EXPECT_FALSE(platform.IsWindowVisible(main));
+}
+
 TEST_F(Win32PlatformTest, TextsPassTheWideInterfacesUnchanged) {
     const WindowId window = OpenMainWindow();
     const std::string text = "Дней между двумя датами ✓";

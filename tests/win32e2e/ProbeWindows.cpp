@@ -8,13 +8,14 @@ namespace {
 
 struct Search {
     const wchar_t* Caption;
+    bool VisibleOnly = true;
     HWND Found = nullptr;
 };
 
-BOOL CALLBACK MatchVisible(HWND window, LPARAM lParam) {
+BOOL CALLBACK MatchCaption(HWND window, LPARAM lParam) {
     auto& search = *reinterpret_cast<Search*>(lParam);
     wchar_t text[512];
-    if (IsWindowVisible(window) && GetWindowTextW(window, text, 512) > 0 &&
+    if ((!search.VisibleOnly || IsWindowVisible(window)) && GetWindowTextW(window, text, 512) > 0 &&
         std::wcscmp(text, search.Caption) == 0) {
         search.Found = window;
         return FALSE;
@@ -35,10 +36,10 @@ void WriteLine(const std::wstring& text) {
     std::fflush(stdout);
 }
 
-HWND FindCaption(const wchar_t* caption) {
+HWND FindCaption(const wchar_t* caption, bool visibleOnly) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Search search{caption};
-        EnumWindows(MatchVisible, reinterpret_cast<LPARAM>(&search));
+        Search search{caption, visibleOnly};
+        EnumWindows(MatchCaption, reinterpret_cast<LPARAM>(&search));
         if (search.Found != nullptr) return search.Found;
         Sleep(50);
     }

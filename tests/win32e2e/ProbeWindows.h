@@ -9,8 +9,8 @@
 namespace spanly::probe {
 
 void WriteLine(const std::wstring& text);
-// The visible top-level window of the caption (a program's hidden windows may share it), given
-// a few seconds to appear; null when none came.
-HWND FindCaption(const wchar_t* caption);
+// The top-level window of the caption, visible unless told otherwise (a program's hidden
+// windows may share it), given a few seconds to appear; null when none came.
+HWND FindCaption(const wchar_t* caption, bool visibleOnly = true);
 
 }  // namespace spanly::probe

@@ -83,6 +83,18 @@ ink() {  # FILE X Y WIDTH HEIGHT
     convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -trim +repage \
         -compress none pbm:- | tr -s ' \n' ' '
 }
+# The program's visible windows as the probe sees them, sorted and joined by "|": each "TEXT:
+# STATE, button" or "..., no button". Asked again for a few seconds until they are as EXPECTED,
+# since the program takes its time to show them.
+program_windows() {  # EXPECTED
+    local shown
+    for _ in $(seq 50); do
+        shown=$("${run[@]}" "$probe" windows Spanly | tr -d '\r' | LC_ALL=C sort | paste -sd'|')
+        [ "$shown" = "$1" ] && break
+        sleep 0.1
+    done
+    echo "$shown"
+}
 exitCode=
 wait_for_exit() {  # PID; sets exitCode, "running" after 10 seconds
     exitCode=running
@@ -135,6 +147,13 @@ expect_eq "window state" "normal/no maximise box/at 238 157" \
     "$("${run[@]}" "$probe" state Spanly | tr -d '\r' | paste -sd/)"
 actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
 case "$actions" in *MAXIMIZE*) fail "the window manager offers to maximise: $actions" ;; esac
+# The program scales its layout once, for the system's pixels per inch, and declares only that
+# awareness: a monitor of other pixels per inch is the system's to scale, and a change of them
+# for the window's monitor leaves the window's size as it was.
+outer=$("${run[@]}" "$probe" dpichange Spanly 192 | tr -d '\r')
+expect_eq "outer size after a change to 192 pixels per inch" "${outer%% ->*}" "${outer#*-> }"
+read -r x y w h < <(geometry "$main")
+expect_eq "client size after a change to 192 pixels per inch" "336 369" "$w $h"
 
 # A click on the 15th after the 1st: 14 days, 2 weeks.
 clickDay "$main" 0 "$year" "$month" 1
@@ -175,18 +194,49 @@ xdotool windowactivate --sync "$main" key alt+F4
 wait_for_exit "$program"
 expect_eq "exit code after Alt+F4" 0 "$exitCode"
 
-# Started minimised or maximised by its starter.
-for show in "7 minimised" "3 maximised"; do
-    read -r state name <<<"$show"
+# Started by a starter with a show state. The taskbar button is the application window's alone,
+# there from the start; restoring the program from it shows the main window, normal after a
+# minimised start. 7 starts the program as a minimised button only; the others are minimised
+# from the main window first, as a user would, and the main window comes back as it was.
+# Each case: the show state; the program's visible windows at the start; after the restore.
+for show in "7;spanly: minimised, button;Spanly: normal, no button|spanly: normal, button" \
+    "3;Spanly: maximised, no button|spanly: normal, button;Spanly: maximised, no button|spanly: normal, button" \
+    "2;Spanly: normal, no button|spanly: normal, button;Spanly: normal, no button|spanly: normal, button" \
+    "10;Spanly: normal, no button|spanly: normal, button;Spanly: normal, no button|spanly: normal, button"; do
+    IFS=';' read -r state atStart restored <<<"$show"
     "${run[@]}" "$probe" start "$state" "Z:${spanly//\//\\}" &
     starter=$!
     pids+=("$starter")
-    expect_eq "show state $state" "$name" \
-        "$("${run[@]}" "$probe" state Spanly | tr -d '\r' | head -1)"
-    "${run[@]}" "$probe" close Spanly
+    shown=$(program_windows "$atStart")
+    expect_eq "windows at the start with show state $state" "$atStart" "$shown"
+    if [ "$state" != 7 ]; then
+        "${run[@]}" "$probe" minimise Spanly || fail "no window titled Spanly to minimise"
+        shown=$(program_windows "spanly: minimised, button")
+        expect_eq "windows minimised after the start with show state $state" \
+            "spanly: minimised, button" "$shown"
+    fi
+    "${run[@]}" "$probe" restore spanly || fail "no window titled spanly to restore"
+    shown=$(program_windows "$restored")
+    expect_eq "windows restored after the start with show state $state" "$restored" "$shown"
+    "${run[@]}" "$probe" close Spanly || fail "no window titled Spanly to close"
     wait_for_exit "$starter"
     expect_eq "exit code of the start with show state $state" 0 "$exitCode"
 done
+
+# Under folders of Cyrillic letters, some 175 characters of the path and more than 255 bytes before
+# the program file's name, the taskbar button still carries the program's name.
+folder="$work/$(printf 'д%.0s' $(seq 70))/$(printf 'Д%.0s' $(seq 70))"
+mkdir -p "$folder"
+cp "$spanly" "$folder/spanly.exe"
+"${run[@]}" "$folder/spanly.exe" &
+program=$!
+pids+=("$program")
+shown=$(program_windows "Spanly: normal, no button|spanly: normal, button")
+expect_eq "windows of the program under Cyrillic folders" \
+    "Spanly: normal, no button|spanly: normal, button" "$shown"
+"${run[@]}" "$probe" close Spanly || fail "no window titled Spanly to close"
+wait_for_exit "$program"
+expect_eq "exit code of the program under Cyrillic folders" 0 "$exitCode"
 
 # Without its layout the program stops at start with the fatal box.
 "${run[@]}" "$withoutLayout" &
