@@ -11,18 +11,7 @@ spanly=$3
 probe=$4
 : "${DISPLAY:?the test needs an X display}"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAILED: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/TestSession.sh"
 # The probe's output, without Wine's line ends.
 ask() {
     "${run[@]}" "$probe" "$@" | tr -d '\r'
