@@ -118,6 +118,7 @@ void TForm::UpdateAccessibleStates() {
     accessible_.SetState(AccessibleState::Enabled, true);
     accessible_.SetState(AccessibleState::Visible, visible);
     accessible_.SetState(AccessibleState::Showing, visible);
+    for (const auto& group : groups_) group->SetState(AccessibleState::Showing, visible);
     for (TControl* control : controls_) control->UpdateAccessibleStates();
 }
 
@@ -126,6 +127,7 @@ void TForm::AddAccessibleGroup(std::string name, const std::vector<TControl*>& m
     auto group = std::make_unique<AccessibleNode>(AccessibleRole::Grouping);
     group->SetName(std::move(name));
     group->SetStates({AccessibleState::Enabled, AccessibleState::Visible});
+    group->SetState(AccessibleState::Showing, Visible());
     AccessibleNode& first = members.front()->Accessible();
     AccessibleNode* place = first.Parent() != nullptr ? first.Parent() : &accessible_;
     place->InsertChild(first.IndexInParent(), *group);

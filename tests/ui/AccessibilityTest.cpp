@@ -89,6 +89,7 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
             EXPECT_EQ(root->Child(i)->Name(), children[i].name) << i;
             EXPECT_EQ(root->Child(i)->IndexInParent(), i);
             EXPECT_EQ(root->Child(i)->Parent(), root);
+            EXPECT_TRUE(root->Child(i)->Has(AccessibleState::Showing)) << i;
         }
         // Each caption names its count, and the counts are announced as they change.
         for (const auto& [count, caption] :
