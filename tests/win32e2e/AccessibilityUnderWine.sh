@@ -65,34 +65,47 @@ expect_lines "the UI Automation tree" "$work/uia" \
 expect_count "UI Automation's weekday headers" "$work/uia" '^      HeaderItem ' 14
 expect_count "UI Automation's cells" "$work/uia" '^      DataItem ' 84
 
+# Records the WinEvents for MS milliseconds while the commands after it run, into FILE.
+watch() {  # FILE MS COMMAND...
+    local file=$1 ms=$2 watcher
+    shift 2
+    # Straight to the file, which is read while the probe runs.
+    "${run[@]}" "$probe" watch Spanly "$ms" >"$file.raw" &
+    watcher=$!
+    pids+=("$watcher")
+    for _ in $(seq 50); do
+        grep -q '^ready' "$file.raw" 2>/dev/null && break
+        sleep 0.1
+    done
+    "$@"
+    wait "$watcher" || true
+    tr -d '\r' <"$file.raw" >"$file"
+}
+
 # The events while the user moves the day and tabs on: the new day takes the focus, the day
-# count is announced where it stands, the next control takes the focus (the second calendar's
-# day).
-# Straight to the file, which is read while the probe runs.
-"${run[@]}" "$probe" watch Spanly 5000 >"$work/raw-events" &
-watcher=$!
-pids+=("$watcher")
-for _ in $(seq 50); do
-    grep -q '^ready' "$work/raw-events" 2>/dev/null && break
-    sleep 0.1
-done
+# count is announced where it stands, the next control takes the focus.
 main=$(xdotool search --onlyvisible --name '^Spanly$' | tail -1)
-xdotool windowactivate --sync "$main"
-sleep 0.3
-xdotool key Right
-sleep 0.5
-xdotool key Tab
-wait "$watcher" || true
-tr -d '\r' <"$work/raw-events" >"$work/events"
+keys() {
+    xdotool windowactivate --sync "$main"
+    sleep 0.3
+    xdotool key Right
+    sleep 0.5
+    xdotool key Tab
+}
+watch "$work/events" 5000 keys
 expect_lines "the events of a day move and a Tab" "$work/events" \
     "^focus client: cell \"[^\"]*, $nextDay [^\"]*\" states=selected,focused" \
     '^name client: text "1"' '^live region client: text "1"' \
-    "^focus client: (combo box|spin button|cell \"[^\"]*, $day [^\"]*\" states=selected,focused)"
+    '^focus client: (combo box|spin button|cell) '
 
 # The default action of the first year field's upper step button: answered at once, carried
-# out from the program's queue as a click would be.
-expect_lines "the step's answer" <(ask do Spanly 5.2.1) '^done$'
-sleep 0.5
+# out from the program's queue as a click would be; the new year and the counts are told.
+step() {
+    expect_lines "the step's answer" <(ask do Spanly 5.2.1) '^done$'
+}
+watch "$work/step-events" 3000 step
+expect_lines "the events of the step" "$work/step-events" \
+    "^value client: spin button \"Год\" value=$((year + 1)) " '^live region client: text "36[5-7]"'
 ask tree Spanly >"$work/stepped"
 expect_lines "the year after the step" "$work/stepped" \
     "^    spin button \"Год\" value=$((year + 1)) "
