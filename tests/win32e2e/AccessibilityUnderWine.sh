@@ -98,6 +98,21 @@ expect_lines "the events of a day move and a Tab" "$work/events" \
     '^name client: text "1"' '^live region client: text "1"' \
     '^focus client: (combo box|spin button|cell) '
 
+# The first month list opened and closed by its default action: its open list, a window of its
+# own, gives the focus to the chosen month; once closed, the list is gone for the clients (they
+# get no object for it) and the focus is back on the month list.
+openAndClose() {
+    ask do Spanly 5.1 >/dev/null
+    sleep 1
+    ask do Spanly 5.1 >/dev/null
+    sleep 1
+}
+watch "$work/list-events" 6000 openAndClose
+expect_lines "the events of the month list" "$work/list-events" \
+    '^focus client: list item "[^"]+" states=selected,focused' \
+    '^state client: combo box "[^"]+" value=[^ ]+ states=focused,expanded' \
+    '^focus client: combo box "[^"]+" value=[^ ]+ states=focused,collapsed' '^hide client: \? ""$'
+
 # The default action of the first year field's upper step button: answered at once, carried
 # out from the program's queue as a click would be; the new year and the counts are told.
 step() {
