@@ -53,6 +53,7 @@ expect_lines "the MSAA tree" "$work/tree" \
     "^      cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused,"
 expect_count "weekday headers" "$work/tree" '^      column header ' 14
 expect_count "cells" "$work/tree" '^      cell ' 84
+expect_lines "the focus" <(ask focus Spanly) "^cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused"
 
 # The same tree through UI Automation's node functions.
 ask uia Spanly >"$work/uia"
@@ -124,6 +125,17 @@ expect_lines "the events of the step" "$work/step-events" \
 ask tree Spanly >"$work/stepped"
 expect_lines "the year after the step" "$work/stepped" \
     "^    spin button \"Год\" value=$((year + 1)) "
+
+# A day of the second calendar selected by the client: the calendar selects it as a click
+# would. Its cell is the calendar's child after the 7 weekday headers and the blank cells
+# before the 1st.
+firstColumn=$(date -d "$(date +%Y-%m-01)" +%w)
+selectDay() {
+    expect_lines "the selection's answer" <(ask select Spanly "6.3.$((7 + firstColumn + 10))") '^done$'
+}
+watch "$work/select-events" 3000 selectDay
+expect_lines "the events of the selection" "$work/select-events" \
+    '^selection client: cell "[^"]*, 10 [^"]*" states=selected' '^live region client: text '
 
 # Bad child numbers and arguments are refused.
 ask hostile Spanly >"$work/hostile"
