@@ -10,6 +10,7 @@
 #include "core/FloatingPointMode.h"
 #include "core/Utf8.h"
 #include "platform/LoadedModule.h"
+#include "platform/LocaleText.h"
 #include "platform/ModalScope.h"
 #include "toolkit/BitmapResource.h"
 
@@ -101,7 +102,7 @@ TApplication::TApplication(Platform& platform) : TComponent(nullptr), platform_(
     startupShowState_ = platform_.StartupShowState();
     WindowParams params;
     params.Kind = WindowKind::Application;
-    params.Caption = TitleFromPath(platform_.ProgramFileName(), platform_);
+    params.Caption = TitleFromPath(platform_.ProgramFileName());
     window_ = platform_.OpenWindow(params, this);
     if (window_ == kNoWindow) throw EOutOfResources("Error creating window class");
     try {
@@ -118,12 +119,12 @@ TApplication::~TApplication() {
     if (ApplicationHooks::Installed() == this) ApplicationHooks::Install(nullptr);
 }
 
-std::string TApplication::TitleFromPath(std::string_view path, const Platform& platform) {
+std::string TApplication::TitleFromPath(std::string_view path) {
     path = CutUtf8ToUtf16Units(path, kTitleLimit);
     path.remove_prefix(path.find_last_of("/\\") + 1);
     path = path.substr(0, path.find('.'));
     const std::size_t first = NextUtf8Boundary(path, 0);
-    return std::string(path.substr(0, first)) + platform.LowerCase(path.substr(first));
+    return std::string(path.substr(0, first)) + LowerCaseUtf8(path.substr(first));
 }
 
 std::string TApplication::Title() const {
@@ -138,9 +139,9 @@ void TApplication::AdoptMainForm(TForm* form) {
 void TApplication::RunMessageLoop() {
     cleanupRegistered_ = true;
     if (mainForm_ == nullptr || sessionEnded_) return;
-    if (startupShowState_ == kStartupMaximized) {
+    if (startupShowState_ == ShowState::Maximized) {
         mainForm_->SetWindowState(TWindowState::wsMaximized);
-    } else if (startupShowState_ == kStartupMinimizedInactive) {
+    } else if (startupShowState_ == ShowState::Minimized) {
         mainForm_->SetWindowState(TWindowState::wsMinimized);
     }
     if (mainForm_->WindowState() == TWindowState::wsMinimized) {

@@ -25,7 +25,7 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     std::string Title() const;
     TForm* MainForm() const { return mainForm_; }
     int ExitCode() const { return exitCode_; }
-    int StartupShowState() const { return startupShowState_; }
+    ShowState StartupShowState() const { return startupShowState_; }
 
     // Makes a form of the given class, owned by the application, with `variable` referring to
     // it from the moment its memory exists; the first form made is the main form.
@@ -54,7 +54,7 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
 
     // The title made from the first 255 characters of a program file's path, counted as the
     // system's wide text counts them (exposed for tests of its rules).
-    static std::string TitleFromPath(std::string_view path, const Platform& platform);
+    static std::string TitleFromPath(std::string_view path);
     // The text of the error box for a message: a full stop is added after a last character
     // above "." in code order.
     static std::string ErrorBoxText(std::string_view message);
@@ -66,7 +66,7 @@ class TApplication : public TComponent, public ApplicationHooks, public WindowHa
     Platform& platform_;
     WindowId window_ = kNoWindow;
     TForm* mainForm_ = nullptr;
-    int startupShowState_ = kStartupDefault;
+    ShowState startupShowState_ = ShowState::Normal;
     int exitCode_ = 0;
     bool cleanupRegistered_ = false;
     bool ended_ = false;

@@ -35,13 +35,6 @@ enum class FrameStyle : std::uint8_t {
 
 enum class ShowState : std::uint8_t { Normal, Minimized, Maximized };
 
-// The start-up show states that the program tells apart: values of the show-window field of the
-// process's start-up information. Every other value (2, minimised and active, among them) starts
-// the main window normal.
-constexpr int kStartupMaximized = 3;
-constexpr int kStartupMinimizedInactive = 7;
-constexpr int kStartupDefault = 10;  // the starter asked for nothing
-
 struct BorderIcons {
     bool SystemMenu = true;
     bool Minimize = true;
@@ -113,11 +106,12 @@ class Platform {
     virtual void EndPaint(WindowId window) = 0;
 
     // The queue. PeekNextMessage takes the next message without waiting: posted messages and input
-    // first, then paints, then due timers; input for a disabled window is dropped. WaitMessage
-    // sleeps until a message is there, never polling.
+    // first, then the quit request, then paints, then due timers; input for a disabled window is
+    // dropped. WaitMessage sleeps until a message is there, never polling.
     virtual bool PeekNextMessage(Message& message) = 0;
     virtual void WaitMessage() = 0;
-    virtual void PostToQueue(const Message& message) = 0;
+    // Posts the message at the end of the queue; a Quit message is the quit request.
+    void PostToQueue(const Message& message);
     virtual void PostQuitMessage(int code) = 0;
     // Hands the message to its window's handler and gives the handler's answer (false when the
     // window is gone).
@@ -152,7 +146,9 @@ class Platform {
 
     // Facts of the process.
     virtual std::string ProgramFileName() const = 0;  // full path of the running program file
-    virtual int StartupShowState() const = 0;         // kStartupDefault unless the starter asked
+    // The state the starter of the process asked the main window to start in; Normal unless it
+    // asked for a maximised one or a minimised one that is not activated.
+    virtual ShowState StartupShowState() const = 0;
     virtual int PixelsPerInch() const = 0;
     // The size of the screen in pixels, for placing a window that has no owner to centre on.
     virtual Size ScreenSize() const = 0;
@@ -161,8 +157,6 @@ class Platform {
     virtual std::array<std::string, 7> ShortWeekdayNames() const = 0;
     // Re-reads the user's locale settings after a settings change.
     virtual void ReloadLocaleSettings() = 0;
-    // Lower-cases UTF-8 text by the rules of the user's locale.
-    virtual std::string LowerCase(std::string_view utf8) const = 0;
 
     // The program's named resources. The program hands them over before it asks for any, so no
     // backend carries data of the program's.
@@ -179,6 +173,10 @@ class Platform {
     // node's window.
     virtual void ExposeAccessibility(WindowId /*window*/, AccessibleNode* /*root*/) {}
     virtual void RaiseAccessibilityEvent(const AccessibilityEvent& /*event*/) {}
+
+  protected:
+    // Puts a message other than Quit at the end of the queue.
+    virtual void Enqueue(const Message& message) = 0;
 
   private:
     ResourceFinder findResource_ = nullptr;

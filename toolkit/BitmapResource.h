@@ -1,26 +1,14 @@
-// Small pictures built into the program as text: a size, a palette of one-character keys and
-// the rows of keys, so that an arrow or an icon can be read and changed in any editor:
-//
-//   ; the up arrow
-//   size 5 3
-//   colour . none
-//   colour x 000000
-//   pixels
-//   ..x..
-//   .xxx.
-//   xxxxx
+// The program's pictures, kept as named resources in the bitmap text format (BitmapText.h).
 #pragma once
 
 #include <string_view>
 
-#include "platform/Bitmap.h"
+#include "platform/BitmapText.h"
 
 namespace spanly {
 
-// Raises Exception naming the resource and the line for a malformed picture.
-Bitmap DecodeBitmap(std::string_view name, std::string_view text);
-
-// The named picture resource; raises EResNotFound ("Resource %s not found") when it is missing.
+// The named picture resource; raises EResNotFound ("Resource %s not found") when it is missing,
+// Exception naming the resource and the line for a malformed picture.
 Bitmap LoadBitmapResource(std::string_view name);
 
 }  // namespace spanly

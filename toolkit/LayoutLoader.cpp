@@ -39,7 +39,14 @@ bool SetFontProperty(TFont& font, const LayoutPropertyReader& p) {
     } else if (name == "Font.Charset") {
         p.Choice<int>({{"DEFAULT_CHARSET", 1}, {"ANSI_CHARSET", 0}, {"RUSSIAN_CHARSET", 204}});
     } else if (name == "Font.Style") {
-        font.Face.Bold = !p.NameSet({"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}).empty();
+        // Bold is the one style the controls draw; the others are refused, not drawn as another.
+        bool bold = false;
+        for (const std::string& style :
+             p.NameSet({"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})) {
+            if (style != "fsBold") p.Fail("the font style " + style + " is not supported");
+            bold = true;
+        }
+        font.Face.Bold = bold;
     } else {
         return false;
     }

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "toolkit/ELayoutError.h"
-#include "toolkit/TextLines.h"
+#include "core/TextLines.h"
 
 namespace spanly {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/Utf8.h"
 #include "platform/CanvasSave.h"
+#include "platform/LocaleText.h"
 
 #include <algorithm>
 
@@ -86,10 +87,9 @@ void TComboBox::SetSorted(bool sorted) {
 
 void TComboBox::SortItems() {
     const std::string selected = Text();
-    const Platform& platform = Platform::Current();
     std::vector<std::pair<std::string, std::string>> keyed;  // lower-case text, item
     keyed.reserve(items_.size());
-    for (std::string& item : items_) keyed.emplace_back(platform.LowerCase(item), std::move(item));
+    for (std::string& item : items_) keyed.emplace_back(LowerCaseUtf8(item), std::move(item));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = std::move(keyed[i].second);
@@ -163,12 +163,11 @@ std::optional<int> TComboBox::MoveTarget(Key key, int from) const {
 }
 
 std::optional<int> TComboBox::FindByInitial(char32_t ch, int from) const {
-    const Platform& platform = Platform::Current();
-    const std::string wanted = platform.LowerCase(EncodeUtf8(ch));
+    const std::string wanted = LowerCaseUtf8(EncodeUtf8(ch));
     const int count = ItemCount();
     for (int step = 1; step <= count; ++step) {
         const int index = (from + step) % count;
-        if (platform.LowerCase(FirstUtf8Character(items_[index])) == wanted) return index;
+        if (LowerCaseUtf8(FirstUtf8Character(items_[index])) == wanted) return index;
     }
     return std::nullopt;
 }

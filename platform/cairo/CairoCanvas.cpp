@@ -43,8 +43,6 @@ struct CairoCanvas::State {
     }
 };
 
-CairoCanvas::CairoCanvas(cairo_surface_t* surface) : CairoCanvas(surface, CairoFonts::Shared()) {}
-
 CairoCanvas::CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts)
     : state_(std::make_unique<State>()) {
     state_->fonts = &fonts;

@@ -17,8 +17,7 @@ class CairoFonts;
 class CairoCanvas : public Canvas {
   public:
     // Draws on the surface (CAIRO_FORMAT_RGB24 or CAIRO_FORMAT_ARGB32), which stays the caller's
-    // and must outlive the canvas, with the process's shared fonts or the given ones.
-    explicit CairoCanvas(cairo_surface_t* surface);
+    // and must outlive the canvas, with the fonts, which must outlive it too.
     CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts);
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;

@@ -134,11 +134,6 @@ std::vector<WindowFontFamily> CairoFonts::WindowFontFamilies() {
     return {{"Liberation Sans", 1}, {"DejaVu Sans Condensed", 1}, {"DejaVu Sans", 0.88}};
 }
 
-CairoFonts& CairoFonts::Shared() {
-    static CairoFonts fonts(WindowFontFamilies());
-    return fonts;
-}
-
 CairoFonts::CairoFonts(std::vector<WindowFontFamily> windowFontFamilies)
     : windowFontFamilies_(std::move(windowFontFamilies)) {}
 
@@ -265,5 +260,7 @@ cairo_scaled_font_t* CairoFonts::Fallback(const CairoFont& font, char32_t c) {
     cairo_font_face_t* face = FallbackFace(c, font.Bold);
     return face == nullptr ? nullptr : Sized(face, font.EmPixels);
 }
+
+const Shaper* CairoFonts::TextShaper() { return shaper_.Loaded() ? &shaper_ : nullptr; }
 
 }  // namespace spanly

@@ -1,7 +1,8 @@
 // The fonts of the cairo canvas: each Font the controls name, matched through fontconfig to a
-// face on this machine, sized and hinted once and kept for the whole run; and, for characters
-// that face lacks, the faces that have them. Faces are immutable, so one cache serves every
-// canvas of the process; a test may make its own to choose the window font's stand-ins.
+// face on this machine, sized and hinted once and kept while the cache lives; for characters
+// that face lacks, the faces that have them; and the shaper that lays out their complex
+// scripts. A platform keeps one for all its canvases; a test may make its own to choose the
+// window font's stand-ins.
 #pragma once
 
 #include <cairo.h>
@@ -15,6 +16,7 @@
 
 #include "platform/Font.h"
 #include "platform/WindowFontFamily.h"
+#include "platform/cairo/Shaper.h"
 
 namespace spanly {
 
@@ -34,9 +36,6 @@ class CairoFonts {
     // DejaVu Sans, and where only the regular one is installed it is drawn about as narrow.
     static std::vector<WindowFontFamily> WindowFontFamilies();
 
-    // The cache of the process, with the families above.
-    static CairoFonts& Shared();
-
     // A cache that draws "MS Sans Serif" (and an unnamed font) in the first of the families
     // that is installed.
     explicit CairoFonts(std::vector<WindowFontFamily> windowFontFamilies);
@@ -51,6 +50,9 @@ class CairoFonts {
     // before that has it, else the face that fontconfig ranks first by its coverage of the
     // character. Null when no installed face has it. Searched at the first need only.
     cairo_scaled_font_t* Fallback(const CairoFont& font, char32_t c);
+
+    // The shaper of complex scripts, loaded at the first need; null when it cannot be.
+    const Shaper* TextShaper();
 
   private:
     struct WidthFace {
@@ -73,6 +75,7 @@ class CairoFonts {
     std::vector<std::pair<cairo_font_face_t*, bool>> fallbackOrder_;
     std::map<std::pair<char32_t, bool>, cairo_font_face_t*> fallbackFor_;
     std::map<std::pair<cairo_font_face_t*, double>, cairo_scaled_font_t*> sized_;
+    Shaper shaper_;
 };
 
 // Whether the face of the sized font has a glyph for the character.

@@ -142,7 +142,7 @@ void ShapedText::Split(CairoFonts& fonts, const CairoFont& font, const std::u32s
     if (BeginsRightToLeft(text)) std::reverse(pieces.begin(), pieces.end());
 
     // Runs of simple scripts need no shaper, so a Chinese or Japanese text does not load it.
-    const Shaper* shaper = shaping ? Shaper::Get() : nullptr;
+    const Shaper* shaper = shaping ? fonts.TextShaper() : nullptr;
     advance_ = 0;
     for (const Piece& piece : pieces) {
         Run run{piece.Font, {}};

@@ -47,16 +47,18 @@ struct Shaper::Library {
     }
 };
 
-const Shaper* Shaper::Get() {
-    static Library library;
-    static const Shaper shaper(library);
-    static const bool loaded = library.Load();
-    return loaded ? &shaper : nullptr;
+Shaper::Shaper() : library_(std::make_unique<Library>()) {}
+
+Shaper::~Shaper() = default;
+
+bool Shaper::Loaded() {
+    if (!loaded_) loaded_ = library_->Load();
+    return *loaded_;
 }
 
 double Shaper::Shape(cairo_scaled_font_t* font, std::u32string_view text,
                      std::vector<cairo_glyph_t>& glyphs) const {
-    const Library& hb = library_;
+    const Library& hb = *library_;
     FT_Face face = cairo_ft_scaled_font_lock_face(font);
     if (face == nullptr) return 0;
     // The face is sized and hinted as cairo draws it, so the advances are the drawn ones.

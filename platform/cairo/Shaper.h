@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,20 +15,25 @@ namespace spanly {
 
 class Shaper {
   public:
-    // The shaper of the process, loaded at the first call; null when the library is missing.
-    static const Shaper* Get();
+    Shaper();
+    ~Shaper();
+    Shaper(const Shaper&) = delete;
+    Shaper& operator=(const Shaper&) = delete;
+
+    // Loads the library at the first call; false when it is missing.
+    bool Loaded();
 
     // The glyphs of a run of text in one face, placed from the pen at x 0 on the baseline at
     // y 0, left to right in the order they are seen; returns the run's advance. The direction
-    // and script are the text's own.
+    // and script are the text's own. Only once Loaded.
     double Shape(cairo_scaled_font_t* font, std::u32string_view text,
                  std::vector<cairo_glyph_t>& glyphs) const;
 
     struct Library;
 
   private:
-    explicit Shaper(const Library& library) : library_(library) {}
-    const Library& library_;
+    std::unique_ptr<Library> library_;
+    std::optional<bool> loaded_;
 };
 
 }  // namespace spanly

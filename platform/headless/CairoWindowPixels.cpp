@@ -12,7 +12,10 @@ struct WindowPixels::Store {
     std::unique_ptr<CairoCanvas> Paint;
 };
 
-HeadlessFonts& WindowPixels::SharedFonts() { return CairoFonts::Shared(); }
+WindowPixels::OwnedFonts WindowPixels::NewFonts() {
+    return {new CairoFonts(CairoFonts::WindowFontFamilies()),
+            [](CairoFonts* fonts) { delete fonts; }};
+}
 
 WindowPixels::WindowPixels(Size size)
     : store_(std::make_unique<Store>(Store{CreateImageSurface(size), nullptr})) {}

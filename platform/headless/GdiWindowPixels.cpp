@@ -54,9 +54,8 @@ struct WindowPixels::Store {
     std::unique_ptr<GdiCanvas> Paint;
 };
 
-HeadlessFonts& WindowPixels::SharedFonts() {
-    static GdiFonts fonts;
-    return fonts;
+WindowPixels::OwnedFonts WindowPixels::NewFonts() {
+    return {new GdiFonts, [](GdiFonts* fonts) { delete fonts; }};
 }
 
 WindowPixels::WindowPixels(Size size) : store_(std::make_unique<Store>(size)) {}

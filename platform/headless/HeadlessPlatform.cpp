@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/common/ClassicColors.h"
-#include "platform/common/LocaleText.h"
 #include "platform/common/OwnMessageBox.h"
+#include "platform/common/SessionEnd.h"
 
 namespace spanly {
 namespace {
@@ -44,7 +44,9 @@ std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(ResourceFinder resources)
-    : fonts_(&WindowPixels::SharedFonts()),
+    : ownFonts_(WindowPixels::NewFonts()),
+      queue_([this] { return static_cast<std::int64_t>(now_); }, std::nullopt),
+      fonts_(ownFonts_.get()),
       measurePixels_({1, 1}),
       measureCanvas_(&measurePixels_.BeginPaint(*fonts_, {0, 0, 1, 1})) {
     UseResources(resources);
@@ -91,6 +93,7 @@ WindowId HeadlessPlatform::OpenWindow(const WindowParams& params, WindowHandler*
     if (params.Kind == WindowKind::Application) record.Params.ClientSize = {};
     record.Handler = handler;
     record.Pixels = WindowPixels(record.Params.ClientSize);
+    roster_.Add(id, params.Kind);
     // The first window a message box makes is the box's own.
     if (!openBoxes_.empty() && boxes_[openBoxes_.back().Record].Window == kNoWindow) {
         boxes_[openBoxes_.back().Record].Window = id;
@@ -102,8 +105,9 @@ void HeadlessPlatform::DestroyWindow(WindowId window) {
     if (Find(window) == nullptr) return;
     if (active_ == window) PassActivation(window);
     if (capture_ == window) capture_ = kNoWindow;
-    std::erase_if(timers_, [window](const Timer& t) { return t.Window == window; });
+    queue_.Timers().KillAll(window);
     windows_.erase(window);
+    roster_.Remove(window);
 }
 
 void HeadlessPlatform::Resize(WindowRecord& record, Size size) {
@@ -206,13 +210,7 @@ bool HeadlessPlatform::IsWindowEnabled(WindowId window) const {
     return record != nullptr && record->Enabled;
 }
 
-std::vector<WindowId> HeadlessPlatform::TopLevelWindows() const {
-    std::vector<WindowId> windows;
-    for (const auto& [id, record] : windows_) {
-        if (record.Params.Kind != WindowKind::Application) windows.push_back(id);
-    }
-    return windows;
-}
+std::vector<WindowId> HeadlessPlatform::TopLevelWindows() const { return roster_.TopLevel(); }
 
 void HeadlessPlatform::SetWindowCaption(WindowId window, std::string_view text) {
     if (WindowRecord* record = Find(window)) record->Params.Caption = std::string(text);
@@ -272,76 +270,38 @@ void HeadlessPlatform::EndPaint(WindowId window) {
 
 // --- The queue ---
 
-bool HeadlessPlatform::RouteInput(Message& message) const {
-    if (IsMouseMessage(message.Kind) && capture_ != kNoWindow && capture_ != message.Window) {
-        const WindowRecord* from = Find(message.Window);
-        if (from == nullptr) return false;
-        const Point screen = ClientToScreen(message.Window, message.Pos);
-        const Point origin = ClientOrigin(Get(capture_));
-        message.Pos = {screen.X - origin.X, screen.Y - origin.Y};
-        message.Window = capture_;
-    }
-    const WindowRecord* target = Find(message.Window);
-    return target != nullptr && target->Enabled;
+void HeadlessPlatform::RouteInput(Message& input) const {
+    if (!IsMouseMessage(input.Kind) || capture_ == kNoWindow || capture_ == input.Window) return;
+    if (Find(input.Window) == nullptr) return;
+    const Point screen = ClientToScreen(input.Window, input.Pos);
+    const Point origin = ClientOrigin(Get(capture_));
+    input.Pos = {screen.X - origin.X, screen.Y - origin.Y};
+    input.Window = capture_;
 }
 
-std::optional<std::size_t> HeadlessPlatform::NextTimer() const {
-    const auto earlier = [](const Timer& a, const Timer& b) {
-        return a.Deadline != b.Deadline ? a.Deadline < b.Deadline : a.Serial < b.Serial;
-    };
-    const auto next = std::min_element(timers_.begin(), timers_.end(), earlier);
-    if (next == timers_.end()) return std::nullopt;
-    return static_cast<std::size_t>(next - timers_.begin());
+bool HeadlessPlatform::TakesInput(WindowId window) const { return IsWindowEnabled(window); }
+
+bool HeadlessPlatform::HasPaint() const {
+    return std::any_of(windows_.begin(), windows_.end(), [this](const auto& entry) {
+        return Paints(entry.second) && !entry.second.Invalid.IsEmpty();
+    });
 }
 
-bool HeadlessPlatform::HasPending() const {
-    if (!posted_.empty() || quit_) return true;
-    for (const auto& [id, record] : windows_) {
-        if (Paints(record) && !record.Invalid.IsEmpty()) return true;
-    }
-    const auto next = NextTimer();
-    return next && timers_[*next].Deadline <= now_;
-}
-
-bool HeadlessPlatform::PeekNextMessage(Message& message) {
-    while (!posted_.empty()) {
-        message = posted_.front();
-        posted_.pop_front();
-        if (!IsInputMessage(message.Kind) || RouteInput(message)) return true;
-    }
-    if (quit_) {
-        message = {};
-        message.Kind = MessageKind::Quit;
-        message.Code = *quit_;
-        message.Time = static_cast<std::uint32_t>(now_);
-        quit_.reset();
-        return true;
-    }
+bool HeadlessPlatform::TakePaint(Message& paint) {
     for (auto& [id, record] : windows_) {
         if (!Paints(record) || record.Invalid.IsEmpty()) continue;
-        message = {};
-        message.Kind = MessageKind::Paint;
-        message.Window = id;
-        message.Area = std::exchange(record.Invalid, Rect{});
-        message.Time = static_cast<std::uint32_t>(now_);
-        return true;
-    }
-    if (const auto next = NextTimer(); next && timers_[*next].Deadline <= now_) {
-        Timer& due = timers_[*next];
-        due.Deadline = now_ + due.Interval;
-        message = {};
-        message.Kind = MessageKind::Timer;
-        message.Window = due.Window;
-        message.TimerId = due.Id;
-        message.Time = static_cast<std::uint32_t>(now_);
+        paint.Window = id;
+        paint.Area = std::exchange(record.Invalid, Rect{});
         return true;
     }
     return false;
 }
 
+bool HeadlessPlatform::PeekNextMessage(Message& message) { return queue_.Take(message, *this); }
+
 void HeadlessPlatform::WaitMessage() {
     ++waits_;
-    if (HasPending()) return;
+    if (queue_.HasPending(*this)) return;
     if (!openBoxes_.empty()) {
         const std::size_t index = openBoxes_.size() - 1;
         const WindowId box = boxes_[openBoxes_[index].Record].Window;
@@ -353,7 +313,7 @@ void HeadlessPlatform::WaitMessage() {
             }
             boxes_[openBoxes_[index].Record].DisabledWindows = std::move(disabled);
             if (boxHandler_) boxHandler_(box);
-            if (HasPending()) return;
+            if (queue_.HasPending(*this)) return;
         }
         if (boxPolicy_ != MessageBoxPolicy::Manual) {
             // A box that the policy's input does not close would wait for ever.
@@ -375,10 +335,10 @@ void HeadlessPlatform::WaitMessage() {
     }
     if (waitHandler_) {
         waitHandler_();
-        if (HasPending()) return;
+        if (queue_.HasPending(*this)) return;
     }
-    if (const auto next = NextTimer()) {
-        now_ = std::max(now_, timers_[*next].Deadline);
+    if (const auto next = queue_.Timers().NextDeadline()) {
+        now_ = std::max<std::uint64_t>(now_, *next);
         ++wakeUps_;
         return;
     }
@@ -388,16 +348,9 @@ void HeadlessPlatform::WaitMessage() {
                               "message box open");
 }
 
-void HeadlessPlatform::PostToQueue(const Message& message) {
-    if (message.Kind == MessageKind::Quit) {
-        PostQuitMessage(message.Code);
-        return;
-    }
-    posted_.push_back(message);
-    posted_.back().Time = static_cast<std::uint32_t>(now_);
-}
+void HeadlessPlatform::Enqueue(const Message& message) { queue_.Post(message); }
 
-void HeadlessPlatform::PostQuitMessage(int code) { quit_ = code; }
+void HeadlessPlatform::PostQuitMessage(int code) { queue_.PostQuit(code); }
 
 bool HeadlessPlatform::DispatchToWindow(const Message& message) {
     const WindowRecord* record = Find(message.Window);
@@ -407,29 +360,18 @@ bool HeadlessPlatform::DispatchToWindow(const Message& message) {
 
 void HeadlessPlatform::ProcessPending() {
     Message message;
-    while (!(posted_.empty() && quit_) && PeekNextMessage(message)) DispatchToWindow(message);
+    while (!queue_.OnlyQuitPosted() && PeekNextMessage(message)) DispatchToWindow(message);
 }
 
 // --- Timers and the clock ---
 
 bool HeadlessPlatform::SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) {
     if (Find(window) == nullptr) return false;
-    const std::uint32_t interval = std::max<std::uint32_t>(milliseconds, 1);
-    for (Timer& timer : timers_) {
-        if (timer.Window == window && timer.Id == id) {
-            timer.Interval = interval;
-            timer.Deadline = now_ + interval;
-            timer.Serial = timerSerial_++;
-            return true;
-        }
-    }
-    if (timerLimit_ && timers_.size() >= *timerLimit_) return false;
-    timers_.push_back({window, id, interval, now_ + interval, timerSerial_++});
-    return true;
+    return queue_.Timers().Set(window, id, milliseconds, queue_.Now());
 }
 
 void HeadlessPlatform::KillTimer(WindowId window, std::uint32_t id) {
-    std::erase_if(timers_, [&](const Timer& t) { return t.Window == window && t.Id == id; });
+    queue_.Timers().Kill(window, id);
 }
 
 std::uint64_t HeadlessPlatform::Now() const { return now_; }
@@ -437,18 +379,18 @@ std::uint64_t HeadlessPlatform::Now() const { return now_; }
 void HeadlessPlatform::AdvanceTime(std::uint32_t milliseconds) {
     const std::uint64_t target = now_ + milliseconds;
     ProcessPending();
-    while (!quit_) {
-        const auto next = NextTimer();
-        if (!next || timers_[*next].Deadline > target) break;
-        now_ = std::max(now_, timers_[*next].Deadline);
+    while (!queue_.QuitPosted()) {
+        const auto next = queue_.Timers().NextDeadline();
+        if (!next || static_cast<std::uint64_t>(*next) > target) break;
+        now_ = std::max<std::uint64_t>(now_, *next);
         ProcessPending();
     }
     now_ = std::max(now_, target);
 }
 
-void HeadlessPlatform::SetTimerLimit(std::size_t limit) { timerLimit_ = limit; }
+void HeadlessPlatform::SetTimerLimit(std::size_t limit) { queue_.Timers().SetLimit(limit); }
 
-std::size_t HeadlessPlatform::ActiveTimerCount() const { return timers_.size(); }
+std::size_t HeadlessPlatform::ActiveTimerCount() const { return queue_.Timers().Count(); }
 
 void HeadlessPlatform::SetWaitHandler(std::function<void()> handler) {
     waitHandler_ = std::move(handler);
@@ -530,15 +472,13 @@ int HeadlessPlatform::BorderHeight() const { return 1; }
 // --- Facts of the process ---
 
 std::string HeadlessPlatform::ProgramFileName() const { return programFileName_; }
-int HeadlessPlatform::StartupShowState() const { return startupShowState_; }
+ShowState HeadlessPlatform::StartupShowState() const { return startupShowState_; }
 int HeadlessPlatform::PixelsPerInch() const { return pixelsPerInch_; }
 Size HeadlessPlatform::ScreenSize() const { return screenSize_; }
 YearMonthDay HeadlessPlatform::LocalDate() const { return today_; }
 std::array<std::string, 7> HeadlessPlatform::ShortWeekdayNames() const { return weekdayNames_; }
 void HeadlessPlatform::ReloadLocaleSettings() { ++reloads_; }
 int HeadlessPlatform::ReloadCount() const { return reloads_; }
-
-std::string HeadlessPlatform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 
 std::optional<std::string_view> HeadlessPlatform::FindNamedResource(std::string_view name) const {
     if (const auto found = resources_.find(name); found != resources_.end()) {
@@ -549,7 +489,7 @@ std::optional<std::string_view> HeadlessPlatform::FindNamedResource(std::string_
 }
 
 void HeadlessPlatform::SetProgramFileName(std::string path) { programFileName_ = std::move(path); }
-void HeadlessPlatform::SetStartupShowState(int state) { startupShowState_ = state; }
+void HeadlessPlatform::SetStartupShowState(ShowState state) { startupShowState_ = state; }
 void HeadlessPlatform::SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
 void HeadlessPlatform::SetScreenSize(Size size) { screenSize_ = size; }
 void HeadlessPlatform::SetToday(YearMonthDay date) { today_ = date; }
@@ -642,6 +582,14 @@ void HeadlessPlatform::Press(Key key, unsigned modifiers) {
     }
     KeyUp(key, modifiers);
 }
+
+// --- What the system tells ---
+
+void HeadlessPlatform::ChangeSettings() {
+    PostTo(roster_.Application(), MessageKind::SettingsChanged);
+}
+
+void HeadlessPlatform::EndSession() { EndSessionOf(*this, roster_.Application()); }
 
 // --- For assertions ---
 

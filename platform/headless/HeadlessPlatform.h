@@ -3,9 +3,6 @@
 // moves only when the test advances it or the program waits for a timer. It also records what a
 // user would see or hear: beeps, the clipboard, message boxes.
 //
-// The queue gives posted messages and input first, in order, then the quit message, then a paint
-// for each window with an invalid area, then the timers that are due.
-//
 // Screen geometry: a top-level window's client area starts kFrameOffset (a 3-pixel frame and a
 // 19-pixel caption) inside its outer corner; a popup's and the application window's client area
 // start at their position.
@@ -13,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/MessageQueue.h"
 #include "platform/Platform.h"
+#include "platform/WindowRoster.h"
 #include "platform/headless/HeadlessAccessibility.h"
 #include "platform/headless/WindowPixels.h"
 
@@ -67,7 +65,7 @@ struct WindowInfo {
     ShowState State = ShowState::Normal;
 };
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
   public:
     static constexpr Point kFrameOffset{3, 22};
 
@@ -101,7 +99,6 @@ class HeadlessPlatform final : public Platform {
     void EndPaint(WindowId window) override;
     bool PeekNextMessage(Message& message) override;
     void WaitMessage() override;
-    void PostToQueue(const Message& message) override;
     void PostQuitMessage(int code) override;
     bool DispatchToWindow(const Message& message) override;
     bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) override;
@@ -118,13 +115,12 @@ class HeadlessPlatform final : public Platform {
     int SystemFontHeight() const override;
     int BorderHeight() const override;
     std::string ProgramFileName() const override;
-    int StartupShowState() const override;
+    ShowState StartupShowState() const override;
     int PixelsPerInch() const override;
     Size ScreenSize() const override;
     YearMonthDay LocalDate() const override;
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
-    std::string LowerCase(std::string_view utf8) const override;
     std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
     void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
@@ -145,6 +141,12 @@ class HeadlessPlatform final : public Platform {
     void TypeChar(char32_t c);
     // KeyDown, the character a real keyboard gives for the key (if any), KeyUp.
     void Press(Key key, unsigned modifiers = kNoModifier);
+
+    // What the system tells a program: its settings changed (a SettingsChanged message to the
+    // application window, queued); the session ends (the application window is asked at once
+    // and, when it agrees, told that the session ends, then the program is asked to quit).
+    void ChangeSettings();
+    void EndSession();
 
     // The virtual clock, in milliseconds from the start.
     std::uint64_t Now() const;
@@ -182,12 +184,12 @@ class HeadlessPlatform final : public Platform {
 
     // Facts of the process.
     void SetProgramFileName(std::string path);
-    void SetStartupShowState(int state);
+    void SetStartupShowState(ShowState state);
     void SetPixelsPerInch(int ppi);
     void SetScreenSize(Size size);
     void SetToday(YearMonthDay date);
     void SetShortWeekdayNames(std::array<std::string, 7> names);
-    // Draws and measures text with these fonts from now on (the process's shared ones until
+    // Draws and measures text with these fonts from now on (the platform's own ones until
     // then), e.g. to choose which face stands in for the window's font; they must stay alive
     // while the platform draws or measures with them.
     void UseFonts(HeadlessFonts& fonts);
@@ -221,14 +223,6 @@ class HeadlessPlatform final : public Platform {
         WindowPixels Pixels{Size{}};
     };
 
-    struct Timer {
-        WindowId Window = kNoWindow;
-        std::uint32_t Id = 0;
-        std::uint32_t Interval = 0;
-        std::uint64_t Deadline = 0;
-        std::uint64_t Serial = 0;  // orders timers due at the same time
-    };
-
     struct OpenBoxState {
         std::size_t Record = 0;  // index into boxes_
         bool Announced = false;
@@ -241,9 +235,12 @@ class HeadlessPlatform final : public Platform {
     static Point ClientOrigin(const WindowRecord& record);
     void Resize(WindowRecord& record, Size size);
     bool Paints(const WindowRecord& record) const;
-    bool HasPending() const;
-    std::optional<std::size_t> NextTimer() const;  // index of the timer due first
-    bool RouteInput(Message& message) const;
+    void Enqueue(const Message& message) override;
+    // MessageQueue::Windows: input goes to the capture when it is taken.
+    void RouteInput(Message& input) const override;
+    bool TakesInput(WindowId window) const override;
+    bool HasPaint() const override;
+    bool TakePaint(Message& paint) override;
     void Activate(WindowId window);
     void PassActivation(WindowId from);
     void PostTo(WindowId window, MessageKind kind);
@@ -251,18 +248,17 @@ class HeadlessPlatform final : public Platform {
     void PostMouse(MessageKind kind, WindowId window, Point pos, MouseButton button, int clicks,
                    unsigned modifiers);
 
+    // Declared first: the windows' pixels and the measuring canvas draw with them to the end.
+    WindowPixels::OwnedFonts ownFonts_;
     std::map<WindowId, WindowRecord> windows_;
+    WindowRoster roster_;
     WindowId nextWindow_ = 1;
     WindowId active_ = kNoWindow;
     WindowId capture_ = kNoWindow;
     std::optional<Bitmap> applicationIcon_;
 
-    std::deque<Message> posted_;
-    std::optional<int> quit_;
-    std::vector<Timer> timers_;
-    std::uint64_t timerSerial_ = 0;
-    std::optional<std::size_t> timerLimit_;
     std::uint64_t now_ = 0;
+    MessageQueue queue_;
 
     std::function<void()> waitHandler_;
     int waits_ = 0;
@@ -279,7 +275,7 @@ class HeadlessPlatform final : public Platform {
     std::string clipboard_;
 
     std::string programFileName_ = "/usr/bin/spanly";
-    int startupShowState_ = kStartupDefault;
+    ShowState startupShowState_ = ShowState::Normal;
     int pixelsPerInch_ = 96;
     Size screenSize_{1024, 768};
     YearMonthDay today_{2000, 1, 25};

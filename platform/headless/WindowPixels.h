@@ -26,8 +26,10 @@ using HeadlessFonts = CairoFonts;
 
 class WindowPixels {
   public:
-    // The fonts of the process, which the windows draw and measure with unless told otherwise.
-    static HeadlessFonts& SharedFonts();
+    // Fonts of the platform's own, which its windows draw and measure with unless told
+    // otherwise: the window font's families on cairo, the system's faces on Windows.
+    using OwnedFonts = std::unique_ptr<HeadlessFonts, void (*)(HeadlessFonts*)>;
+    static OwnedFonts NewFonts();
 
     // Pixels of the size (a negative side counts as 0). Throws EOutOfResources when the system
     // cannot make them.

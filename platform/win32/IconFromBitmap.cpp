@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/BitmapResource.h"
+#include "platform/BitmapText.h"
 
 namespace {
 

@@ -34,9 +34,10 @@ bool Win32MessageQueue::Peek(Message& message) {
     if (msg.message == WM_QUIT) {
         message.Kind = MessageKind::Quit;
         message.Code = static_cast<int>(msg.wParam);
-    } else if (msg.hwnd == hwnd_ && msg.message == kQueuedMessage && !queued_.empty()) {
-        message = queued_.front();
-        queued_.pop_front();
+    } else if (msg.hwnd == hwnd_ && msg.message == kQueuedMessage) {
+        const auto queued = TakeQueued();
+        if (!queued) return Peek(message);
+        message = *queued;
     } else {
         peeked_ = msg;
         message.Window = windows_.IdOf(msg.hwnd);
@@ -57,10 +58,6 @@ bool Win32MessageQueue::Peek(Message& message) {
 }
 
 void Win32MessageQueue::Post(const Message& message) {
-    if (message.Kind == MessageKind::Quit) {
-        ::PostQuitMessage(message.Code);
-        return;
-    }
     queued_.push_back(message);
     PostMessageW(hwnd_, kQueuedMessage, 0, 0);
 }
@@ -78,11 +75,16 @@ bool Win32MessageQueue::Dispatch(const Message& message) {
     return windows_.Deliver(message);
 }
 
-void Win32MessageQueue::DeliverQueued() {
-    if (queued_.empty()) return;
+std::optional<Message> Win32MessageQueue::TakeQueued() {
+    if (queued_.empty()) return std::nullopt;
     const Message message = queued_.front();
     queued_.pop_front();
-    windows_.Deliver(message);
+    if (IsInputMessage(message.Kind) && !windows_.IsEnabled(message.Window)) return std::nullopt;
+    return message;
+}
+
+void Win32MessageQueue::DeliverQueued() {
+    if (const auto message = TakeQueued()) windows_.Deliver(*message);
 }
 
 LRESULT CALLBACK Win32MessageQueue::QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam,

@@ -27,7 +27,7 @@ class Win32MessageQueue {
     // Takes the next message without waiting. A message of the system is handed to its window
     // procedure by Dispatch; its kind tells the loop only what the toolkit's handler will see.
     bool Peek(Message& message);
-    // Posts one of the program's messages; a Quit message ends the loop the system's way.
+    // Posts one of the program's messages (not Quit, which is the system's).
     void Post(const Message& message);
     bool Dispatch(const Message& message);
 
@@ -36,6 +36,9 @@ class Win32MessageQueue {
 
   private:
     static LRESULT CALLBACK QueueProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // The next of the program's messages, if any; input for a window that is gone or disabled
+    // is dropped, as the system drops its own.
+    std::optional<Message> TakeQueued();
     void DeliverQueued();
 
     Win32Windows& windows_;

@@ -1,6 +1,5 @@
 #include "platform/win32/Win32Platform.h"
 
-#include "platform/common/LocaleText.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemFacts.h"
 
@@ -80,7 +79,7 @@ bool Win32Platform::PeekNextMessage(Message& message) { return queue_.Peek(messa
 
 void Win32Platform::WaitMessage() { ::WaitMessage(); }
 
-void Win32Platform::PostToQueue(const Message& message) { queue_.Post(message); }
+void Win32Platform::Enqueue(const Message& message) { queue_.Post(message); }
 
 void Win32Platform::PostQuitMessage(int code) { ::PostQuitMessage(code); }
 
@@ -125,7 +124,7 @@ int Win32Platform::BorderHeight() const { return GetSystemMetrics(SM_CYBORDER); 
 
 std::string Win32Platform::ProgramFileName() const { return ModuleFilePath(); }
 
-int Win32Platform::StartupShowState() const { return StartupShowCommand(); }
+ShowState Win32Platform::StartupShowState() const { return spanly::StartupShowState(); }
 
 int Win32Platform::PixelsPerInch() const { return ScreenPixelsPerInch(); }
 
@@ -136,8 +135,6 @@ YearMonthDay Win32Platform::LocalDate() const { return LocalToday(); }
 std::array<std::string, 7> Win32Platform::ShortWeekdayNames() const { return weekdayNames_; }
 
 void Win32Platform::ReloadLocaleSettings() { weekdayNames_ = LocaleShortWeekdayNames(); }
-
-std::string Win32Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 
 void Win32Platform::ExposeAccessibility(WindowId window, AccessibleNode* root) {
     windows_.Accessibility().Expose(window, root);

@@ -53,7 +53,6 @@ class Win32Platform final : public Platform {
     void EndPaint(WindowId window) override;
     bool PeekNextMessage(Message& message) override;
     void WaitMessage() override;
-    void PostToQueue(const Message& message) override;
     void PostQuitMessage(int code) override;
     bool DispatchToWindow(const Message& message) override;
     bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) override;
@@ -70,13 +69,12 @@ class Win32Platform final : public Platform {
     int SystemFontHeight() const override;
     int BorderHeight() const override;
     std::string ProgramFileName() const override;
-    int StartupShowState() const override;
+    ShowState StartupShowState() const override;
     int PixelsPerInch() const override;
     Size ScreenSize() const override;
     YearMonthDay LocalDate() const override;
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
-    std::string LowerCase(std::string_view utf8) const override;
     void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
 
@@ -84,6 +82,8 @@ class Win32Platform final : public Platform {
     Win32Accessibility& Accessibility() { return windows_.Accessibility(); }
 
   private:
+    void Enqueue(const Message& message) override;
+
     PendingException pending_;
     GdiFonts fonts_;
     Win32Windows windows_;

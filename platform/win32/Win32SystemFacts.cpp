@@ -56,11 +56,23 @@ std::string ModuleFilePath() {
     }
 }
 
-int StartupShowCommand() {
+ShowState ShowStateOfCommand(int command) {
+    switch (command) {
+        case SW_SHOWMAXIMIZED:
+            return ShowState::Maximized;
+        case SW_SHOWMINNOACTIVE:
+            return ShowState::Minimized;
+        default:
+            return ShowState::Normal;
+    }
+}
+
+ShowState StartupShowState() {
     STARTUPINFOW info{};
     info.cb = sizeof info;
     GetStartupInfoW(&info);
-    return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : kStartupDefault;
+    if ((info.dwFlags & STARTF_USESHOWWINDOW) == 0) return ShowState::Normal;
+    return ShowStateOfCommand(info.wShowWindow);
 }
 
 int ScreenPixelsPerInch() {

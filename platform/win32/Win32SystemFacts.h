@@ -8,14 +8,19 @@
 #include "core/YearMonthDay.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/Platform.h"
 
 namespace spanly {
 
 Color SystemColorOf(SysColor color);
 // The program file's full path.
 std::string ModuleFilePath();
-// The show command the process was started with, or kStartupDefault when it was given none.
-int StartupShowCommand();
+// The state a show command of the start-up information asks the main window to start in: only
+// SW_SHOWMAXIMIZED and SW_SHOWMINNOACTIVE change it; SW_SHOWMINIMIZED, which would activate it
+// minimised, starts it normal like every other command.
+ShowState ShowStateOfCommand(int command);
+// The state the process's start-up information asks for; Normal when it names no command.
+ShowState StartupShowState();
 int ScreenPixelsPerInch();
 Size ScreenExtent();
 YearMonthDay LocalToday();

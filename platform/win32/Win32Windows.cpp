@@ -83,6 +83,7 @@ WindowId Win32Windows::Create(const WindowParams& params, WindowHandler* handler
     }
     raw->Hwnd = hwnd;
     raw->Id = IdFromHwnd(hwnd);
+    roster_.Add(raw->Id, params.Kind);
     if (params.Kind != WindowKind::Popup) ApplyIcon(hwnd);
     pending_.Rethrow();
     return raw->Id;
@@ -93,6 +94,7 @@ void Win32Windows::DestroyRecord(Record& record) {
     record.Paint.reset();
     record.Handler = nullptr;
     ::DestroyWindow(hwnd);
+    roster_.Remove(record.Id);
     std::erase_if(windows_, [hwnd](const auto& r) { return r->Hwnd == hwnd; });
 }
 
@@ -179,13 +181,7 @@ bool Win32Windows::IsEnabled(WindowId window) const {
     return hwnd != nullptr && ::IsWindowEnabled(hwnd);
 }
 
-std::vector<WindowId> Win32Windows::TopLevel() const {
-    std::vector<WindowId> windows;
-    for (const auto& record : windows_) {
-        if (record->Kind != WindowKind::Application) windows.push_back(record->Id);
-    }
-    return windows;
-}
+std::vector<WindowId> Win32Windows::TopLevel() const { return roster_.TopLevel(); }
 
 void Win32Windows::SetText(WindowId window, std::string_view text) {
     if (const HWND hwnd = HwndOf(window)) SetWindowTextW(hwnd, Widen(text).c_str());

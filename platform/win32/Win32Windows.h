@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/WindowRoster.h"
 #include "platform/win32/GdiFonts.h"
 #include "platform/win32/PendingException.h"
 #include "platform/win32/Win32Icon.h"
@@ -95,6 +96,7 @@ class Win32Windows {
     PendingException& pending_;
     Win32WindowClass windowClass_;
     std::vector<std::unique_ptr<Record>> windows_;  // oldest first
+    WindowRoster roster_;
     Win32Icon icon_;
     Win32Input input_;
     Win32Accessibility accessibility_;

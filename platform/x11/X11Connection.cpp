@@ -141,7 +141,10 @@ std::int64_t NowMilliseconds() {
     return std::int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
 }
 
-X11Connection::X11Connection(const std::string& displayName) {
+// As on the desktop, a process has a bounded number of timers.
+constexpr std::size_t kTimerLimit = 64;
+
+X11Connection::X11Connection(const std::string& displayName) : queue(NowMilliseconds, kTimerLimit) {
     // A write to a closed pipe or socket fails with EPIPE, for the writer to see, instead of
     // ending the process silently.
     struct sigaction ignore {};
@@ -208,22 +211,15 @@ void X11Connection::NoteEventTime(const XEvent& e) {
 }
 
 void X11Connection::Post(MessageKind kind, WindowId window) {
-    Message m;
-    m.Kind = kind;
-    m.Window = window;
-    m.Time = static_cast<std::uint32_t>(NowMilliseconds());
-    queue.push_back(m);
+    queue.Post(Message::For(window, kind));
 }
 
 void X11Connection::PostInput(Message m) {
-    m.Time = static_cast<std::uint32_t>(NowMilliseconds());
-    // Moves are merged: only the latest position of a run of moves matters.
-    if (m.Kind == MessageKind::MouseMove && !queue.empty() &&
-        queue.back().Kind == MessageKind::MouseMove && queue.back().Window == m.Window) {
-        queue.back() = m;
-        return;
+    if (m.Kind == MessageKind::MouseMove) {
+        queue.PostMove(m);
+    } else {
+        queue.Post(m);
     }
-    queue.push_back(m);
 }
 
 }  // namespace spanly

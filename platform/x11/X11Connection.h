@@ -1,16 +1,14 @@
 // The connection to the X server that every part of the backend shares: the display, its screen
 // and root window, the atoms the backend names, the time of the latest event from the user, and
-// the queue of messages that the parts fill and the loop empties. A connection lost later ends the
-// process with exit code 1 and one line on standard error.
+// the queue of messages and timers that the parts fill and the loop empties. A connection lost
+// later ends the process with exit code 1 and one line on standard error.
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/Message.h"
+#include "platform/MessageQueue.h"
 #include "platform/x11/X11Types.h"
 
 namespace spanly {
@@ -73,8 +71,7 @@ struct X11Connection {
     XTime lastEventTime = 0;  // 0 is CurrentTime: no event yet
     int initialPixelsPerInch = 96;
 
-    std::deque<Message> queue;
-    std::optional<int> quit;  // taken once the posted messages are
+    MessageQueue queue;
 };
 
 }  // namespace spanly

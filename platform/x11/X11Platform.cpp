@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/Today.h"
 #include "platform/cairo/CairoCanvas.h"
+#include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/CairoSurface.h"
 #include "platform/common/ClassicColors.h"
-#include "platform/common/LocaleText.h"
 #include "platform/common/OwnMessageBox.h"
+#include "platform/common/SessionEnd.h"
+#include "platform/x11/LocalDate.h"
 #include "platform/x11/SessionEndSignal.h"
-#include "platform/x11/TimerList.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Input.h"
 #include "platform/x11/X11Selection.h"
@@ -36,13 +36,17 @@ constexpr int kGrabRetryMilliseconds = 50;
 // The parts of the backend, and the event loop that hands the server's events to them.
 struct X11Platform::State {
     explicit State(const std::string& displayName)
-        : connection(displayName), windows(connection), input(connection), selection(connection) {}
+        : connection(displayName),
+          fonts(CairoFonts::WindowFontFamilies()),
+          windows(connection, fonts),
+          input(connection),
+          selection(connection) {}
 
     X11Connection connection;
+    CairoFonts fonts;
     X11Windows windows;
     X11Input input;
     X11Selection selection;
-    TimerList timers;
     SessionEndSignal sessionEnd;
     int pixelsPerInch = 96;
     std::array<std::string, 7> weekdayNames;
@@ -144,38 +148,16 @@ struct X11Platform::State {
         }
     }
 
-    // A signal from the session manager: ask the application whether it may end, then end it.
-    // Like the desktop, the platform hands these to the window at once and takes the answer.
+    // A signal from the session manager: like the desktop, the platform hands the question
+    // and the end to the application window at once.
     void EndSessionOnSignal(X11Platform& platform) {
-        if (!sessionEnd.Take()) return;
-        const WindowId application = windows.Application();
-        if (application == kNoWindow) {
-            platform.PostQuitMessage(0);
-            return;
-        }
-        Message query;
-        query.Kind = MessageKind::QueryEndSession;
-        query.Window = application;
-        if (!platform.DispatchToWindow(query)) return;
-        Message end;
-        end.Kind = MessageKind::EndSession;
-        end.Window = application;
-        platform.DispatchToWindow(end);
-        // A handler that returns from the session's end has no session left to run in.
-        platform.PostQuitMessage(0);
-    }
-
-    bool AnyPaints() const {
-        for (const auto& [id, w] : windows.All()) {
-            if (w->Paints()) return true;
-        }
-        return false;
+        if (sessionEnd.Take()) EndSessionOf(platform, windows.Application());
     }
 
     Canvas& Measuring() {
         if (!measuringCanvas) {
             measuringSurface = CreateImageSurface({1, 1});
-            measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get());
+            measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get(), fonts);
         }
         return *measuringCanvas;
     }
@@ -210,7 +192,7 @@ void X11Platform::DestroyWindow(WindowId window) {
     State& s = *state_;
     const X11Window* w = s.windows.Find(window);
     if (w == nullptr) return;
-    s.timers.KillAll(window);
+    s.connection.queue.Timers().KillAll(window);
     s.input.Forget(w->Xid);
     s.windows.Destroy(window);
 }
@@ -244,13 +226,7 @@ bool X11Platform::IsWindowEnabled(WindowId window) const {
     return w != nullptr && w->Enabled;
 }
 
-std::vector<WindowId> X11Platform::TopLevelWindows() const {
-    std::vector<WindowId> result;
-    for (const auto& [id, w] : state_->windows.All()) {
-        if (w->Kind != WindowKind::Application) result.push_back(id);
-    }
-    return result;
-}
+std::vector<WindowId> X11Platform::TopLevelWindows() const { return state_->windows.TopLevel(); }
 
 void X11Platform::SetWindowCaption(WindowId window, std::string_view text) {
     state_->windows.SetText(window, text);
@@ -297,72 +273,27 @@ bool X11Platform::PeekNextMessage(Message& message) {
     s.ReadPendingEvents();
     s.windows.RetryGrab();
     s.EndSessionOnSignal(*this);
-    std::deque<Message>& queue = s.connection.queue;
-    while (!queue.empty()) {
-        message = queue.front();
-        queue.pop_front();
-        if (IsInputMessage(message.Kind)) {
-            const X11Window* w = s.windows.Find(message.Window);
-            if (w == nullptr || !w->Enabled) continue;
-        }
-        return true;
-    }
-    if (s.connection.quit) {
-        message = {};
-        message.Kind = MessageKind::Quit;
-        message.Code = *std::exchange(s.connection.quit, std::nullopt);
-        return true;
-    }
-    for (const auto& [id, w] : s.windows.All()) {
-        if (w->Paints()) {
-            message = {};
-            message.Kind = MessageKind::Paint;
-            message.Window = id;
-            message.Area = w->Pending;
-            message.Time = static_cast<std::uint32_t>(NowMilliseconds());
-            w->Pending = {};
-            return true;
-        }
-    }
-    const std::int64_t now = NowMilliseconds();
-    if (const auto due = s.timers.TakeDue(now)) {
-        message = {};
-        message.Kind = MessageKind::Timer;
-        message.Window = due->Window;
-        message.TimerId = due->Id;
-        message.Time = static_cast<std::uint32_t>(now);
-        return true;
-    }
-    return false;
+    return s.connection.queue.Take(message, s.windows);
 }
 
 void X11Platform::WaitMessage() {
     State& s = *state_;
-    if (!s.connection.queue.empty() || s.connection.quit || s.timers.AnyDue(NowMilliseconds()) ||
-        s.AnyPaints()) {
-        return;
-    }
+    if (s.connection.queue.HasPending(s.windows)) return;
     Display* display = s.connection.display;
     XFlush(display);
     if (XEventsQueued(display, QueuedAlready) > 0) return;
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0},
                      {s.sessionEnd.Descriptor(), POLLIN, 0}};
-    int timeout = s.timers.MillisecondsToNext(NowMilliseconds());
+    int timeout = s.connection.queue.Timers().MillisecondsToNext(NowMilliseconds());
     if (s.windows.GrabPending() && (timeout < 0 || timeout > kGrabRetryMilliseconds)) {
         timeout = kGrabRetryMilliseconds;
     }
     poll(fds, 2, timeout);
 }
 
-void X11Platform::PostToQueue(const Message& message) {
-    if (message.Kind == MessageKind::Quit) {
-        PostQuitMessage(message.Code);
-        return;
-    }
-    state_->connection.queue.push_back(message);
-}
+void X11Platform::Enqueue(const Message& message) { state_->connection.queue.Post(message); }
 
-void X11Platform::PostQuitMessage(int code) { state_->connection.quit = code; }
+void X11Platform::PostQuitMessage(int code) { state_->connection.queue.PostQuit(code); }
 
 bool X11Platform::DispatchToWindow(const Message& message) {
     const X11Window* w = state_->windows.Find(message.Window);
@@ -372,10 +303,12 @@ bool X11Platform::DispatchToWindow(const Message& message) {
 
 bool X11Platform::SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) {
     if (state_->windows.Find(window) == nullptr) return false;
-    return state_->timers.Set(window, id, milliseconds, NowMilliseconds());
+    return state_->connection.queue.Timers().Set(window, id, milliseconds, NowMilliseconds());
 }
 
-void X11Platform::KillTimer(WindowId window, std::uint32_t id) { state_->timers.Kill(window, id); }
+void X11Platform::KillTimer(WindowId window, std::uint32_t id) {
+    state_->connection.queue.Timers().Kill(window, id);
+}
 
 void X11Platform::SetCapture(WindowId window) { state_->windows.SetCapture(window); }
 
@@ -413,7 +346,7 @@ std::string X11Platform::ProgramFileName() const {
     return result;
 }
 
-int X11Platform::StartupShowState() const { return 10; }
+ShowState X11Platform::StartupShowState() const { return ShowState::Normal; }
 
 int X11Platform::PixelsPerInch() const { return state_->pixelsPerInch; }
 
@@ -427,8 +360,6 @@ YearMonthDay X11Platform::LocalDate() const { return SystemLocalDate(); }
 std::array<std::string, 7> X11Platform::ShortWeekdayNames() const { return state_->weekdayNames; }
 
 void X11Platform::ReloadLocaleSettings() { state_->ReadLocale(); }
-
-std::string X11Platform::LowerCase(std::string_view utf8) const { return LowerCaseUtf8(utf8); }
 
 unsigned long X11Platform::NativeWindow(WindowId window) const {
     const X11Window* w = state_->windows.Find(window);

@@ -45,7 +45,6 @@ class X11Platform final : public Platform {
 
     bool PeekNextMessage(Message& message) override;
     void WaitMessage() override;
-    void PostToQueue(const Message& message) override;
     void PostQuitMessage(int code) override;
     bool DispatchToWindow(const Message& message) override;
 
@@ -68,18 +67,19 @@ class X11Platform final : public Platform {
     int BorderHeight() const override;
 
     std::string ProgramFileName() const override;
-    int StartupShowState() const override;
+    ShowState StartupShowState() const override;
     int PixelsPerInch() const override;
     Size ScreenSize() const override;
     YearMonthDay LocalDate() const override;
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
-    std::string LowerCase(std::string_view utf8) const override;
 
     // The X window that shows one of ours (0 for none), for tests that look at it from outside.
     unsigned long NativeWindow(WindowId window) const;
 
   private:
+    void Enqueue(const Message& message) override;
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/common/LocaleText.h"
+#include "platform/LocaleText.h"
 #include "platform/x11/X11Property.h"
 #include "platform/x11/X11Text.h"
 

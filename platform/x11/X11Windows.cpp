@@ -32,7 +32,8 @@ Size CheckedSize(Size size) {
 
 }  // namespace
 
-X11Windows::X11Windows(X11Connection& connection) : x_(connection), hints_(connection) {}
+X11Windows::X11Windows(X11Connection& connection, CairoFonts& fonts)
+    : x_(connection), fonts_(fonts), hints_(connection) {}
 
 X11Windows::~X11Windows() = default;
 
@@ -94,6 +95,7 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
     }
     byXid_[w->Xid] = id;
     windows_[id] = std::move(w);
+    roster_.Add(id, params.Kind);
     return id;
 }
 
@@ -110,6 +112,7 @@ void X11Windows::Destroy(WindowId id) {
     XDestroyWindow(x_.display, w->Xid);
     byXid_.erase(w->Xid);
     windows_.erase(id);
+    roster_.Remove(id);
 }
 
 void X11Windows::Show(WindowId id, ShowState state) {
@@ -273,7 +276,7 @@ void X11Windows::CreateBuffer(X11Window& w, Size size) {
     }
     w.Canvas.reset();
     w.Surface = std::move(surface);
-    w.Canvas = std::make_unique<CairoCanvas>(w.Surface.get());
+    w.Canvas = std::make_unique<CairoCanvas>(w.Surface.get(), fonts_);
     w.Client = size;
 }
 
@@ -376,6 +379,26 @@ WindowId X11Windows::RouteMouse(WindowId window, MessageKind kind, Point& pos) c
     XTranslateCoordinates(x_.display, from->Xid, to->Xid, pos.X, pos.Y, &x, &y, &child);
     pos = {x, y};
     return capture_;
+}
+
+bool X11Windows::TakesInput(WindowId id) const {
+    const X11Window* w = Find(id);
+    return w != nullptr && w->Enabled;
+}
+
+bool X11Windows::HasPaint() const {
+    return std::any_of(windows_.begin(), windows_.end(),
+                       [](const auto& entry) { return entry.second->Paints(); });
+}
+
+bool X11Windows::TakePaint(Message& paint) {
+    for (const auto& [id, w] : windows_) {
+        if (!w->Paints()) continue;
+        paint.Window = id;
+        paint.Area = std::exchange(w->Pending, Rect{});
+        return true;
+    }
+    return false;
 }
 
 // Events.

@@ -10,15 +10,17 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "platform/WindowRoster.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Window.h"
 #include "platform/x11/X11WindowHints.h"
 
 namespace spanly {
 
-class X11Windows {
+class X11Windows final : public MessageQueue::Windows {
   public:
-    explicit X11Windows(X11Connection& connection);
+    // The windows draw with the fonts, which must outlive them.
+    X11Windows(X11Connection& connection, CairoFonts& fonts);
     ~X11Windows();
     X11Windows(const X11Windows&) = delete;
     X11Windows& operator=(const X11Windows&) = delete;
@@ -28,6 +30,8 @@ class X11Windows {
     // Every window by id, so oldest first.
     const std::map<WindowId, std::unique_ptr<X11Window>>& All() const { return windows_; }
     WindowId Application() const { return application_; }
+    // All but the application window, oldest first.
+    std::vector<WindowId> TopLevel() const { return roster_.TopLevel(); }
     WindowId Active() const { return active_; }
 
     WindowId Create(const WindowParams& params, WindowHandler* handler);
@@ -59,6 +63,11 @@ class X11Windows {
     // coordinates. Gives the window the message goes to.
     WindowId RouteMouse(WindowId window, MessageKind kind, Point& pos) const;
 
+    // MessageQueue::Windows; mouse input is routed when it arrives.
+    bool TakesInput(WindowId id) const override;
+    bool HasPaint() const override;
+    bool TakePaint(Message& paint) override;
+
     // Events from the server about one of the windows.
     void OnExpose(X11Window& w, const Rect& area);
     // The focus came or went: true when the window became or stopped being the active one.
@@ -84,9 +93,11 @@ class X11Windows {
     void ResizeBuffer(X11Window& w, Size size);
 
     X11Connection& x_;
+    CairoFonts& fonts_;
     X11WindowHints hints_;
     std::map<WindowId, std::unique_ptr<X11Window>> windows_;
     std::map<XWindowId, WindowId> byXid_;
+    WindowRoster roster_;
     WindowId nextId_ = 1;
     WindowId application_ = kNoWindow;
     WindowId active_ = kNoWindow;

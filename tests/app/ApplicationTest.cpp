@@ -127,7 +127,7 @@ TEST(ApplicationTitle, IsTheProgramFileNameUpToItsFirstFullStop) {
         {"/" + repeated("\U0001D521", 126) + "/CALENDAR.EXE", "C"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TApplication::TitleFromPath(c.path, platform), c.title) << c.path;
+        EXPECT_EQ(TApplication::TitleFromPath(c.path), c.title) << c.path;
     }
     platform.SetProgramFileName("C:\\Tools\\CALENDAR.V2.EXE");
     TApplication application(platform);
@@ -167,11 +167,10 @@ TEST_F(ProgramTest, ClosingTheMainWindowEndsWithExitCodeZero) {
     EXPECT_TRUE(platform.Windows().empty());
 }
 
-TEST_F(ProgramTest, OnlyShowStatesThreeAndSevenChangeTheMainWindow) {
-    const std::pair<int, ShowState> cases[] = {
-        {3, ShowState::Maximized}, {2, ShowState::Normal}, {10, ShowState::Normal}};
-    for (const auto& [showState, expected] : cases) {
-        platform.SetStartupShowState(showState);
+TEST_F(ProgramTest, TheStartupShowStateMaximisesTheMainWindowOrLeavesItNormal) {
+    for (const ShowState expected : {ShowState::Maximized, ShowState::Normal}) {
+        const int showState = static_cast<int>(expected);
+        platform.SetStartupShowState(expected);
         WindowInfo info;
         Run({[&] { info = MainInfo(); }});
         EXPECT_TRUE(info.Visible) << showState;
@@ -182,8 +181,8 @@ TEST_F(ProgramTest, OnlyShowStatesThreeAndSevenChangeTheMainWindow) {
     }
 }
 
-TEST_F(ProgramTest, ShowStateSevenStartsAsATaskbarButtonAndRestoresNormal) {
-    platform.SetStartupShowState(7);
+TEST_F(ProgramTest, AMinimisedStartIsATaskbarButtonAndRestoresNormal) {
+    platform.SetStartupShowState(ShowState::Minimized);
     WindowInfo main, application, restored, applicationRestored;
     Run({[&] {
              main = MainInfo();
@@ -323,15 +322,15 @@ TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {
 
 TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplicationAndItComesBackAsItWas) {
     struct Case {
-        int showState;
+        ShowState showState;
         // As a window manager does: it minimises the window and then reports it, and on the
         // restore shows the window again and then reports that.
         bool byWindowManager;
         ShowState expected;
     };
-    const Case cases[] = {{10, false, ShowState::Normal},
-                          {10, true, ShowState::Normal},
-                          {3, false, ShowState::Maximized}};
+    const Case cases[] = {{ShowState::Normal, false, ShowState::Normal},
+                          {ShowState::Normal, true, ShowState::Normal},
+                          {ShowState::Maximized, false, ShowState::Maximized}};
     for (const auto& [showState, byWindowManager, expected] : cases) {
         platform.SetStartupShowState(showState);
         ShowState appState = ShowState::Normal;
@@ -347,11 +346,11 @@ TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplicationAndItComesBack
              },
              [&] { restored = MainInfo(); }});
         EXPECT_EQ(appState, ShowState::Minimized)
-            << showState << (byWindowManager ? " by the window manager" : "");
+            << static_cast<int>(showState) << (byWindowManager ? " by the window manager" : "");
         EXPECT_TRUE(restored.Visible)
-            << showState << (byWindowManager ? " by the window manager" : "");
+            << static_cast<int>(showState) << (byWindowManager ? " by the window manager" : "");
         EXPECT_EQ(restored.State, expected)
-            << showState << (byWindowManager ? " by the window manager" : "");
+            << static_cast<int>(showState) << (byWindowManager ? " by the window manager" : "");
     }
 }
 

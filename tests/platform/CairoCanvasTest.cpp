@@ -27,7 +27,7 @@ class CanvasTest : public ::testing::Test {
 
     CanvasTest()
         : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight)),
-          canvas_(std::make_unique<CairoCanvas>(surface_)) {
+          canvas_(std::make_unique<CairoCanvas>(surface_, fonts_)) {
         canvas_->FillRect({0, 0, kWidth, kHeight}, kWhite);
     }
     ~CanvasTest() override {
@@ -67,6 +67,7 @@ class CanvasTest : public ::testing::Test {
         return pixels;
     }
 
+    CairoFonts fonts_{CairoFonts::WindowFontFamilies()};
     cairo_surface_t* surface_;
     std::unique_ptr<CairoCanvas> canvas_;
 };
@@ -253,9 +254,7 @@ TEST_F(CanvasTest, CyrillicTextRendersWithRealGlyphs) {
 // Text the window's face cannot draw alone: other scripts from fallback faces, shaped.
 class ScriptTest : public CanvasTest {
   protected:
-    ShapedText Shape(std::string_view text) {
-        return ShapedText(CairoFonts::Shared(), CairoFonts::Shared().Get(Font{}), text);
-    }
+    ShapedText Shape(std::string_view text) { return ShapedText(fonts_, fonts_.Get(Font{}), text); }
     static std::vector<unsigned long> GlyphIds(const ShapedText& text) {
         std::vector<unsigned long> ids;
         for (const ShapedText::Run& run : text.Runs()) {
@@ -266,7 +265,7 @@ class ScriptTest : public CanvasTest {
 };
 
 TEST_F(ScriptTest, TheWindowsFaceDrawsWhatItHasInOneRun) {
-    const CairoFont& window = CairoFonts::Shared().Get(Font{});
+    const CairoFont& window = fonts_.Get(Font{});
     for (const char* text : {"Дней между двумя датами", "219510", "Sun Mon"}) {
         const ShapedText shaped = Shape(text);
         ASSERT_EQ(shaped.Runs().size(), 1u) << text;
@@ -290,7 +289,7 @@ TEST_F(ScriptTest, MixedScriptsTakeFallbackFacesButKeepTheWindowsLine) {
     // The Latin and Cyrillic letters of a mixed text stay in the window's face.
     const ShapedText mixed = Shape("Пн 月");
     ASSERT_EQ(mixed.Runs().size(), 2u);
-    EXPECT_EQ(mixed.Runs()[0].Font, CairoFonts::Shared().Get(Font{}).Scaled);
+    EXPECT_EQ(mixed.Runs()[0].Font, fonts_.Get(Font{}).Scaled);
     EXPECT_NE(mixed.Runs()[1].Font, mixed.Runs()[0].Font);
 }
 

@@ -307,7 +307,6 @@ TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
     EXPECT_EQ(platform.ClipboardText(), "36");
     platform.Beep();
     EXPECT_EQ(platform.BeepCount(), 1);
-    EXPECT_EQ(platform.LowerCase("CALENDAR"), "calendar");
 }
 
 TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {

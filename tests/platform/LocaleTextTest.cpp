@@ -1,4 +1,4 @@
-#include "platform/common/LocaleText.h"
+#include "platform/LocaleText.h"
 
 #include <gtest/gtest.h>
 

@@ -55,7 +55,7 @@ TEST(WeekdayNamesTest, EveryLocalesHeaderRunsSundayToSaturdayWithoutMissingGlyph
     std::filesystem::create_directories(folder);
     ASSERT_EQ(setenv("LOCPATH", folder.c_str(), 1), 0);
 
-    CairoFonts& fonts = CairoFonts::Shared();
+    CairoFonts fonts(CairoFonts::WindowFontFamilies());
     const CairoFont& window = fonts.Get(Font{});
     for (const Case& c : cases) {
         const std::string name = *c.locale == '\0' ? "C" : std::string(c.locale) + ".UTF-8";

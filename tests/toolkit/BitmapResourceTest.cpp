@@ -1,4 +1,4 @@
-#include "toolkit/BitmapResource.h"
+#include "platform/BitmapText.h"
 
 #include <gtest/gtest.h>
 

@@ -94,6 +94,16 @@ TEST_F(LayoutLoaderTest, AMissingResourceIsResNotFoundNamingTheClass) {
     EXPECT_NE(spin, nullptr);
 }
 
+TEST_F(LayoutLoaderTest, ABoldFontStyleIsReadAsBold) {
+    for (const bool bold : {false, true}) {
+        std::string text = kLayout;
+        text.insert(text.find("Caption = \"12345\""), bold ? "Font.Style = fsBold\n" : "");
+        TForm fresh(nullptr);
+        LoadLayoutText(fresh, "TLoaded", "TLOADED", text, bindings);
+        EXPECT_EQ(label->Font().Face.Bold, bold);
+    }
+}
+
 TEST_F(LayoutLoaderTest, FaultsNameTheLineTheObjectAndTheProperty) {
     const std::string layout = kLayout;
     const auto replace = [&](const std::string& from, const std::string& to) {
@@ -116,6 +126,10 @@ TEST_F(LayoutLoaderTest, FaultsNameTheLineTheObjectAndTheProperty) {
          "line 11: SpinEdit1: the form's field of this name is not a TLabel"},
         {replace("Width = 100", "Width = -1"),
          "line 14: Label1.Width: expected a number from 0 to 32767"},
+        {replace("Height = 13\n", "Height = 13\nFont.Style = fsBold fsItalic\n"),
+         "line 10: Form1.Font.Style: the font style fsItalic is not supported"},
+        {replace("Height = 13\n", "Height = 13\nFont.Style = fsUnderline\n"),
+         "line 10: Form1.Font.Style: the font style fsUnderline is not supported"},
         {layout.substr(0, layout.find("Caption = \"12345\"") + 14),
          "line 16: a string without its closing quote"},
     };

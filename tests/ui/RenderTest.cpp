@@ -12,6 +12,7 @@
 
 #include "ScriptedRun.h"
 #include "platform/cairo/CairoCanvas.h"
+#include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/CairoSurface.h"
 
 using namespace spanly;
@@ -76,7 +77,8 @@ CairoSurface ComposeScreen(const HeadlessPlatform& platform) {
     all = all.Inflate(kMargin, kMargin);
     CairoSurface screen = CreateImageSurface({all.Width(), all.Height()});
     {
-        CairoCanvas canvas(screen.get());
+        CairoFonts fonts(CairoFonts::WindowFontFamilies());
+        CairoCanvas canvas(screen.get(), fonts);
         canvas.FillRect({0, 0, all.Width(), all.Height()}, {0, 128, 128});
         std::sort(windows.begin(), windows.end(),
                   [](const WindowInfo& a, const WindowInfo& b) { return a.Id < b.Id; });

@@ -8,26 +8,12 @@
 
 #include "platform/EmbeddedResources.h"
 #include "platform/LoadedModule.h"
+#include "platform/LocaleText.h"
+#include "platform/win32/Win32SystemFacts.h"
+#include "tests/platform/Recorder.h"
 
 namespace spanly {
 namespace {
-
-class Recorder : public WindowHandler {
-  public:
-    bool HandleMessage(const Message& message) override {
-        if (message.Kind == throwOn) throw std::runtime_error("thrown by the handler");
-        received.push_back(message);
-        return true;
-    }
-    bool Saw(MessageKind kind) const {
-        for (const Message& m : received) {
-            if (m.Kind == kind) return true;
-        }
-        return false;
-    }
-    std::vector<Message> received;
-    MessageKind throwOn = MessageKind::None;
-};
 
 class Win32PlatformTest : public ::testing::Test {
   protected:
@@ -103,7 +89,7 @@ TEST_F(Win32PlatformTest, TextsPassTheWideInterfacesUnchanged) {
     EXPECT_EQ(platform.WindowText(window), text);
     platform.SetClipboardText(text);
     EXPECT_EQ(platform.ClipboardText(), text);
-    EXPECT_EQ(platform.LowerCase("ДНЕЙ Weeks"), "дней weeks");
+    EXPECT_EQ(LowerCaseUtf8("ДНЕЙ Weeks"), "дней weeks");
 }
 
 // Under any user locale (the test runs under a Russian and an English one): the window's font is
@@ -143,7 +129,7 @@ TEST_F(Win32PlatformTest, QueuedMessagesArriveInOrderBeforeTheQuitMessage) {
     }));
     EXPECT_EQ(quitCode, 5);
     std::vector<int> codes;
-    for (const Message& m : recorder.received) {
+    for (const Message& m : recorder.Messages) {
         if (m.Kind == MessageKind::Close) codes.push_back(m.Code);
     }
     EXPECT_EQ(codes, (std::vector<int>{1, 2}));
@@ -152,8 +138,8 @@ TEST_F(Win32PlatformTest, QueuedMessagesArriveInOrderBeforeTheQuitMessage) {
 TEST_F(Win32PlatformTest, TimerTicksReachTheHandlerWithTheirId) {
     const WindowId window = OpenMainWindow();
     ASSERT_TRUE(platform.SetTimer(window, 7, 10));
-    ASSERT_TRUE(RunUntil([&] { return recorder.Saw(MessageKind::Timer); }));
-    for (const Message& m : recorder.received) {
+    ASSERT_TRUE(RunUntil([&] { return recorder.Got(MessageKind::Timer); }));
+    for (const Message& m : recorder.Messages) {
         if (m.Kind == MessageKind::Timer) {
             EXPECT_EQ(m.TimerId, 7u);
         }
@@ -163,7 +149,9 @@ TEST_F(Win32PlatformTest, TimerTicksReachTheHandlerWithTheirId) {
 
 TEST_F(Win32PlatformTest, ErrorOfAHandlerIsRethrownAfterTheSystemCallReturns) {
     const WindowId window = OpenMainWindow();
-    recorder.throwOn = MessageKind::Timer;
+    recorder.OnMessage = [](const Message& m) {
+        if (m.Kind == MessageKind::Timer) throw std::runtime_error("thrown by the handler");
+    };
     ASSERT_TRUE(platform.SetTimer(window, 1, 1));
     EXPECT_TRUE(RunUntil([&] { return !handlerError.empty(); }));
     EXPECT_EQ(handlerError, "thrown by the handler");
@@ -218,6 +206,17 @@ TEST_F(Win32PlatformTest, TextsOfOtherScriptsAreDrawnInFacesThatHaveThem) {
     int apart = 0;
     for (const std::string& letter : letters) apart += measure.TextExtent(letter, font).Width;
     EXPECT_LT(measure.TextExtent("الأحد", font).Width, apart);
+}
+
+TEST(StartupShowState, OnlyAMaximisedAndAnInactiveMinimisedStartChangeTheMainWindow) {
+    const std::pair<int, ShowState> cases[] = {
+        {SW_SHOWMAXIMIZED, ShowState::Maximized}, {SW_SHOWMINNOACTIVE, ShowState::Minimized},
+        {SW_SHOWMINIMIZED, ShowState::Normal},    {SW_SHOWDEFAULT, ShowState::Normal},
+        {SW_SHOWNORMAL, ShowState::Normal},
+    };
+    for (const auto& [command, expected] : cases) {
+        EXPECT_EQ(ShowStateOfCommand(command), expected) << command;
+    }
 }
 
 TEST(ProgramResources, AreFoundInTheProgramFileByNameInAnyCase) {

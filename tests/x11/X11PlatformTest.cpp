@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/EOutOfResources.h"
+#include "platform/LocaleText.h"
+#include "tests/platform/Recorder.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -30,8 +32,6 @@ namespace {
 
 constexpr Point kPosition{238, 157};
 constexpr Size kClient{336, 369};
-constexpr Color kRed{200, 0, 0};
-constexpr std::uint32_t kPumpTimer = 999;
 
 // Typed characters come through the locale's input method: the tests type in a UTF-8 locale
 // and with the X server's own input method, whatever the desktop that runs them uses.
@@ -43,41 +43,6 @@ class Utf8Locale : public ::testing::Environment {
     }
 };
 const auto* const kUtf8Locale = ::testing::AddGlobalTestEnvironment(new Utf8Locale);
-
-// A window that paints a red rectangle on grey and records every message it gets.
-class Recorder : public WindowHandler {
-  public:
-    explicit Recorder(Platform& platform) : platform_(platform) {}
-
-    bool HandleMessage(const Message& message) override {
-        if (message.Kind == MessageKind::Timer && message.TimerId == kPumpTimer) return true;
-        Messages.push_back(message);
-        if (message.Kind == MessageKind::Paint) {
-            Canvas& canvas = platform_.BeginPaint(Window, message.Area);
-            const Size size = platform_.ClientSize(Window);
-            canvas.FillRect({0, 0, size.Width, size.Height}, kSilver);
-            canvas.FillRect({20, 20, 120, 80}, kRed);
-            platform_.EndPaint(Window);
-        }
-        return Answer;
-    }
-
-    std::vector<Message> Of(MessageKind kind) const {
-        std::vector<Message> found;
-        for (const Message& m : Messages) {
-            if (m.Kind == kind) found.push_back(m);
-        }
-        return found;
-    }
-    bool Got(MessageKind kind) const { return !Of(kind).empty(); }
-
-    WindowId Window = kNoWindow;
-    std::vector<Message> Messages;
-    bool Answer = true;
-
-  private:
-    Platform& platform_;
-};
 
 std::vector<long> CardinalsOf(Display* display, Window window, const char* property) {
     Atom type = 0;
@@ -964,11 +929,11 @@ TEST_F(X11PlatformTest, TheClipboardIsServedToOtherClientsAndReadFromThem) {
 TEST_F(X11PlatformTest, TheFactsOfTheProcessComeFromTheSystemAndTheLocale) {
     EXPECT_EQ(platform_.ScreenSize(), (Size{DisplayWidth(probe_, DefaultScreen(probe_)),
                                             DisplayHeight(probe_, DefaultScreen(probe_))}));
-    EXPECT_EQ(platform_.StartupShowState(), 10);
+    EXPECT_EQ(platform_.StartupShowState(), ShowState::Normal);
     EXPECT_TRUE(platform_.ProgramFileName().ends_with("/x11_tests")) << platform_.ProgramFileName();
     EXPECT_EQ(platform_.ShortWeekdayNames(),
               (std::array<std::string, 7>{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
-    EXPECT_EQ(platform_.LowerCase("ДНЕЙ Calendar"), "дней calendar");
+    EXPECT_EQ(LowerCaseUtf8("ДНЕЙ Calendar"), "дней calendar");
     EXPECT_EQ(platform_.SystemFontHeight(), 13);
     EXPECT_EQ(platform_.BorderHeight(), 1);
 }

@@ -1,4 +1,4 @@
-#include "platform/x11/TimerList.h"
+#include "platform/TimerList.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,15 @@ TEST(TimerListTest, DueTimersComeEarliestFirstAndRestartFromTheTimeTheyAreTaken)
 }
 
 TEST(TimerListTest, SettingAgainRestartsKillingStopsAndAFullListRefuses) {
-    TimerList timers;
+    constexpr std::size_t kLimit = 64;
+    TimerList timers(kLimit);
     ASSERT_TRUE(timers.Set(1, 1, 100, 0));
     ASSERT_TRUE(timers.Set(1, 1, 300, 50));  // the same timer, restarted
     EXPECT_EQ(timers.MillisecondsToNext(50), 300);
     timers.Kill(1, 1);
     EXPECT_EQ(timers.MillisecondsToNext(50), -1);
 
-    for (std::uint32_t id = 0; id < TimerList::kCapacity; ++id) {
+    for (std::uint32_t id = 0; id < kLimit; ++id) {
         ASSERT_TRUE(timers.Set(3, id, 1000, 0));
     }
     EXPECT_FALSE(timers.Set(4, 0, 1000, 0));

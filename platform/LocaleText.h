@@ -1,5 +1,5 @@
-// Text rules of the user's locale shared by the backends without their own: the system's rules
-// on Windows, the C library's elsewhere.
+// Text rules of the user's locale that the program applies to its own texts, the same on every
+// backend: the system's rules on Windows, the C library's elsewhere.
 #pragma once
 
 #include <string>
