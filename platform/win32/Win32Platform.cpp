@@ -136,4 +136,12 @@ std::array<std::string, 7> Win32Platform::ShortWeekdayNames() const { return wee
 
 void Win32Platform::ReloadLocaleSettings() { weekdayNames_ = LocaleShortWeekdayNames(); }
 
+void Win32Platform::ExposeAccessibility(WindowId window, AccessibleNode* root) {
+    windows_.Accessibility().Expose(window, root);
+}
+
+void Win32Platform::RaiseAccessibilityEvent(const AccessibilityEvent& event) {
+    windows_.Accessibility().Raise(event);
+}
+
 }  // namespace spanly

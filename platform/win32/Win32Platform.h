@@ -1,6 +1,7 @@
 // The Windows desktop backend: real windows of the W API, the thread's message queue, system
 // timers, capture, the clipboard as UTF-16 text, MessageBoxW boxes, a GDI canvas drawn double
-// buffered, and the facts of the process from the system. Its parts are in the classes it
+// buffered, the facts of the process from the system, and the accessibility model shown through
+// MSAA and UI Automation. Its parts are in the classes it
 // holds; it hands each call of the seam to one of them.
 //
 // A window procedure never lets a C++ exception unwind through the system: it keeps the first
@@ -74,6 +75,11 @@ class Win32Platform final : public Platform {
     YearMonthDay LocalDate() const override;
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
+    void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
+    void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
+
+    // The objects that the system's assistive clients get, for tests that call them directly.
+    Win32Accessibility& Accessibility() { return windows_.Accessibility(); }
 
   private:
     void Enqueue(const Message& message) override;

@@ -22,7 +22,8 @@ Win32Windows::Win32Windows(HINSTANCE instance, GdiFonts& fonts, PendingException
       fonts_(fonts),
       pending_(pending),
       windowClass_(instance, kWindowClass, WindowProcedure, CS_DBLCLKS,
-                   LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))) {}
+                   LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))),
+      accessibility_(instance, *this) {}
 
 Win32Windows::~Win32Windows() {
     while (!windows_.empty()) DestroyRecord(*windows_.back());
@@ -368,6 +369,14 @@ LRESULT Win32Windows::Handle(Record& record, UINT msg, WPARAM wParam, LPARAM lPa
             if (record.Kind != WindowKind::Application) return TRUE;
             message.Kind = MessageKind::QueryEndSession;
             return Deliver(message) ? TRUE : FALSE;
+        case WM_GETOBJECT:
+            if (const auto answer = accessibility_.Answer(record.Id, hwnd, wParam, lParam)) {
+                return *answer;
+            }
+            break;
+        case WM_DESTROY:
+            accessibility_.WindowDestroyed(record.Id, hwnd);
+            break;
         case WM_ENDSESSION:
             if (record.Kind == WindowKind::Application && wParam != FALSE) {
                 message.Kind = MessageKind::EndSession;

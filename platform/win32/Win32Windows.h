@@ -1,6 +1,7 @@
 // The program's windows as real windows of the system: the window class, making, showing and
 // activating them, their text, icon and size, their paints, the mouse capture, and the window
-// procedure that hands the system's messages for them to their handlers.
+// procedure that hands the system's messages for them to their handlers and answers the
+// assistive clients' requests for a window's accessible objects.
 //
 // Windows sends activation, deactivation, capture-changed and cancel-mode messages inside the
 // calls that cause them (ShowWindow, SetCapture, ReleaseCapture, DestroyWindow); the window
@@ -23,6 +24,7 @@
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32PaintBuffer.h"
 #include "platform/win32/Win32WindowClass.h"
+#include "platform/win32/accessibility/Win32Accessibility.h"
 
 namespace spanly {
 
@@ -68,6 +70,9 @@ class Win32Windows {
     // Hands the message to its window's handler; false when the window has none.
     bool Deliver(const Message& message);
 
+    // What the windows show to the system's assistive clients.
+    Win32Accessibility& Accessibility() { return accessibility_; }
+
   private:
     struct Record {
         Win32Windows* Windows = nullptr;  // whose window procedure takes its messages
@@ -94,6 +99,7 @@ class Win32Windows {
     WindowRoster roster_;
     Win32Icon icon_;
     Win32Input input_;
+    Win32Accessibility accessibility_;
 };
 
 }  // namespace spanly

@@ -3,6 +3,8 @@
 # libraries every Windows has (the C++ and GCC run times are linked in), each function from the
 # library that has it on Windows 7, and its manifest: the architecture Windows checks against the
 # file's, and the awareness of the system's pixels per inch, for which the program scales itself.
+# UI Automation's library is loaded by name when a client asks: Windows 7 and Wine lack some of
+# its functions, and one missing import stops the program.
 #   CheckProgramFile.sh OBJDUMP WINDRES PROGRAM FORMAT
 # FORMAT as objdump names it: pei-i386, pei-x86-64.
 set -euo pipefail
@@ -13,7 +15,9 @@ grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' <<<"$headers" || { echo "not a G
 status=0
 while read -r dll; do
     case "${dll^^}" in
-        KERNEL32.DLL | USER32.DLL | GDI32.DLL | USP10.DLL | MSVCRT.DLL) echo "imports $dll" ;;
+        KERNEL32.DLL | USER32.DLL | GDI32.DLL | USP10.DLL | MSVCRT.DLL | OLE32.DLL | OLEAUT32.DLL | \
+            OLEACC.DLL) echo "imports $dll" ;;
+        UIAUTOMATIONCORE.DLL) echo "imports UI Automation's functions, which it must load by name" >&2; status=1 ;;
         *) echo "imports a library that is not the system's: $dll" >&2; status=1 ;;
     esac
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")

@@ -11,7 +11,8 @@ set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 WINE PROGRAM [ARGUMENT...] | WINE --start | WINE --end" >&2; exit 2; }
 wine="$1"
 shift
-export WINEPREFIX WINEDEBUG=-all WINELOADER="$wine"
+# Wine says nothing of itself unless WINEDEBUG asks for its channels.
+export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINELOADER="$wine"
 # The user's locale, from which Wine takes its code page: a Russian user's system unless
 # SPANLY_WINE_LOCALE names another, as the layout's texts were measured under it.
 export LC_ALL="${SPANLY_WINE_LOCALE:-ru_RU.UTF-8}"

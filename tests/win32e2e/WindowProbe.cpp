@@ -17,20 +17,15 @@
 // Texts are written as UTF-8; an unknown caption ends with exit code 3.
 #include <windows.h>
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
 
+#include "ProbeWindows.h"
+
 namespace {
 
-void WriteLine(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    std::printf("%s\n", utf8.c_str());
-}
+using spanly::probe::FindCaption;
+using spanly::probe::WriteLine;
 
 std::wstring TextOf(HWND window) {
     wchar_t text[512];
@@ -45,33 +40,6 @@ const wchar_t* StateOf(HWND window) {
 BOOL CALLBACK WriteChildText(HWND child, LPARAM) {
     if (const std::wstring text = TextOf(child); !text.empty()) WriteLine(text);
     return TRUE;
-}
-
-struct Search {
-    const wchar_t* Caption;
-    bool VisibleOnly = true;
-    HWND Found = nullptr;
-};
-
-BOOL CALLBACK MatchCaption(HWND window, LPARAM lParam) {
-    auto& search = *reinterpret_cast<Search*>(lParam);
-    if ((!search.VisibleOnly || IsWindowVisible(window)) && TextOf(window) == search.Caption) {
-        search.Found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The top-level window of the caption, visible unless told otherwise (a program's hidden
-// windows may share it), given a few seconds to appear.
-HWND FindCaption(const wchar_t* caption, bool visibleOnly = true) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        Search search{caption, visibleOnly};
-        EnumWindows(MatchCaption, reinterpret_cast<LPARAM>(&search));
-        if (search.Found != nullptr) return search.Found;
-        Sleep(50);
-    }
-    return nullptr;
 }
 
 // The taskbar's rule: a visible window has a button when it asks for one, or when it is owned

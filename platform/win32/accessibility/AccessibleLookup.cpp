@@ -1,0 +1,68 @@
+#include "platform/win32/accessibility/AccessibleLookup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace spanly::accessible {
+
+std::vector<AccessibleNode*> VisibleChildren(const AccessibleNode& node) {
+    std::vector<AccessibleNode*> children;
+    for (AccessibleNode* child : node.Children()) {
+        if (child->Window() == node.Window()) children.push_back(child);
+    }
+    return children;
+}
+
+AccessibleNode* Sibling(const AccessibleNode& node, int offset) {
+    const AccessibleNode* parent = node.Parent();
+    if (parent == nullptr || parent->Window() != node.Window()) return nullptr;
+    const std::vector<AccessibleNode*> siblings = VisibleChildren(*parent);
+    const auto at = std::find(siblings.begin(), siblings.end(), &node);
+    const auto index = (at - siblings.begin()) + offset;
+    if (at == siblings.end() || index < 0 || index >= static_cast<long>(siblings.size())) {
+        return nullptr;
+    }
+    return siblings[static_cast<std::size_t>(index)];
+}
+
+AccessibleNode* NodeAt(AccessibleNode& node, Point point) {
+    if (!node.Bounds().Contains(point)) return nullptr;
+    for (AccessibleNode* child : VisibleChildren(node)) {
+        if (AccessibleNode* found = NodeAt(*child, point)) return found;
+    }
+    return &node;
+}
+
+AccessibleNode* FocusedIn(AccessibleNode& node) {
+    if (node.Has(AccessibleState::Focused)) {
+        AccessibleNode* active = node.ActiveDescendant();
+        return active != nullptr && active->Window() == node.Window() ? active : &node;
+    }
+    for (AccessibleNode* child : VisibleChildren(node)) {
+        if (AccessibleNode* found = FocusedIn(*child)) return found;
+    }
+    return nullptr;
+}
+
+bool IsInside(const AccessibleNode& node, const AccessibleNode& ancestor) {
+    for (const AccessibleNode* at = &node; at != nullptr && at->Window() == ancestor.Window();
+         at = at->Parent()) {
+        if (at == &ancestor) return true;
+    }
+    return false;
+}
+
+const std::string& ReadableName(const AccessibleNode& node) {
+    return node.Name().empty() ? node.Text() : node.Name();
+}
+
+std::string ReadableValue(const AccessibleNode& node) {
+    if (!node.ValueText().empty()) return node.ValueText();
+    if (!node.Value()) return {};
+    return std::to_string(std::llround(node.Value()->Current));
+}
+
+bool IsLiveRegion(const AccessibleNode& node) { return node.Live() != AccessibleLive::Off; }
+
+}  // namespace spanly::accessible

@@ -1,0 +1,64 @@
+// The Windows backend's accessibility service: it exposes each window's tree of the
+// accessibility model to the system's assistive clients, through MSAA (an IAccessible for the
+// window's client area) and UI Automation (a root provider for the window), and passes the
+// model's events on to both.
+//
+// Nothing of it runs until a client asks: COM is started and the UI Automation library loaded
+// on the first WM_GETOBJECT that it answers. The objects answer from the model, on the program's
+// thread while it takes its messages (MSAA's calls come there through COM; UI Automation's are
+// brought there), and post requests to the queue.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/AccessibilityEvent.h"
+#include "platform/AccessibleNode.h"
+#include "platform/win32/accessibility/UiaCore.h"
+#include "platform/win32/accessibility/Win32AccessibleRef.h"
+
+namespace spanly {
+
+class Win32Accessibility {
+  public:
+    Win32Accessibility(HINSTANCE instance, const Win32Windows& windows);
+    ~Win32Accessibility();
+    Win32Accessibility(const Win32Accessibility&) = delete;
+    Win32Accessibility& operator=(const Win32Accessibility&) = delete;
+
+    // The root of the window's tree; null withdraws it.
+    void Expose(WindowId window, AccessibleNode* root);
+    void Raise(const AccessibilityEvent& event);
+
+    // The answer to WM_GETOBJECT for a window with a tree: the client area's IAccessible or
+    // the UI Automation root; none where the system answers itself.
+    std::optional<LRESULT> Answer(WindowId window, HWND hwnd, WPARAM wParam, LPARAM lParam);
+    // The window is being destroyed: UI Automation lets go of its providers.
+    void WindowDestroyed(WindowId window, HWND hwnd);
+
+    // The object a client gets for the node, with one reference for the caller; for tests that
+    // call the objects as the system would.
+    IAccessible* AccessibleOf(const AccessibleNode& node) const;
+    IRawElementProviderSimple* ProviderOf(const AccessibleNode& node);
+
+  private:
+    bool StartCom();
+    bool StartUia();
+    IRawElementProviderSimple* ElementOf(const AccessibleNode& node) const;
+    void RaiseUia(const AccessibleNode& node, int event) const;
+    void RaiseUiaProperty(const AccessibleNode& node, PROPERTYID property, VARIANT after) const;
+    void Announce(const AccessibleNode& count) const;
+
+    HINSTANCE instance_;
+    const Win32Windows& windows_;
+    std::shared_ptr<Win32AccessibilityLink> link_;
+    UiaCore uia_;
+    std::unique_ptr<Win32ProgramThread> calls_;  // made with the first provider
+    std::map<WindowId, AccessibleId> roots_;
+    bool comStarted_ = false;
+};
+
+}  // namespace spanly

@@ -1,0 +1,56 @@
+#include "platform/win32/accessibility/Win32UiaValuePattern.h"
+
+#include <cwchar>
+
+#include "platform/win32/WideText.h"
+#include "platform/win32/accessibility/AccessibleLookup.h"
+#include "platform/win32/accessibility/Bstr.h"
+
+namespace spanly {
+namespace {
+
+bool ReadOnly(const AccessibleNode& node) {
+    return node.Has(AccessibleState::ReadOnly) || !node.Has(AccessibleState::Editable);
+}
+
+}  // namespace
+
+HRESULT Win32UiaValuePattern::SetValue(LPCWSTR text) {
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        if (text == nullptr) return E_INVALIDARG;
+        if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
+        if (ReadOnly(*node)) return uia::kInvalidOperation;
+        AccessibleRequest request;
+        request.Kind = AccessibleRequestKind::SetText;
+        request.Text = Narrow(text);
+        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    });
+}
+
+HRESULT Win32UiaValuePattern::get_Value(BSTR* text) {
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (text == nullptr) return E_POINTER;
+        *text = nullptr;
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        *text = ToBstr(accessible::ReadableValue(*node));
+        // An empty value is an empty string, not none.
+        if (*text == nullptr) *text = SysAllocString(L"");
+        return S_OK;
+    });
+}
+
+HRESULT Win32UiaValuePattern::get_IsReadOnly(BOOL* readOnly) {
+    return ref_.OnProgramThread([&]() -> HRESULT {
+        if (readOnly == nullptr) return E_POINTER;
+        *readOnly = TRUE;
+        const AccessibleNode* node = ref_.Node();
+        if (node == nullptr) return uia::kElementNotAvailable;
+        *readOnly = ReadOnly(*node) ? TRUE : FALSE;
+        return S_OK;
+    });
+}
+
+}  // namespace spanly
