@@ -143,18 +143,27 @@ sockaddr_un SocketOf(const std::string& address, socklen_t& length) {
     return where;
 }
 
-}  // namespace
-
-SessionStatus::SessionStatus(const std::string& address) {
+// A socket connected to the address's bus; none (-1) for an address that is not a local socket
+// or a bus that does not answer.
+int Connect(const std::string& address) {
     socklen_t length = 0;
     const sockaddr_un where = SocketOf(address, length);
-    if (where.sun_family != AF_UNIX) {
-        failed_ = true;
-        return;
+    if (where.sun_family != AF_UNIX) return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
+        close(fd);
+        return -1;
     }
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd_ < 0 || connect(fd_, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
-        Fail();
+    return fd;
+}
+
+}  // namespace
+
+SessionStatus::SessionStatus(const std::string& address) : SessionStatus(Connect(address)) {}
+
+SessionStatus::SessionStatus(int connected) : fd_(connected) {
+    if (fd_ < 0) {
+        failed_ = true;
         return;
     }
     std::string uid = std::to_string(getuid());

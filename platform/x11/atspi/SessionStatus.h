@@ -20,6 +20,9 @@ class SessionStatus {
   public:
     // Starts connecting; Failed() at once for an address that is not a local socket.
     explicit SessionStatus(const std::string& address);
+    // Talks over a socket already connected to the bus, which it then owns; Failed() at once
+    // for none (a negative descriptor).
+    explicit SessionStatus(int connected);
     ~SessionStatus();
     SessionStatus(const SessionStatus&) = delete;
     SessionStatus& operator=(const SessionStatus&) = delete;
