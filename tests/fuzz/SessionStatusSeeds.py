@@ -58,7 +58,7 @@ GREETING = (
               string(b"", ":1.42"))
     + reply(3, 2))
 STATUS = reply(4, 3, "a{sv}", status_dict(b"", [("IsEnabled", False),
-                                               ("ScreenReaderEnabled", True)]))
+                                               ("ScreenReaderEnabled", False)]))
 CHANGED = message(4, 5, [(1, "o", "/org/a11y/bus"),
                          (2, "s", "org.freedesktop.DBus.Properties"),
                          (3, "s", "PropertiesChanged")], "sa{sv}as",

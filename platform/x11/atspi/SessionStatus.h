@@ -45,6 +45,7 @@ class SessionStatus {
     void Fail();
     void Send(std::string_view member, std::string_view destination, std::string_view path,
               std::string_view interface, std::string_view argument, bool noAutoStart);
+    void Decode();
     bool ReadMessage();
     bool ReadStatus(std::string_view body, std::size_t at);
 
