@@ -1,7 +1,7 @@
 // Plays the session bus to the accessibility status reader over a socket pair: the input is all
 // the bus says, from its answer to our authentication on, handed over in pieces of a size the
-// first byte picks. Whatever it says, the reader must read it or fail, never crash, read past
-// what came or hold on to more than a message's worth.
+// first byte picks. Whatever it says, the reader must read it or fail, never crash or read past
+// what came.
 #include <sys/socket.h>
 #include <unistd.h>
 
