@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the Debian package of the optimised program, then builds
 # and runs the whole suite twice: in the optimised build and under AddressSanitizer with UBSan;
-# then fuzzes the layout loader for a fixed number of inputs; then cross-builds the Windows
-# program with its ZIP and installer, and runs its tests under Wine, the installer's among them.
+# then fuzzes the layout loader and the session status reader for a fixed number of inputs each;
+# then cross-builds the Windows program with its ZIP and installer, and runs its tests under Wine,
+# the installer's among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

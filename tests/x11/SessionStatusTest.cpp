@@ -49,42 +49,59 @@ class Peer {
     int peer_ = -1;
 };
 
-// A method return for the reply serial with a body of one dictionary of booleans.
+void PutU32(std::string& m, std::uint32_t v) {
+    while (m.size() % 4 != 0) m.push_back('\0');
+    for (int i = 0; i < 4; ++i) m.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A method return for the reply serial with the body of the signature.
+std::string Reply(std::uint32_t replySerial, const std::string& signature,
+                  const std::string& body) {
+    std::string fields;
+    fields += std::string("\x05\x01u\0", 4);  // the reply serial
+    PutU32(fields, replySerial);
+    fields += std::string("\x08\x01g\0", 4) + static_cast<char>(signature.size()) + signature;
+    fields.push_back('\0');
+    std::string m = {'l', 2, 0, 1};
+    PutU32(m, static_cast<std::uint32_t>(body.size()));
+    PutU32(m, 7);
+    PutU32(m, static_cast<std::uint32_t>(fields.size()));
+    m += fields;
+    while (m.size() % 8 != 0) m.push_back('\0');
+    return m + body;
+}
+
+// The status question's answer: one dictionary of booleans.
 std::string StatusReply(std::uint32_t replySerial, bool isEnabled, bool screenReader) {
-    auto u32 = [](std::string& m, std::uint32_t v) {
-        while (m.size() % 4 != 0) m.push_back('\0');
-        for (int i = 0; i < 4; ++i) m.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
     std::string body;
-    u32(body, 0);  // the array's length, set below
+    PutU32(body, 0);  // the array's length, set below
     while (body.size() % 8 != 0) body.push_back('\0');
     const std::size_t start = body.size();
     for (const auto& [name, value] :
          {std::pair{"IsEnabled", isEnabled}, std::pair{"ScreenReaderEnabled", screenReader}}) {
         while (body.size() % 8 != 0) body.push_back('\0');
-        u32(body, static_cast<std::uint32_t>(std::strlen(name)));
+        PutU32(body, static_cast<std::uint32_t>(std::strlen(name)));
         body += name;
         body.push_back('\0');
         body += std::string(
             "\x01"
             "b\0",
             3);
-        u32(body, value ? 1 : 0);
+        PutU32(body, value ? 1 : 0);
     }
     const std::uint32_t length = static_cast<std::uint32_t>(body.size() - start);
     for (int i = 0; i < 4; ++i)
         body[static_cast<std::size_t>(i)] = static_cast<char>(length >> (8 * i));
-    std::string fields;
-    fields += std::string("\x05\x01u\0", 4);  // the reply serial
-    u32(fields, replySerial);
-    fields += std::string("\x08\x01g\0\x05", 5) + std::string("a{sv}\0", 6);  // the signature
-    std::string m = {'l', 2, 0, 1};
-    u32(m, static_cast<std::uint32_t>(body.size()));
-    u32(m, 7);
-    u32(m, static_cast<std::uint32_t>(fields.size()));
-    m += fields;
-    while (m.size() % 8 != 0) m.push_back('\0');
-    return m + body;
+    return Reply(replySerial, "a{sv}", body);
+}
+
+// The address question's answer.
+std::string AddressReply(std::uint32_t replySerial, const std::string& address) {
+    std::string body;
+    PutU32(body, static_cast<std::uint32_t>(address.size()));
+    body += address;
+    body.push_back('\0');
+    return Reply(replySerial, "s", body);
 }
 
 void ProcessFor(SessionStatus& status, int rounds) {
@@ -126,8 +143,41 @@ TEST(SessionStatus, FailsOnWhatNoBusSays) {
         EXPECT_FALSE(status.Enabled().value_or(false)) << said.size();
     }
     EXPECT_TRUE(SessionStatus("tcp:host=localhost,port=1").Failed());
+    EXPECT_TRUE(SessionStatus(-1).Failed());
     EXPECT_TRUE(SessionStatus("unix:path=").Failed());
     EXPECT_TRUE(SessionStatus("unix:path=%zz").Failed());
+}
+
+// A message too large for this talk fails as soon as its start says so: a peer that announces
+// one and never ends it must not make the reader hold what it sends.
+TEST(SessionStatus, FailsAtTheStartOfATooLargeMessage) {
+    Peer peer;
+    SessionStatus status(peer.Address());
+    peer.Accept();
+    std::string start = {'l', 2, 0, 1};
+    PutU32(start, 2u << 20);  // the body's length
+    PutU32(start, 7);
+    PutU32(start, 0);
+    peer.Say("OK 0123\r\n" + start + std::string(64, '\0'));
+    ProcessFor(status, 3);
+    EXPECT_TRUE(status.Failed());
+}
+
+// The address comes only as the answer to its own question: a reply to a serial never asked
+// (none, or the next one before the question) is skipped, and the question's answer taken.
+TEST(SessionStatus, TakesTheAddressOnlyAsTheAnswer) {
+    Peer peer;
+    SessionStatus status(peer.Address());
+    peer.Accept();
+    peer.Say("OK 0123\r\n" + AddressReply(0, "unix:abstract=stray") +
+             AddressReply(4, "unix:abstract=early") + StatusReply(3, true, false));
+    ProcessFor(status, 5);
+    ASSERT_FALSE(status.Failed());
+    EXPECT_FALSE(status.TakeAddress().has_value());
+    status.RequestAddress();  // the fourth call
+    peer.Say(AddressReply(4, "unix:abstract=a11y"));
+    ProcessFor(status, 5);
+    EXPECT_EQ(status.TakeAddress(), "unix:abstract=a11y");
 }
 
 }  // namespace

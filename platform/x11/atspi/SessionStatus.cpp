@@ -18,7 +18,10 @@ constexpr char kMethodReturn = 2;
 constexpr char kError = 3;
 constexpr char kSignal = 4;
 constexpr char kNoAutoStart = 2;
-constexpr std::uint32_t kLargestPart = 1u << 24;  // larger than any message of this talk
+// Far larger than any message of this talk, and the most that waits for its end: a peer that
+// never ends a message or its greeting makes us fail, not grow.
+constexpr std::size_t kLargestMessage = 1u << 20;
+constexpr std::size_t kLongestLine = 512;
 
 void Pad(std::string& m, std::size_t to) {
     while (m.size() % to != 0) m.push_back('\0');
@@ -84,7 +87,7 @@ struct Reader {
         return v;
     }
     std::string_view Text(std::uint32_t length) {
-        if (!Ok || length > kLargestPart || At + length + 1 > Data.size()) {
+        if (!Ok || At >= Data.size() || length >= Data.size() - At) {
             Ok = false;
             return {};
         }
@@ -143,18 +146,27 @@ sockaddr_un SocketOf(const std::string& address, socklen_t& length) {
     return where;
 }
 
-}  // namespace
-
-SessionStatus::SessionStatus(const std::string& address) {
+// A socket connected to the address's bus; none (-1) for an address that is not a local socket
+// or a bus that does not answer.
+int Connect(const std::string& address) {
     socklen_t length = 0;
     const sockaddr_un where = SocketOf(address, length);
-    if (where.sun_family != AF_UNIX) {
-        failed_ = true;
-        return;
+    if (where.sun_family != AF_UNIX) return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
+        close(fd);
+        return -1;
     }
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd_ < 0 || connect(fd_, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
-        Fail();
+    return fd;
+}
+
+}  // namespace
+
+SessionStatus::SessionStatus(const std::string& address) : SessionStatus(Connect(address)) {}
+
+SessionStatus::SessionStatus(int connected) : fd_(connected) {
+    if (fd_ < 0) {
+        failed_ = true;
         return;
     }
     std::string uid = std::to_string(getuid());
@@ -232,6 +244,8 @@ void SessionStatus::Process() {
         const ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
             in_.append(buffer, static_cast<std::size_t>(n));
+            Decode();
+            if (failed_) return;
             continue;
         }
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
@@ -239,23 +253,6 @@ void SessionStatus::Process() {
             return;
         }
         if (errno != EINTR) break;
-    }
-    if (!authenticated_) {
-        const std::size_t end = in_.find("\r\n");
-        if (end != std::string::npos) {
-            if (in_.compare(0, 3, "OK ") != 0) {
-                Fail();
-                return;
-            }
-            authenticated_ = true;
-            in_.erase(0, end + 2);
-            out_ += "BEGIN\r\n" + std::exchange(pending_, {});
-        } else if (in_.size() > 512) {
-            Fail();
-            return;
-        }
-    }
-    while (authenticated_ && !failed_ && ReadMessage()) {
     }
     while (!failed_ && !out_.empty()) {
         const ssize_t n = send(fd_, out_.data(), out_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -270,18 +267,38 @@ void SessionStatus::Process() {
     }
 }
 
+// Reads what has come in full and keeps only the start of what has not.
+void SessionStatus::Decode() {
+    if (!authenticated_) {
+        const std::size_t end = in_.find("\r\n");
+        if (end == std::string::npos) {
+            if (in_.size() > kLongestLine) Fail();
+            return;
+        }
+        if (in_.compare(0, 3, "OK ") != 0) {
+            Fail();
+            return;
+        }
+        authenticated_ = true;
+        in_.erase(0, end + 2);
+        out_ += "BEGIN\r\n" + std::exchange(pending_, {});
+    }
+    while (!failed_ && ReadMessage()) {
+    }
+}
+
 bool SessionStatus::ReadMessage() {
     if (in_.size() < 16) return false;
     Reader head{in_, 4};
     const std::uint32_t bodyLength = head.U32();
     head.U32();  // the serial
     const std::uint32_t fieldsLength = head.U32();
-    if (in_[0] != 'l' || bodyLength > kLargestPart || fieldsLength > kLargestPart) {
+    const std::size_t fieldsEnd = 16 + std::size_t{fieldsLength};
+    const std::size_t bodyStart = (fieldsEnd + 7) / 8 * 8;
+    if (in_[0] != 'l' || bodyStart + bodyLength > kLargestMessage) {
         Fail();
         return false;
     }
-    const std::size_t fieldsEnd = 16 + fieldsLength;
-    const std::size_t bodyStart = (fieldsEnd + 7) / 8 * 8;
     if (in_.size() < bodyStart + bodyLength) return false;
     const char type = in_[1];
     Reader fields{std::string_view(in_).substr(0, fieldsEnd), 16};
@@ -322,7 +339,8 @@ bool SessionStatus::ReadMessage() {
         } else {
             understood = ReadStatus(body, 0);
         }
-    } else if ((type == kMethodReturn || type == kError) && replySerial == addressSerial_) {
+    } else if ((type == kMethodReturn || type == kError) && addressSerial_ != 0 &&
+               replySerial == addressSerial_) {
         Reader r{body};
         const std::string_view address = type == kMethodReturn ? r.String() : std::string_view();
         address_ = r.Ok ? std::string(address) : std::string();

@@ -20,6 +20,9 @@ class SessionStatus {
   public:
     // Starts connecting; Failed() at once for an address that is not a local socket.
     explicit SessionStatus(const std::string& address);
+    // Talks over a socket already connected to the bus, which it then owns; Failed() at once
+    // for none (a negative descriptor).
+    explicit SessionStatus(int connected);
     ~SessionStatus();
     SessionStatus(const SessionStatus&) = delete;
     SessionStatus& operator=(const SessionStatus&) = delete;
@@ -42,6 +45,7 @@ class SessionStatus {
     void Fail();
     void Send(std::string_view member, std::string_view destination, std::string_view path,
               std::string_view interface, std::string_view argument, bool noAutoStart);
+    void Decode();
     bool ReadMessage();
     bool ReadStatus(std::string_view body, std::size_t at);
 
