@@ -75,6 +75,9 @@ enum class MessageKind : std::uint8_t {
     // Request: an assistive client's request for a node of the window's accessibility model;
     // input like a key, so a disabled window does not get it.
     AccessibilityRequest,
+    // An assistive client may read the window's tree from now on: what was left out of it
+    // while none could is to be filled in.
+    AccessibilityStarted,
 };
 
 struct Message {

@@ -173,6 +173,10 @@ class Platform {
     // node's window.
     virtual void ExposeAccessibility(WindowId /*window*/, AccessibleNode* /*root*/) {}
     virtual void RaiseAccessibilityEvent(const AccessibilityEvent& /*event*/) {}
+    // Whether an assistive client may read the trees. While none can, the model leaves out what
+    // costs most to keep (a table's cells); once one can, this turns true for good and the
+    // backend posts AccessibilityStarted to each window with a tree.
+    virtual bool AccessibilityInUse() const { return true; }
 
   protected:
     // Puts a message other than Quit at the end of the queue.

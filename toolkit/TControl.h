@@ -33,6 +33,9 @@ class TControl : public TComponent {
     // Brings the states every control has (enabled, visible, showing, focusable, focused) up to
     // date; the form calls it when its window's visibility, activation or focus changes.
     virtual void UpdateAccessibleStates();
+    // An assistive client may read the tree from now on: the control adds what it leaves out
+    // while none can.
+    virtual void AccessibilityStarted() {}
 
     TForm* Parent() const { return parent_; }
     void SetParent(TForm* parent);

@@ -62,13 +62,26 @@ void TCustomGrid::SetGridSize(int cols, int rows, int fixedRows) {
     for (const auto& cell : cells_) table.RemoveChild(*cell);
     cells_.clear();
     table.SetTableShape({rows, cols, fixedRows});
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
+    if (!Platform::IsInstalled() || Platform::Current().AccessibilityInUse()) BuildCellNodes();
+    UpdateAccessibleStates();
+}
+
+void TCustomGrid::AccessibilityStarted() {
+    if (!cells_.empty()) return;
+    BuildCellNodes();
+    DescribeCells();
+    UpdateAccessibleStates();
+}
+
+void TCustomGrid::BuildCellNodes() {
+    AccessibleNode& table = Accessible();
+    for (int row = 0; row < geometry_.RowCount; ++row) {
+        for (int col = 0; col < geometry_.ColCount; ++col) {
             auto node = std::make_unique<AccessibleNode>(
-                row < fixedRows ? AccessibleRole::ColumnHeader : AccessibleRole::TableCell);
+                row < fixedRows_ ? AccessibleRole::ColumnHeader : AccessibleRole::TableCell);
             node->SetCellPosition(AccessibleCellPosition{row, col});
             node->SetState(AccessibleState::ReadOnly, true);
-            if (row >= fixedRows) node->SetActions({{"click", "Выбрать", ""}});
+            if (row >= fixedRows_) node->SetActions({{"click", "Выбрать", ""}});
             node->OnRequest = [this, cell = GridCell{col, row}](const AccessibleRequest& request) {
                 CarryOutCellRequest(cell, request);
             };
@@ -76,7 +89,6 @@ void TCustomGrid::SetGridSize(int cols, int rows, int fixedRows) {
             cells_.push_back(std::move(node));
         }
     }
-    UpdateAccessibleStates();
 }
 
 AccessibleNode* TCustomGrid::CellNode(GridCell cell) const {
@@ -86,7 +98,7 @@ AccessibleNode* TCustomGrid::CellNode(GridCell cell) const {
 }
 
 void TCustomGrid::DescribeCells() {
-    if (!Platform::IsInstalled()) return;
+    if (!Platform::IsInstalled() || cells_.empty()) return;
     Canvas& measure = Platform::Current().MeasuringCanvas();
     for (int row = 0; row < geometry_.RowCount; ++row) {
         for (int col = 0; col < geometry_.ColCount; ++col) {

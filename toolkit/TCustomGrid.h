@@ -72,6 +72,8 @@ class TCustomGrid : public TControl {
     // Ends a drag without a click; the current cell goes back to where the drag began.
     void CancelMode() override;
     void UpdateAccessibleStates() override;
+    // The cells' nodes, left out until an assistive client may read them.
+    void AccessibilityStarted() override;
 
   protected:
     void SetGridSize(int cols, int rows, int fixedRows);
@@ -112,6 +114,8 @@ class TCustomGrid : public TControl {
     void EndDrag();
     void PaintCell(Canvas& canvas, GridCell cell, const Rect& r);
     void UpdateCellSize();
+    // A node for each cell, the header cells first, row by row.
+    void BuildCellNodes();
     AccessibleNode* CellNode(GridCell cell) const;
     // The current cell is the selected one and the table's active descendant; it has the
     // focus while the grid has.

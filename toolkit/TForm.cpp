@@ -306,6 +306,9 @@ void TForm::Dispatch(const Message& message) {
             return;
         case MessageKind::AccessibilityRequest:
             return AccessibleNode::CarryOut(window_, message.Request);
+        case MessageKind::AccessibilityStarted:
+            for (TControl* control : controls_) control->AccessibilityStarted();
+            return;
         case MessageKind::SettingsChanged:
             for (TControl* control : std::vector<TControl*>(controls_)) control->SettingsChanged();
             return;

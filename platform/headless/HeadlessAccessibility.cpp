@@ -142,6 +142,15 @@ AccessibleNode* HeadlessAccessibility::Root(WindowId window) const {
     return it != roots_.end() ? it->second : nullptr;
 }
 
+void HeadlessAccessibility::SetInUse(bool inUse) {
+    if (inUse && !inUse_) {
+        for (const auto& [window, root] : roots_) {
+            platform_.PostToQueue(Message::For(window, MessageKind::AccessibilityStarted));
+        }
+    }
+    inUse_ = inUse;
+}
+
 std::vector<RecordedEvent> HeadlessAccessibility::TakeEvents() {
     return std::exchange(events_, {});
 }

@@ -38,6 +38,12 @@ class HeadlessAccessibility {
     // A node as one line: its role and name, "(gone)" for an id no longer there.
     static std::string Describe(AccessibleId node);
 
+    // Whether the client reads the trees: it does from the start unless the test said no before
+    // the first window. Turning it on posts AccessibilityStarted to each window with a tree, as a
+    // bridge that comes up does.
+    bool InUse() const { return inUse_; }
+    void SetInUse(bool inUse);
+
     // Posts the request to the window of its node, as a bridge does, or to `window` when the
     // node is gone (so that a test can ask for a node that is no longer there).
     void Request(const AccessibleRequest& request, WindowId window = kNoWindow);
@@ -46,6 +52,7 @@ class HeadlessAccessibility {
     Platform& platform_;
     std::map<WindowId, AccessibleNode*> roots_;
     std::vector<RecordedEvent> events_;
+    bool inUse_ = true;
 };
 
 }  // namespace spanly

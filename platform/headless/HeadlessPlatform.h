@@ -124,6 +124,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
     void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
+    bool AccessibilityInUse() const override { return accessibility_.InUse(); }
 
     // Input, posted to the queue as a user would give it. Mouse positions are in the window's
     // client coordinates; keys go to the active window.

@@ -396,6 +396,8 @@ void X11Platform::RaiseAccessibilityEvent(const AccessibilityEvent& event) {
     state_->accessibility.RaiseEvent(event);
 }
 
+bool X11Platform::AccessibilityInUse() const { return state_->accessibility.InUse(); }
+
 unsigned long X11Platform::NativeWindow(WindowId window) const {
     const X11Window* w = state_->windows.Find(window);
     return w != nullptr ? w->Xid : 0;

@@ -76,6 +76,7 @@ class X11Platform final : public Platform {
 
     void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
+    bool AccessibilityInUse() const override;
 
     // The X window that shows one of ours (0 for none), for tests that look at it from outside.
     unsigned long NativeWindow(WindowId window) const;

@@ -14,7 +14,6 @@ from gi.repository import Gio, GLib
 from client_checks import check, finish, pump, wait_for
 
 
-
 def set_accessibility(on):
     session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     for name in ["IsEnabled", "ScreenReaderEnabled"]:
@@ -27,6 +26,16 @@ def set_accessibility(on):
 def on_registry(pid):
     return any(app is not None and app.get_process_id() == pid
                for app in pyatspi.Registry.getDesktop(0))
+
+
+# The first calendar of the program's window, as a client finds it.
+def first_calendar(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            tables = pyatspi.findAllDescendants(app, lambda o: o.getRole() ==
+                                                pyatspi.ROLE_CALENDAR)
+            return tables[0] if tables else None
+    return None
 
 
 def sockets(pid):
@@ -53,6 +62,15 @@ check(sockets(program.pid) == 2, "off: the display and the session bus only (%d 
 set_accessibility(True)
 check(wait_for(lambda: on_registry(program.pid)), "switched on: on the registry")
 check(sockets(program.pid) == 3, "on: the accessibility bus too")
+# The calendars kept no cells while accessibility was off; switched on, they have them all.
+calendar = first_calendar(program.pid)
+check(calendar is not None and calendar.childCount == 49,
+      "on: the calendar's header row and six weeks of cells (%s)" %
+      (calendar.childCount if calendar is not None else "no calendar"))
+if calendar is not None:
+    day = calendar.querySelection().getSelectedChild(0)
+    check(day is not None and day.name.endswith(" г."), "on: today's cell named by its date (%s)" %
+          (day.name if day is not None else None))
 set_accessibility(False)
 check(wait_for(lambda: not on_registry(program.pid)), "switched off: gone from the registry")
 check(wait_for(lambda: sockets(program.pid) == 2), "off: the accessibility bus closed")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -58,11 +59,9 @@ class Accessibility : public ScriptedRun {
         request.Value = value;
         Client().Request(request);
     }
-};
 
-TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
-    platform.SetToday(Ymd(2000, 1, 25));
-    Then([this] {
+    // The whole tree of the window, on 25 January 2000.
+    void ExpectWholeTree() {
         const AccessibleNode* root = Client().Root(MainWindow());
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root, &Form1->Accessible());
@@ -180,6 +179,13 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
         EXPECT_TRUE(Form1->Calendar1->Accessible().CellAt(5, 2)->Has(AccessibleState::Focused));
         EXPECT_FALSE(Form1->Calendar2->Accessible().Has(AccessibleState::Focused));
         EXPECT_FALSE(Form1->Calendar2->Accessible().CellAt(5, 2)->Has(AccessibleState::Focused));
+    }
+};
+
+TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
+    platform.SetToday(Ymd(2000, 1, 25));
+    Then([this] {
+        ExpectWholeTree();
         // What a reader hears on start: the window, then the focus on the first calendar.
         const Lines events = Events();
         const auto at = [&events](const std::string& line) {
@@ -188,6 +194,31 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
         EXPECT_LT(at("window-shown window 'Spanly'"), at("window-activated window 'Spanly'"));
         EXPECT_LT(at("window-activated window 'Spanly'"), at("focus table 'Календарь'"));
         EXPECT_LT(at("focus table 'Календарь'"), static_cast<long>(events.size()));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Without an assistive client the tables keep no cells; one that comes later finds the same tree
+// and hears the day moves.
+TEST_F(Accessibility, AClientThatComesLaterFindsTheWholeTree) {
+    platform.SetToday(Ymd(2000, 1, 25));
+    Client().SetInUse(false);
+    Then([this] {
+        EXPECT_EQ(Form1->Calendar1->Accessible().ChildCount(), 0);
+        EXPECT_EQ(Form1->Calendar2->Accessible().ChildCount(), 0);
+        EXPECT_EQ(Form1->Calendar1->Accessible().ActiveDescendant(), nullptr);
+        Client().SetInUse(true);
+    });
+    Then([this] {
+        ExpectWholeTree();
+        Events();
+    });
+    Press(Key::Right);
+    Then([this] {
+        const Lines events = Events();
+        EXPECT_NE(std::find(events.begin(), events.end(),
+                            "active-descendant table 'Календарь' -> cell 'Wed, 26 января 2000 г.'"),
+                  events.end());
     });
     EXPECT_EQ(Run(), 0);
 }

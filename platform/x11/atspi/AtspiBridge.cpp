@@ -212,6 +212,14 @@ int AtspiBridge::OnAddress(sd_bus_message* reply, void* userdata, sd_bus_error*)
 void AtspiBridge::Connect(const std::string& address) {
     accessibility_ = BusConnection(address);
     if (!accessibility_.Open()) return;
+    // The windows' trees are filled in before the bus has greeted the program, so before the
+    // registry embeds them.
+    if (!inUse_) {
+        inUse_ = true;
+        for (const auto& [window, root] : tree_.Roots()) {
+            x_.Post(MessageKind::AccessibilityStarted, window);
+        }
+    }
     // Every message of the bus comes here first: the greeting's end, and the calls on our
     // objects, whatever path they name.
     if (Sd().sd_bus_add_filter(accessibility_.Bus(), &filter_, &AtspiBridge::OnAccessibilityMessage,

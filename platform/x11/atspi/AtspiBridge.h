@@ -48,6 +48,8 @@ class AtspiBridge {
 
     // Whether the program is on the accessibility bus (a screen reader may be listening).
     bool Active() const { return accessibility_.Open(); }
+    // Whether the bridge has come up once: from then on the model is kept whole.
+    bool InUse() const { return inUse_; }
     // The model's side: the windows' trees and their events.
     void ExposeTree(WindowId window, AccessibleNode* root) { tree_.ExposeTree(window, root); }
     void RaiseEvent(const AccessibilityEvent& event) { events_.Raise(event); }
@@ -89,6 +91,7 @@ class AtspiBridge {
     bool screenReaderEnabled_ = false;
     bool closeSession_ = false;
     bool closeAccessibility_ = false;
+    bool inUse_ = false;
 };
 
 }  // namespace spanly
