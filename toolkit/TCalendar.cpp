@@ -87,8 +87,8 @@ void TCalendar::LayOutMonth() {
     // Another arrangement of the days repaints everything; the same one only the cells that
     // the current cell leaves and enters.
     const int month = date.Year * 12 + date.Month;
-    if (first != firstDayColumn_ || length != monthLength_ || month != describedMonth_) {
-        const bool arranged = first != firstDayColumn_ || length != monthLength_;
+    const bool arranged = first != firstDayColumn_ || length != monthLength_;
+    if (arranged || month != describedMonth_) {
         firstDayColumn_ = first;
         monthLength_ = length;
         describedMonth_ = month;

@@ -51,6 +51,13 @@ void TControl::UpdateAccessibleStates() {
     accessible_.SetState(AccessibleState::Focused, Focused());
 }
 
+void TControl::DescribePartStates(AccessibleNode& part, const AccessibleNode& control) {
+    for (const AccessibleState state :
+         {AccessibleState::Enabled, AccessibleState::Visible, AccessibleState::Showing}) {
+        part.SetState(state, control.Has(state));
+    }
+}
+
 std::vector<Rect> TControl::CharacterBoxes(std::string_view text, Point origin) const {
     std::vector<Rect> boxes;
     if (!Platform::IsInstalled()) return boxes;

@@ -116,6 +116,9 @@ class TControl : public TComponent {
     // Where each character of a line of text drawn at `origin` (in the control's coordinates)
     // in the control's font lies, in the form's client coordinates.
     std::vector<Rect> CharacterBoxes(std::string_view text, Point origin) const;
+    // A part of the control (a cell, a step button) is enabled, visible and showing as the
+    // control's own node is.
+    static void DescribePartStates(AccessibleNode& part, const AccessibleNode& control);
     // Whether the control takes the keyboard focus at all.
     virtual bool AcceptsFocus() const { return true; }
     // Called after the bounds changed.

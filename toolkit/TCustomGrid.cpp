@@ -62,7 +62,7 @@ void TCustomGrid::SetGridSize(int cols, int rows, int fixedRows) {
     for (const auto& cell : cells_) table.RemoveChild(*cell);
     cells_.clear();
     table.SetTableShape({rows, cols, fixedRows});
-    if (!Platform::IsInstalled() || Platform::Current().AccessibilityInUse()) BuildCellNodes();
+    if (Platform::Current().AccessibilityInUse()) BuildCellNodes();
     UpdateAccessibleStates();
 }
 
@@ -98,7 +98,7 @@ AccessibleNode* TCustomGrid::CellNode(GridCell cell) const {
 }
 
 void TCustomGrid::DescribeCells() {
-    if (!Platform::IsInstalled() || cells_.empty()) return;
+    if (cells_.empty()) return;
     Canvas& measure = Platform::Current().MeasuringCanvas();
     for (int row = 0; row < geometry_.RowCount; ++row) {
         for (int col = 0; col < geometry_.ColCount; ++col) {
@@ -132,11 +132,7 @@ void TCustomGrid::DescribeCurrentCell() {
 void TCustomGrid::UpdateAccessibleStates() {
     TControl::UpdateAccessibleStates();
     const AccessibleNode& table = Accessible();
-    for (const auto& cell : cells_) {
-        cell->SetState(AccessibleState::Enabled, table.Has(AccessibleState::Enabled));
-        cell->SetState(AccessibleState::Visible, table.Has(AccessibleState::Visible));
-        cell->SetState(AccessibleState::Showing, table.Has(AccessibleState::Showing));
-    }
+    for (const auto& cell : cells_) DescribePartStates(*cell, table);
     DescribeCurrentCell();
 }
 
@@ -171,6 +167,11 @@ void TCustomGrid::SetGridLineWidth(int width) {
     geometry_.LineWidth = width;
     UpdateCellSize();
     Invalidate();
+}
+
+void TCustomGrid::FontChanged() {
+    TControl::FontChanged();
+    DescribeCells();
 }
 
 void TCustomGrid::Resized() {

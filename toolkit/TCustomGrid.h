@@ -93,6 +93,8 @@ class TCustomGrid : public TControl {
     virtual void DblClick();
 
     void Resized() override;
+    // The cells' character boxes are measured in the font.
+    void FontChanged() override;
     // A client asks to move onto a cell (selecting it in the table, or focusing the cell): as a
     // click on it would.
     void CarryOutRequest(const AccessibleRequest& request) override;

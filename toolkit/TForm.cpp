@@ -94,6 +94,11 @@ WindowId TForm::Handle() {
                         borderIcons_.biMaximize};
         window_ = Platform::Current().OpenWindow(params, this);
         accessible_.ExposeIn(window_);
+        // Controls made before a client could read the trees left parts out; this window has
+        // had no AccessibilityStarted of its own.
+        if (Platform::Current().AccessibilityInUse()) {
+            for (TControl* control : controls_) control->AccessibilityStarted();
+        }
     }
     return window_;
 }

@@ -102,10 +102,7 @@ void TSpinEdit::UpdateAccessibleStates() {
     TCustomEdit::UpdateAccessibleStates();
     const AccessibleNode& field = Accessible();
     for (TTimerSpeedButton* button : {&button_->UpButton(), &button_->DownButton()}) {
-        AccessibleNode& node = button->Accessible();
-        node.SetState(AccessibleState::Enabled, field.Has(AccessibleState::Enabled));
-        node.SetState(AccessibleState::Visible, field.Has(AccessibleState::Visible));
-        node.SetState(AccessibleState::Showing, field.Has(AccessibleState::Showing));
+        DescribePartStates(button->Accessible(), field);
     }
 }
 

@@ -51,7 +51,7 @@ struct X11Platform::State final : AtspiTree::Host {
     X11Selection selection;
     SessionEndSignal sessionEnd;
     AtspiBridge accessibility;
-    bool accessibilityStarted = false;
+    bool bridgeStarted = false;
     int pixelsPerInch = 96;
     std::array<std::string, 7> weekdayNames;
     CairoSurface measuringSurface;
@@ -299,7 +299,7 @@ bool X11Platform::PeekNextMessage(Message& message) {
 void X11Platform::WaitMessage() {
     State& s = *state_;
     if (s.connection.queue.HasPending(s.windows)) return;
-    if (!std::exchange(s.accessibilityStarted, true)) {
+    if (!std::exchange(s.bridgeStarted, true)) {
         s.accessibility.Start();
         return;
     }

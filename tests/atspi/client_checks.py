@@ -1,9 +1,10 @@
 # What the AT-SPI2 client tests share: checks that count their failures, and waiting for the
 # bus's events (the client library delivers them from the GLib main loop) until a condition
-# holds.
+# holds; and finding a program on the registry.
 import sys
 import time
 
+import pyatspi
 from gi.repository import GLib
 
 failures = []
@@ -34,6 +35,14 @@ def wait_for(predicate, seconds=5.0):
         except Exception:
             pass
     return False
+
+
+def app_of(pid):
+    """The application on the registry that the process is, or None."""
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
 
 
 def finish():

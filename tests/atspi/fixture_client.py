@@ -11,15 +11,7 @@ import sys
 import pyatspi
 from gi.repository import Gio, GLib
 
-from client_checks import check, finish, pump, wait_for
-
-
-def find_app(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
+from client_checks import app_of, check, finish, pump, wait_for
 
 
 fixture = subprocess.Popen([sys.argv[1]], stdout=subprocess.PIPE, text=True)
@@ -41,8 +33,8 @@ for kind in ["object:state-changed", "object:active-descendant-changed",
     pyatspi.Registry.registerEventListener(on_event, kind)
 
 app = None
-wait_for(lambda: find_app(fixture.pid) is not None)
-app = find_app(fixture.pid)
+wait_for(lambda: app_of(fixture.pid) is not None)
+app = app_of(fixture.pid)
 check(app is not None, "the application is on the registry's desktop")
 if app is None:
     fixture.kill()

@@ -11,7 +11,7 @@ import sys
 import pyatspi
 from gi.repository import Gio, GLib
 
-from client_checks import check, finish, pump, wait_for
+from client_checks import app_of, check, finish, pump, wait_for
 
 
 def set_accessibility(on):
@@ -24,18 +24,16 @@ def set_accessibility(on):
 
 
 def on_registry(pid):
-    return any(app is not None and app.get_process_id() == pid
-               for app in pyatspi.Registry.getDesktop(0))
+    return app_of(pid) is not None
 
 
 # The first calendar of the program's window, as a client finds it.
 def first_calendar(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
-            tables = pyatspi.findAllDescendants(app, lambda o: o.getRole() ==
-                                                pyatspi.ROLE_CALENDAR)
-            return tables[0] if tables else None
-    return None
+    app = app_of(pid)
+    if app is None:
+        return None
+    tables = pyatspi.findAllDescendants(app, lambda o: o.getRole() == pyatspi.ROLE_CALENDAR)
+    return tables[0] if tables else None
 
 
 def sockets(pid):

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+from client_checks import app_of
 
 here = os.path.dirname(os.path.abspath(__file__))
 program, today_library, log_path = sys.argv[1:4]
@@ -66,9 +66,7 @@ environment = dict(os.environ, SPANLY_TEST_TODAY="2500-01-31", LD_PRELOAD=today_
 spanly = subprocess.Popen([program], env=environment)
 # The program is on the registry before the screen reader starts, as at a user's desktop.
 deadline = time.monotonic() + 10
-while time.monotonic() < deadline and not any(
-        app is not None and app.get_process_id() == spanly.pid
-        for app in pyatspi.Registry.getDesktop(0)):
+while time.monotonic() < deadline and app_of(spanly.pid) is None:
     time.sleep(0.1)
 if os.path.exists(log_path):
     os.remove(log_path)  # a log of an earlier run would count as spoken

@@ -11,7 +11,7 @@ import sys
 
 import pyatspi
 
-from client_checks import check, finish, pump, wait_for
+from client_checks import app_of, check, finish, pump, wait_for
 
 
 def states(obj):
@@ -25,9 +25,7 @@ app = None
 
 def find():
     global app
-    for candidate in pyatspi.Registry.getDesktop(0):
-        if candidate is not None and candidate.get_process_id() == spanly.pid:
-            app = candidate
+    app = app_of(spanly.pid)
     return app is not None and app.childCount == 1
 
 

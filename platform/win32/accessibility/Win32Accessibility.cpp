@@ -100,7 +100,7 @@ IRawElementProviderSimple* Win32Accessibility::ElementOf(const AccessibleNode& n
 }
 
 void Win32Accessibility::RaiseUia(const AccessibleNode& node, int event) const {
-    if (!uia_.Loaded() || !uia_.ClientsAreListening()) return;
+    if (!uia_.ClientsAreListening()) return;
     IRawElementProviderSimple* provider = ElementOf(node);
     uia_.RaiseAutomationEvent(provider, event);
     provider->Release();
@@ -108,7 +108,7 @@ void Win32Accessibility::RaiseUia(const AccessibleNode& node, int event) const {
 
 void Win32Accessibility::RaiseUiaProperty(const AccessibleNode& node, PROPERTYID property,
                                           VARIANT after) const {
-    if (uia_.Loaded() && uia_.ClientsAreListening()) {
+    if (uia_.ClientsAreListening()) {
         IRawElementProviderSimple* provider = ElementOf(node);
         VARIANT before;
         VariantInit(&before);
@@ -122,7 +122,7 @@ void Win32Accessibility::Announce(const AccessibleNode& count) const {
     NotifyWinEvent(
         EVENT_OBJECT_LIVEREGIONCHANGED, windows_.HwndOf(count.Window()), OBJID_CLIENT,
         Win32Accessible::EventChildId(Win32AccessibleRef(link_, count.Window(), count.Id())));
-    if (!uia_.Loaded() || !uia_.ClientsAreListening()) return;
+    if (!uia_.ClientsAreListening()) return;
     if (!uia_.HasNotifications()) {
         RaiseUia(count, uia::kLiveRegionChangedEventId);
         return;
@@ -251,7 +251,7 @@ void Win32Accessibility::Raise(const AccessibilityEvent& event) {
             NotifyWinEvent(added ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, hwnd, OBJID_CLIENT,
                            -static_cast<LONG>(event.Other));
             notify(EVENT_OBJECT_REORDER, *node);
-            if (uia_.Loaded() && uia_.ClientsAreListening()) {
+            if (uia_.ClientsAreListening()) {
                 int runtimeId[] = {uia::kAppendRuntimeId, static_cast<int>(event.Other)};
                 IRawElementProviderSimple* provider = added ? ElementOf(*other) : ElementOf(*node);
                 uia_.RaiseStructureChanged(

@@ -77,7 +77,8 @@ HRESULT Win32UiaRangeValuePattern::get_Minimum(double* minimum) {
 }
 
 HRESULT Win32UiaRangeValuePattern::get_LargeChange(double* change) {
-    return ref_.OnProgramThread([&]() -> HRESULT { return get_SmallChange(change); });
+    // A spin field steps by one amount.
+    return get_SmallChange(change);
 }
 
 HRESULT Win32UiaRangeValuePattern::get_SmallChange(double* change) {

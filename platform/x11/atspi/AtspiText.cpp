@@ -6,17 +6,16 @@
 
 namespace spanly {
 
-AtspiText::AtspiText(std::string_view text) : text_(text) {
+AtspiText::AtspiText(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Unit unit = DecodeUtf8(text, i);
         codePoints_.push_back(unit.CodePoint);
         i += unit.Length;
     }
-    length_ = static_cast<int>(codePoints_.size());
 }
 
 std::string AtspiText::Slice(int start, int end) const {
-    if (end < 0 || end > length_) end = length_;
+    if (end < 0 || end > Length()) end = Length();
     start = std::clamp(start, 0, end);
     std::string out;
     for (int i = start; i < end; ++i) {
@@ -32,7 +31,7 @@ bool AtspiText::IsSpace(int offset) const {
 }
 
 AtspiTextSpan AtspiText::At(int offset, Unit unit) const {
-    if (offset < 0 || offset >= length_) return {offset, offset};
+    if (offset < 0 || offset >= Length()) return {offset, offset};
     switch (unit) {
         case Unit::Character:
             return {offset, offset + 1};
@@ -42,25 +41,25 @@ AtspiTextSpan AtspiText::At(int offset, Unit unit) const {
             while (start > 0 && IsSpace(start)) --start;
             while (start > 0 && !IsSpace(start - 1)) --start;
             int end = start;
-            while (end < length_ && !IsSpace(end)) ++end;
-            while (end < length_ && IsSpace(end)) ++end;
+            while (end < Length() && !IsSpace(end)) ++end;
+            while (end < Length() && IsSpace(end)) ++end;
             return {start, end};
         }
         case Unit::Line:
             break;
     }
-    return {0, length_};
+    return {0, Length()};
 }
 
 AtspiTextSpan AtspiText::Before(int offset, Unit unit) const {
-    const AtspiTextSpan here = At(std::min(offset, length_ - 1), unit);
+    const AtspiTextSpan here = At(std::min(offset, Length() - 1), unit);
     if (here.Start <= 0) return {0, 0};
     return At(here.Start - 1, unit);
 }
 
 AtspiTextSpan AtspiText::After(int offset, Unit unit) const {
     const AtspiTextSpan here = At(offset, unit);
-    if (here.End >= length_ || here.End <= offset) return {length_, length_};
+    if (here.End >= Length() || here.End <= offset) return {Length(), Length()};
     return At(here.End, unit);
 }
 

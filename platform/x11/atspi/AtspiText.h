@@ -19,10 +19,10 @@ class AtspiText {
 
     explicit AtspiText(std::string_view text);
 
-    int Length() const { return length_; }
+    int Length() const { return static_cast<int>(codePoints_.size()); }
     // The code point at the offset; 0 outside the text.
     char32_t CodePoint(int offset) const {
-        return offset >= 0 && offset < length_ ? codePoints_[static_cast<std::size_t>(offset)] : 0;
+        return offset >= 0 && offset < Length() ? codePoints_[static_cast<std::size_t>(offset)] : 0;
     }
     // The code points from start to end, both clamped to the text; an end of -1 is the end.
     std::string Slice(int start, int end) const;
@@ -41,9 +41,7 @@ class AtspiText {
   private:
     bool IsSpace(int offset) const;
 
-    std::string_view text_;
     std::u32string codePoints_;
-    int length_ = 0;
 };
 
 }  // namespace spanly
