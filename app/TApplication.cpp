@@ -11,8 +11,8 @@
 #include "core/Utf8.h"
 #include "platform/LoadedModule.h"
 #include "platform/LocaleText.h"
-#include "platform/ModalScope.h"
-#include "toolkit/BitmapResource.h"
+#include "platform/common/ModalScope.h"
+#include "toolkit/layout/BitmapResource.h"
 
 #if defined(__GNUG__)
 #include <cxxabi.h>

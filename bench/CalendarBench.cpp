@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/headless/HeadlessPlatform.h"
-#include "toolkit/TCalendar.h"
 #include "toolkit/TForm.h"
+#include "toolkit/controls/TCalendar.h"
 
 using namespace spanly;
 

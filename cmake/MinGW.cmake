@@ -21,5 +21,5 @@ if(SPANLY_WINDOWS_ARCH STREQUAL "x86_64")
 else()
     find_program(SPANLY_WINE NAMES wine)
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/win32/RunUnderWine.sh
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/platform/win32/RunUnderWine.sh
                                   ${SPANLY_WINE})

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AccessibleNode.h"
 #include "platform/Canvas.h"
 #include "platform/Message.h"
+#include "platform/accessibility/AccessibleNode.h"
 #include "toolkit/FocusReason.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TComponent.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/AccessibilityEvent.h"
 #include "platform/CanvasSave.h"
 #include "platform/PaintScope.h"
+#include "platform/accessibility/AccessibilityEvent.h"
 #include "toolkit/ApplicationHooks.h"
 #include "toolkit/TControl.h"
-#include "toolkit/TTimer.h"
+#include "toolkit/controls/TTimer.h"
 
 namespace spanly {
 

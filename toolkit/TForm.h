@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AccessibleNode.h"
 #include "platform/Platform.h"
+#include "platform/accessibility/AccessibleNode.h"
 #include "toolkit/FocusReason.h"
 #include "toolkit/TColor.h"
 #include "toolkit/TComponent.h"

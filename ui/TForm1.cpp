@@ -1,7 +1,7 @@
 #include "ui/TForm1.h"
 
 #include "core/DayWeekCount.h"
-#include "toolkit/LayoutLoader.h"
+#include "toolkit/layout/LayoutLoader.h"
 
 namespace spanly {
 

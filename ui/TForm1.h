@@ -2,11 +2,11 @@
 // month calendar steered by a month list and a year field.
 #pragma once
 
-#include "toolkit/TCalendar.h"
-#include "toolkit/TComboBox.h"
 #include "toolkit/TForm.h"
-#include "toolkit/TLabel.h"
-#include "toolkit/TSpinEdit.h"
+#include "toolkit/controls/TCalendar.h"
+#include "toolkit/controls/TComboBox.h"
+#include "toolkit/controls/TLabel.h"
+#include "toolkit/controls/TSpinEdit.h"
 
 namespace spanly {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/Font.h"
-#include "platform/WindowFontFamily.h"
 #include "platform/cairo/Shaper.h"
+#include "platform/common/WindowFontFamily.h"
 
 namespace spanly {
 

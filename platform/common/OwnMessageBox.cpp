@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AccessibilityEvent.h"
-#include "platform/AccessibleNode.h"
-#include "platform/ModalScope.h"
 #include "platform/PaintScope.h"
+#include "platform/accessibility/AccessibilityEvent.h"
+#include "platform/accessibility/AccessibleNode.h"
+#include "platform/common/ModalScope.h"
 
 namespace spanly {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/EOutOfResources.h"
+#include "platform/gdi/GdiCanvas.h"
+#include "platform/gdi/GdiFonts.h"
 #include "platform/headless/WindowPixels.h"
-#include "platform/win32/GdiCanvas.h"
-#include "platform/win32/GdiFonts.h"
 
 namespace spanly {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AccessibilityEvent.h"
-#include "platform/AccessibleNode.h"
 #include "platform/Platform.h"
+#include "platform/accessibility/AccessibilityEvent.h"
+#include "platform/accessibility/AccessibleNode.h"
 
 namespace spanly {
 

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/MessageQueue.h"
 #include "platform/Platform.h"
-#include "platform/WindowRoster.h"
+#include "platform/common/MessageQueue.h"
+#include "platform/common/WindowRoster.h"
 #include "platform/headless/HeadlessAccessibility.h"
 #include "platform/headless/WindowPixels.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "platform/Geometry.h"
-#include "platform/win32/GdiCanvas.h"
-#include "platform/win32/GdiFonts.h"
+#include "platform/gdi/GdiCanvas.h"
+#include "platform/gdi/GdiFonts.h"
 
 namespace spanly {
 

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "platform/Platform.h"
-#include "platform/win32/GdiCanvas.h"
-#include "platform/win32/GdiFonts.h"
+#include "platform/gdi/GdiCanvas.h"
+#include "platform/gdi/GdiFonts.h"
 #include "platform/win32/PendingException.h"
 #include "platform/win32/Win32Clipboard.h"
 #include "platform/win32/Win32MessageQueue.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/WindowRoster.h"
-#include "platform/win32/GdiFonts.h"
+#include "platform/common/WindowRoster.h"
+#include "platform/gdi/GdiFonts.h"
 #include "platform/win32/PendingException.h"
 #include "platform/win32/Win32Icon.h"
 #include "platform/win32/Win32Input.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/MessageQueue.h"
+#include "platform/common/MessageQueue.h"
 #include "platform/x11/X11Types.h"
 
 namespace spanly {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
-#include "platform/WindowRoster.h"
+#include "platform/common/WindowRoster.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Window.h"
 #include "platform/x11/X11WindowHints.h"

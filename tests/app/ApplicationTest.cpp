@@ -12,9 +12,9 @@
 #include "core/EConvertError.h"
 #include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "toolkit/LayoutLoader.h"
 #include "toolkit/TControl.h"
-#include "toolkit/TLabel.h"
+#include "toolkit/controls/TLabel.h"
+#include "toolkit/layout/LayoutLoader.h"
 
 using namespace spanly;
 

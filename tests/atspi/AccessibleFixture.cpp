@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AccessibilityEvent.h"
-#include "platform/AccessibleNode.h"
+#include "platform/accessibility/AccessibilityEvent.h"
+#include "platform/accessibility/AccessibleNode.h"
 #include "platform/x11/X11Platform.h"
 
 namespace spanly {

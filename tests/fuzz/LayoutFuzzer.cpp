@@ -8,7 +8,7 @@
 #include "core/Exception.h"
 #include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "toolkit/LayoutLoader.h"
+#include "toolkit/layout/LayoutLoader.h"
 
 using namespace spanly;
 

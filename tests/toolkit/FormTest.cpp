@@ -12,12 +12,12 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/toolkit/ErrorBox.h"
-#include "toolkit/TCalendar.h"
-#include "toolkit/TComboBox.h"
 #include "toolkit/TControl.h"
-#include "toolkit/TSpinButton.h"
-#include "toolkit/TSpinEdit.h"
-#include "toolkit/TTimerSpeedButton.h"
+#include "toolkit/controls/TCalendar.h"
+#include "toolkit/controls/TComboBox.h"
+#include "toolkit/controls/TSpinButton.h"
+#include "toolkit/controls/TSpinEdit.h"
+#include "toolkit/controls/TTimerSpeedButton.h"
 
 using namespace spanly;
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ScriptedRun.h"
-#include "platform/AccessibilityEvent.h"
-#include "toolkit/TSpinButton.h"
-#include "toolkit/TTimerSpeedButton.h"
+#include "platform/accessibility/AccessibilityEvent.h"
+#include "toolkit/controls/TSpinButton.h"
+#include "toolkit/controls/TTimerSpeedButton.h"
 
 using namespace spanly;
 

@@ -9,8 +9,8 @@
 
 #include "ScriptedRun.h"
 #include "toolkit/ApplicationHooks.h"
-#include "toolkit/TSpinButton.h"
-#include "toolkit/TTimerSpeedButton.h"
+#include "toolkit/controls/TSpinButton.h"
+#include "toolkit/controls/TTimerSpeedButton.h"
 
 using namespace spanly;
 

@@ -2,8 +2,8 @@
 
 #include "app/Spanly.h"
 #include "core/CalendarRules.h"
-#include "toolkit/TSpinButton.h"
-#include "toolkit/TTimerSpeedButton.h"
+#include "toolkit/controls/TSpinButton.h"
+#include "toolkit/controls/TTimerSpeedButton.h"
 
 namespace spanly {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/YearMonthDay.h"
-#include "toolkit/TCalendar.h"
+#include "toolkit/controls/TCalendar.h"
 
 namespace spanly {
 

@@ -9,7 +9,7 @@
 
 #include "ScriptedRun.h"
 #ifdef _WIN32
-#include "platform/win32/GdiFonts.h"
+#include "platform/gdi/GdiFonts.h"
 #else
 #include "platform/cairo/CairoFonts.h"
 #endif

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/AccessibleNode.h"
+#include "platform/accessibility/AccessibleNode.h"
 
 namespace spanly::accessible {
 

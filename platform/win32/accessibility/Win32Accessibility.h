@@ -15,8 +15,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/AccessibilityEvent.h"
-#include "platform/AccessibleNode.h"
+#include "platform/accessibility/AccessibilityEvent.h"
+#include "platform/accessibility/AccessibleNode.h"
 #include "platform/win32/accessibility/UiaCore.h"
 #include "platform/win32/accessibility/Win32AccessibleRef.h"
 

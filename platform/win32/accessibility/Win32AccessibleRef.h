@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/AccessibleNode.h"
 #include "platform/Geometry.h"
+#include "platform/accessibility/AccessibleNode.h"
 #include "platform/win32/accessibility/Win32ProgramThread.h"
 
 namespace spanly {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AccessibilityEvent.h"
 #include "platform/Message.h"
+#include "platform/accessibility/AccessibilityEvent.h"
 #include "platform/x11/atspi/AtspiEvents.h"
 #include "platform/x11/atspi/AtspiKeyRelay.h"
 #include "platform/x11/atspi/AtspiTree.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/AccessibilityEvent.h"
+#include "platform/accessibility/AccessibilityEvent.h"
 #include "platform/x11/atspi/AtspiTree.h"
 
 namespace spanly {

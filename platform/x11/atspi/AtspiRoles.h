@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/AccessibleNode.h"
+#include "platform/accessibility/AccessibleNode.h"
 
 namespace spanly {
 

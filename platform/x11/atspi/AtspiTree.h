@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "platform/AccessibleNode.h"
 #include "platform/Geometry.h"
 #include "platform/Message.h"
+#include "platform/accessibility/AccessibleNode.h"
 
 #include <systemd/sd-bus.h>
 

@@ -1,0 +1,184 @@
+// The accessibility model's node on the headless platform: events only for real changes and only
+// in an exposed tree, text changes told as what went and what came, ids that name a node until it
+// goes, and requests that reach a node only through its own window's queue.
+
+#include "platform/accessibility/AccessibleNode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/accessibility/AccessibilityEvent.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/platform/Recorder.h"
+
+using namespace spanly;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class AccessibleNodeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WindowParams params;
+        params.ClientSize = {100, 50};
+        window = platform.OpenWindow(params, &recorder);
+        root.SetName("root");
+        child.SetName("child");
+        root.AppendChild(child);
+    }
+
+    Lines Events() {
+        Lines lines;
+        for (const RecordedEvent& recorded : platform.Accessibility().TakeEvents()) {
+            lines.push_back(recorded.Line);
+        }
+        return lines;
+    }
+
+    HeadlessPlatform platform;
+    Recorder recorder;
+    WindowId window = kNoWindow;
+    AccessibleNode root{AccessibleRole::Window};
+    AccessibleNode child{AccessibleRole::Label};
+};
+
+TEST_F(AccessibleNodeTest, ATreeTellsItsChangesOnlyOnceExposedAndOnlyWhenAFactChanges) {
+    child.SetText("before");
+    EXPECT_EQ(Events(), Lines{});
+    EXPECT_EQ(child.Window(), kNoWindow);
+
+    root.ExposeIn(window);
+    EXPECT_EQ(platform.Accessibility().Root(window), &root);
+    EXPECT_EQ(child.Window(), window);
+    child.SetText("before");
+    child.SetState(AccessibleState::Visible, false);
+    child.SetValue(std::nullopt, "");
+    child.SetBounds({});
+    child.SetActiveDescendant(nullptr);
+    root.SelectOnly(nullptr);
+    EXPECT_EQ(Events(), Lines{});
+
+    child.SetStates({AccessibleState::Visible, AccessibleState::Showing});
+    child.SetValue(AccessibleValue{5, 1, 9, 1}, "5");
+    child.SetValue(AccessibleValue{5, 1, 9, 1}, "5");
+    child.SetName("renamed");
+    EXPECT_EQ(Events(), (Lines{"state label 'child' visible=1", "state label 'child' showing=1",
+                               "value label 'child' '5'", "name label 'renamed'"}));
+
+    root.ExposeIn(kNoWindow);
+    EXPECT_EQ(platform.Accessibility().Root(window), nullptr);
+    child.SetName("unseen");
+    EXPECT_EQ(Events(), Lines{});
+}
+
+TEST_F(AccessibleNodeTest, ATextChangeTellsWhereInCharactersWhatWentAndWhatCame) {
+    root.ExposeIn(window);
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"", "2000", "at 0 '' -> '2000'"},
+        {"2000", "2001", "at 3 '0' -> '1'"},
+        {"2001", "201", "at 2 '0' -> ''"},
+        {"Январь", "Июнь", "at 0 'Январ' -> 'Июн'"},
+        {"Июнь", "Июль", "at 2 'н' -> 'л'"},
+        // A common byte inside different letters is no common character: "Д" and "Ж" share
+        // their first byte, "и" and "й" too.
+        {"Дни", "Жни", "at 0 'Д' -> 'Ж'"},
+        {"аи", "ай", "at 1 'и' -> 'й'"},
+        {"ааа", "аа", "at 2 'а' -> ''"},
+    };
+    for (const Case& c : cases) {
+        child.SetText(c.from);
+        Events();
+        child.SetText(c.to);
+        EXPECT_EQ(Events(), Lines{std::string("text label 'child' ") + c.event}) << c.from;
+        EXPECT_EQ(child.Text(), c.to);
+    }
+}
+
+TEST_F(AccessibleNodeTest, SelectingOneChildMovesTheSelectionAndTellsOnce) {
+    root.ExposeIn(window);
+    AccessibleNode other{AccessibleRole::Label};
+    other.SetName("other");
+    root.AppendChild(other);
+    Events();
+    root.SelectOnly(&child);
+    root.SelectOnly(&other);
+    root.SelectOnly(&other);
+    AccessibleNode stranger{AccessibleRole::Label};
+    root.SelectOnly(&stranger);
+    EXPECT_EQ(Events(), (Lines{"state label 'child' selected=1", "selection window 'root'",
+                               "state label 'child' selected=0", "state label 'other' selected=1",
+                               "selection window 'root'"}));
+    EXPECT_EQ(root.SelectedChildren(), std::vector<AccessibleNode*>{&other});
+}
+
+TEST_F(AccessibleNodeTest, AnIdNamesItsNodeUntilItGoesAndIsNeverGivenAgain) {
+    root.ExposeIn(window);
+    auto cell = std::make_unique<AccessibleNode>(AccessibleRole::TableCell);
+    const AccessibleId id = cell->Id();
+    EXPECT_GT(id, kNoAccessible);
+    EXPECT_EQ(AccessibleNode::Find(id), cell.get());
+    root.InsertChild(1, *cell);
+    root.SetActiveDescendant(cell.get());
+    EXPECT_EQ(cell->IndexInParent(), 1);
+    Events();
+    cell.reset();
+    EXPECT_EQ(AccessibleNode::Find(id), nullptr);
+    EXPECT_EQ(root.ChildCount(), 1);
+    EXPECT_EQ(root.ActiveDescendant(), nullptr);
+    EXPECT_EQ(Events(), Lines{"child-removed window 'root' -> cell ''"});
+    const AccessibleNode later{AccessibleRole::TableCell};
+    EXPECT_GT(later.Id(), id);
+
+    // A parent that goes first lets its children go.
+    auto parent = std::make_unique<AccessibleNode>(AccessibleRole::Grouping);
+    AccessibleNode member{AccessibleRole::Label};
+    parent->AppendChild(member);
+    parent.reset();
+    EXPECT_EQ(member.Parent(), nullptr);
+}
+
+TEST_F(AccessibleNodeTest, ARequestReachesItsNodeOnlyFromItsOwnEnabledWindow) {
+    root.ExposeIn(window);
+    std::vector<AccessibleRequestKind> carried;
+    child.OnRequest = [&carried](const AccessibleRequest& request) {
+        carried.push_back(request.Kind);
+    };
+    AccessibleRequest press;
+    press.Kind = AccessibleRequestKind::DoAction;
+    press.Node = child.Id();
+    press.Index = 0;
+    // Posted as the bridge posts it, it is a queued message of the node's window.
+    platform.Accessibility().Request(press);
+    ASSERT_EQ(recorder.Messages.size(), 0u);
+    platform.ProcessPending();
+    ASSERT_EQ(recorder.Count(MessageKind::AccessibilityRequest), 1);
+    EXPECT_EQ(recorder.Messages.back().Request.Node, child.Id());
+    EXPECT_EQ(recorder.Messages.back().Window, window);
+
+    AccessibleNode::CarryOut(window, press);
+    EXPECT_EQ(carried, std::vector<AccessibleRequestKind>{AccessibleRequestKind::DoAction});
+    // Another window's, a node that is gone, a disabled window: nothing.
+    AccessibleNode::CarryOut(window + 1, press);
+    AccessibleRequest gone = press;
+    gone.Node = AccessibleNode(AccessibleRole::Label).Id();
+    AccessibleNode::CarryOut(window, gone);
+    platform.EnableWindow(window, false);
+    AccessibleNode::CarryOut(window, press);
+    EXPECT_EQ(carried.size(), 1u);
+    // Like a key, the disabled window does not get it from the queue either.
+    recorder.Messages.clear();
+    platform.Accessibility().Request(press);
+    platform.ProcessPending();
+    EXPECT_EQ(recorder.Count(MessageKind::AccessibilityRequest), 0);
+}
+
+}  // namespace

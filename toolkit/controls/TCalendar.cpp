@@ -1,0 +1,154 @@
+#include "toolkit/controls/TCalendar.h"
+
+#include <limits>
+
+#include "core/CalendarRules.h"
+#include "core/EConvertError.h"
+#include "core/Today.h"
+#include "platform/Platform.h"
+
+namespace spanly {
+namespace {
+
+constexpr int kDaysInWeek = 7;
+constexpr int kWeekRows = 6;
+
+constexpr std::array<const char*, kDaysInWeek> kBuiltInWeekdayNames{"Sun", "Mon", "Tue", "Wed",
+                                                                    "Thu", "Fri", "Sat"};
+
+// The months as a date names them: "25 января".
+constexpr std::array<const char*, 12> kMonthsOfDate{"января",   "февраля", "марта",  "апреля",
+                                                    "мая",      "июня",    "июля",   "августа",
+                                                    "сентября", "октября", "ноября", "декабря"};
+
+}  // namespace
+
+TCalendar::TCalendar(TComponent* owner) : TCustomGrid(owner) {
+    SetColor(clWindow);
+    SetGridSize(kDaysInWeek, 1 + kWeekRows, 1);
+    useCurrentDate_ = true;
+    date_ = TodayDayNumber(Platform::Current().LocalDate());
+    ReadWeekdayNames();
+    LayOutMonth();
+}
+
+int TCalendar::Year() const { return DayNumberToDate(date_).Year; }
+int TCalendar::Month() const { return DayNumberToDate(date_).Month; }
+int TCalendar::Day() const { return DayNumberToDate(date_).Day; }
+
+void TCalendar::SetYear(int year) {
+    if (year < 1) return;
+    const YearMonthDay date = DayNumberToDate(date_);
+    if (year == date.Year) return;
+    ChangeDate(year, date.Month, date.Day);
+}
+
+void TCalendar::SetMonth(int month) {
+    if (month < 1) return;
+    const YearMonthDay date = DayNumberToDate(date_);
+    if (month > 12 || month == date.Month) return;
+    ChangeDate(date.Year, month, date.Day);
+}
+
+void TCalendar::SetDay(int day) {
+    if (day < 1) return;
+    const YearMonthDay date = DayNumberToDate(date_);
+    if (day > MonthLength(date.Year, date.Month) || day == date.Day) return;
+    ChangeDate(date.Year, date.Month, day);
+}
+
+void TCalendar::ChangeDate(int year, int month, int day) {
+    // A year too large for a date's field is no date either, rather than one cut short.
+    if (year > std::numeric_limits<std::uint16_t>::max()) throw EConvertError();
+    date_ = DateToDayNumber({static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                             static_cast<std::uint16_t>(day)});
+    useCurrentDate_ = false;
+    LayOutMonth();
+    if (OnChange) OnChange(this);
+}
+
+void TCalendar::SetStartOfWeek(TDayOfWeek day) {
+    if (day >= kDaysInWeek || day == startOfWeek_) return;
+    startOfWeek_ = day;
+    LayOutMonth();
+}
+
+void TCalendar::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Accessible().SetState(AccessibleState::ReadOnly, readOnly_);
+    DescribeCells();
+}
+
+void TCalendar::LayOutMonth() {
+    const YearMonthDay date = DayNumberToDate(date_);
+    const int first =
+        FirstDayColumn(WeekdayOf(DateToDayNumber({date.Year, date.Month, 1})), startOfWeek_);
+    const int length = MonthLength(date.Year, date.Month);
+    // Another arrangement of the days repaints everything; the same one only the cells that
+    // the current cell leaves and enters.
+    const int month = date.Year * 12 + date.Month;
+    const bool arranged = first != firstDayColumn_ || length != monthLength_;
+    if (arranged || month != describedMonth_) {
+        firstDayColumn_ = first;
+        monthLength_ = length;
+        describedMonth_ = month;
+        if (arranged) Invalidate();
+        DescribeCells();
+    }
+    SetCurrentCell(CellOfDay(first, date.Day));
+}
+
+int TCalendar::FirstDayColumn(int weekdayOfFirst, TDayOfWeek startOfWeek) {
+    return ((weekdayOfFirst - 1 - startOfWeek) % kDaysInWeek + kDaysInWeek) % kDaysInWeek;
+}
+
+GridCell TCalendar::CellOfDay(int firstDayColumn, int day) {
+    const int i = firstDayColumn + day - 1;
+    return {i % kDaysInWeek, 1 + i / kDaysInWeek};
+}
+
+int TCalendar::DayInCell(int firstDayColumn, int monthLength, GridCell cell) {
+    if (cell.Col < 0 || cell.Col >= kDaysInWeek || cell.Row < 1 || cell.Row > kWeekRows) return 0;
+    const int day = cell.Col + kDaysInWeek * (cell.Row - 1) - firstDayColumn + 1;
+    return day >= 1 && day <= monthLength ? day : 0;
+}
+
+std::string TCalendar::CellText(GridCell cell) const {
+    if (cell.Row == 0) return weekdayNames_[(cell.Col + startOfWeek_) % kDaysInWeek];
+    const int day = DayInCell(firstDayColumn_, monthLength_, cell);
+    return day != 0 ? std::to_string(day) : std::string();
+}
+
+std::string TCalendar::CellName(GridCell cell) const {
+    if (cell.Row == 0) return CellText(cell);
+    const int day = DayInCell(firstDayColumn_, monthLength_, cell);
+    if (day == 0) return {};
+    const YearMonthDay date = DayNumberToDate(date_);
+    return weekdayNames_[(cell.Col + startOfWeek_) % kDaysInWeek] + ", " + std::to_string(day) +
+           " " + kMonthsOfDate[date.Month - 1] + " " + std::to_string(date.Year) + " г.";
+}
+
+bool TCalendar::CanBeCurrent(GridCell cell) const {
+    return !readOnly_ && DayInCell(firstDayColumn_, monthLength_, cell) != 0;
+}
+
+void TCalendar::Click() {
+    TCustomGrid::Click();
+    SetDay(DayInCell(firstDayColumn_, monthLength_, CurrentCell()));
+}
+
+void TCalendar::ReadWeekdayNames() {
+    weekdayNames_ = Platform::Current().ShortWeekdayNames();
+    for (int i = 0; i < kDaysInWeek; ++i) {
+        if (weekdayNames_[i].empty()) weekdayNames_[i] = kBuiltInWeekdayNames[i];
+    }
+}
+
+// The header shows the new names from its next repaint.
+void TCalendar::SettingsChanged() {
+    TCustomGrid::SettingsChanged();
+    ReadWeekdayNames();
+    DescribeCells();
+}
+
+}  // namespace spanly

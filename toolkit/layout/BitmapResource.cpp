@@ -1,0 +1,16 @@
+#include "toolkit/layout/BitmapResource.h"
+
+#include <string>
+
+#include "core/EResNotFound.h"
+#include "platform/Platform.h"
+
+namespace spanly {
+
+Bitmap LoadBitmapResource(std::string_view name) {
+    const auto data = Platform::Current().FindNamedResource(name);
+    if (!data) throw EResNotFound("Resource " + std::string(name) + " not found");
+    return DecodeBitmap(name, *data);
+}
+
+}  // namespace spanly
