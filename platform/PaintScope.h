@@ -2,22 +2,22 @@
 // paint that fails half-way still ends and the window can paint again.
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/Graphics.h"
 
 namespace spanly {
 
 class PaintScope {
   public:
-    PaintScope(Platform& platform, WindowId window, const Rect& area)
-        : platform_(platform), window_(window), canvas_(platform.BeginPaint(window, area)) {}
-    ~PaintScope() { platform_.EndPaint(window_); }
+    PaintScope(Graphics& graphics, WindowId window, const Rect& area)
+        : graphics_(graphics), window_(window), canvas_(graphics.BeginPaint(window, area)) {}
+    ~PaintScope() { graphics_.EndPaint(window_); }
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
 
     spanly::Canvas& Canvas() const { return canvas_; }
 
   private:
-    Platform& platform_;
+    Graphics& graphics_;
     const WindowId window_;
     spanly::Canvas& canvas_;
 };

@@ -1,9 +1,9 @@
 #include "toolkit/TColor.h"
 
-#include "platform/Platform.h"
+#include "toolkit/Services.h"
 
 namespace spanly {
 
-Color TColor::Resolve() const { return IsSystem ? Platform::Current().SystemColor(System) : Fixed; }
+Color TColor::Resolve() const { return IsSystem ? Drawing().SystemColor(System) : Fixed; }
 
 }  // namespace spanly

@@ -1,6 +1,7 @@
 #include "toolkit/TControl.h"
 
 #include "core/Utf8.h"
+#include "toolkit/Services.h"
 #include "toolkit/TForm.h"
 
 namespace spanly {
@@ -60,8 +61,8 @@ void TControl::DescribePartStates(AccessibleNode& part, const AccessibleNode& co
 
 std::vector<Rect> TControl::CharacterBoxes(std::string_view text, Point origin) const {
     std::vector<Rect> boxes;
-    if (!Platform::IsInstalled()) return boxes;
-    Canvas& measure = Platform::Current().MeasuringCanvas();
+    if (!HasPlatform()) return boxes;
+    Canvas& measure = Drawing().MeasuringCanvas();
     const spanly::Font& face = Font().Face;
     const int height = measure.Metrics(face).Height;
     const int left = Left() + origin.X;
@@ -174,8 +175,7 @@ void TControl::InvalidateRect(const Rect& local) {
 
 Point TControl::ClientToScreen(Point local) const {
     if (parent_ == nullptr) return local;
-    return Platform::Current().ClientToScreen(parent_->Handle(),
-                                              {local.X + Left(), local.Y + Top()});
+    return Windows().ClientToScreen(parent_->Handle(), {local.X + Left(), local.Y + Top()});
 }
 
 void TControl::SetMouseCapture(bool capture) {

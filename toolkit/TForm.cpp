@@ -7,6 +7,7 @@
 #include "platform/PaintScope.h"
 #include "platform/accessibility/AccessibilityEvent.h"
 #include "toolkit/ApplicationHooks.h"
+#include "toolkit/Services.h"
 #include "toolkit/TControl.h"
 #include "toolkit/controls/TTimer.h"
 
@@ -22,7 +23,7 @@ TForm::~TForm() {
     }
     // The controls go before the window they are drawn in.
     while (!Components().empty()) delete Components().back();
-    if (window_ != kNoWindow) Platform::Current().DestroyWindow(window_);
+    if (window_ != kNoWindow) Windows().DestroyWindow(window_);
 }
 
 void TForm::AfterConstruction() {
@@ -32,19 +33,19 @@ void TForm::AfterConstruction() {
 void TForm::SetCaption(std::string caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
-    if (window_ != kNoWindow) Platform::Current().SetWindowCaption(window_, caption_);
+    if (window_ != kNoWindow) Windows().SetWindowCaption(window_, caption_);
     accessible_.SetName(caption_);
 }
 
 void TForm::SetClientWidth(int width) {
     clientSize_.Width = width;
-    if (window_ != kNoWindow) Platform::Current().SetClientSize(window_, clientSize_);
+    if (window_ != kNoWindow) Windows().SetClientSize(window_, clientSize_);
     accessible_.SetBounds(Rect::FromBounds(0, 0, clientSize_.Width, clientSize_.Height));
 }
 
 void TForm::SetClientHeight(int height) {
     clientSize_.Height = height;
-    if (window_ != kNoWindow) Platform::Current().SetClientSize(window_, clientSize_);
+    if (window_ != kNoWindow) Windows().SetClientSize(window_, clientSize_);
     accessible_.SetBounds(Rect::FromBounds(0, 0, clientSize_.Width, clientSize_.Height));
 }
 
@@ -63,7 +64,7 @@ void TForm::SetFont(const TFont& font) {
 
 TWindowState TForm::WindowState() const {
     if (!Visible()) return windowState_;
-    switch (Platform::Current().WindowState(window_)) {
+    switch (Windows().WindowState(window_)) {
         case ShowState::Minimized:
             return TWindowState::wsMinimized;
         case ShowState::Maximized:
@@ -92,11 +93,11 @@ WindowId TForm::Handle() {
             borderStyle_ == TFormBorderStyle::bsDialog ? FrameStyle::Dialog : FrameStyle::Single;
         params.Icons = {borderIcons_.biSystemMenu, borderIcons_.biMinimize,
                         borderIcons_.biMaximize};
-        window_ = Platform::Current().OpenWindow(params, this);
+        window_ = Windows().OpenWindow(params, this);
         accessible_.ExposeIn(window_);
         // Controls made before a client could read the trees left parts out; this window has
         // had no AccessibilityStarted of its own.
-        if (Platform::Current().AccessibilityInUse()) {
+        if (Accessibility().AccessibilityInUse()) {
             for (TControl* control : controls_) control->AccessibilityStarted();
         }
     }
@@ -108,13 +109,13 @@ void TForm::Show() {
                             : windowState_ == TWindowState::wsMinimized ? ShowState::Minimized
                                                                         : ShowState::Normal;
     const bool wasVisible = Visible();
-    Platform::Current().ShowWindow(Handle(), state);
+    Windows().ShowWindow(Handle(), state);
     UpdateAccessibleStates();
     if (!wasVisible && Visible()) accessible_.Raise(AccessibilityEventKind::WindowShown);
 }
 
 void TForm::Hide() {
-    if (window_ != kNoWindow) Platform::Current().HideWindow(window_);
+    if (window_ != kNoWindow) Windows().HideWindow(window_);
     UpdateAccessibleStates();
 }
 
@@ -140,14 +141,12 @@ void TForm::AddAccessibleGroup(std::string name, const std::vector<TControl*>& m
     groups_.push_back(std::move(group));
 }
 
-bool TForm::Visible() const {
-    return window_ != kNoWindow && Platform::Current().IsWindowVisible(window_);
-}
+bool TForm::Visible() const { return window_ != kNoWindow && Windows().IsWindowVisible(window_); }
 
 void TForm::Close() {
     const ApplicationHooks* hooks = ApplicationHooks::Installed();
     if (hooks != nullptr && hooks->IsMainForm(*this)) {
-        Platform::Current().PostQuitMessage(0);
+        Loop().PostQuitMessage(0);
     } else {
         Hide();
     }
@@ -227,7 +226,7 @@ void TForm::SetCaptureControl(TControl* control) {
     if (control != nullptr && control == captureControl_) return;
     TControl* previous = std::exchange(captureControl_, control);
     if (control != nullptr) {
-        Platform::Current().SetCapture(Handle());
+        Windows().SetCapture(Handle());
     } else {
         // Also when no control held it: the form and the platform agree again.
         ReleaseWindowCapture();
@@ -236,18 +235,18 @@ void TForm::SetCaptureControl(TControl* control) {
 }
 
 void TForm::ReleaseWindowCapture() {
-    Platform& platform = Platform::Current();
-    if (window_ != kNoWindow && platform.Capture() == window_) platform.ReleaseCapture();
+    WindowSystem& windows = Windows();
+    if (window_ != kNoWindow && windows.Capture() == window_) windows.ReleaseCapture();
 }
 
 void TForm::InvalidateRect(const Rect& client) {
     if (window_ != kNoWindow && !client.IsEmpty()) {
-        Platform::Current().InvalidateRect(window_, client);
+        Drawing().InvalidateRect(window_, client);
     }
 }
 
 void TForm::PaintArea(const Rect& area) {
-    const PaintScope paint(Platform::Current(), Handle(), area);
+    const PaintScope paint(Drawing(), Handle(), area);
     Canvas& canvas = paint.Canvas();
     canvas.FillRect(area, color_.Resolve());
     for (TControl* control : controls_) {
@@ -262,14 +261,14 @@ void TForm::PaintArea(const Rect& area) {
 
 bool TForm::StartTimer(TTimer* timer, std::uint32_t milliseconds) {
     const std::uint32_t id = nextTimerId_++;
-    if (!Platform::Current().SetTimer(Handle(), id, milliseconds)) return false;
+    if (!Loop().SetTimer(Handle(), id, milliseconds)) return false;
     timer->id_ = id;
     timers_[id] = timer;
     return true;
 }
 
 void TForm::StopTimer(TTimer* timer) {
-    if (window_ != kNoWindow) Platform::Current().KillTimer(window_, timer->id_);
+    if (window_ != kNoWindow) Loop().KillTimer(window_, timer->id_);
     timers_.erase(timer->id_);
 }
 
@@ -327,7 +326,7 @@ void TForm::Dispatch(const Message& message) {
                 }
                 hooks->MinimizeApplication();
             } else {
-                Platform::Current().ShowWindow(Handle(), ShowState::Minimized);
+                Windows().ShowWindow(Handle(), ShowState::Minimized);
             }
             return;
         default:

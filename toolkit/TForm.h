@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
 #include "platform/accessibility/AccessibleNode.h"
 #include "toolkit/FocusReason.h"
 #include "toolkit/TColor.h"

@@ -2,20 +2,20 @@
 
 namespace spanly {
 
-ModalScope::ModalScope(Platform& platform, const std::vector<WindowId>& windows)
-    : platform_(platform), previousActive_(platform.ActiveWindow()) {
+ModalScope::ModalScope(WindowSystem& system, const std::vector<WindowId>& windows)
+    : system_(system), previousActive_(system.ActiveWindow()) {
     for (const WindowId window : windows) {
-        if (!platform_.IsWindowEnabled(window)) continue;
-        platform_.EnableWindow(window, false);
+        if (!system_.IsWindowEnabled(window)) continue;
+        system_.EnableWindow(window, false);
         disabled_.push_back(window);
     }
 }
 
 ModalScope::~ModalScope() {
-    for (const WindowId window : disabled_) platform_.EnableWindow(window, true);
-    if (previousActive_ != kNoWindow && platform_.IsWindowVisible(previousActive_) &&
-        platform_.IsWindowEnabled(previousActive_)) {
-        platform_.ActivateWindow(previousActive_);
+    for (const WindowId window : disabled_) system_.EnableWindow(window, true);
+    if (previousActive_ != kNoWindow && system_.IsWindowVisible(previousActive_) &&
+        system_.IsWindowEnabled(previousActive_)) {
+        system_.ActivateWindow(previousActive_);
     }
 }
 

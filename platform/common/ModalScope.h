@@ -5,20 +5,20 @@
 
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
 
 namespace spanly {
 
 class ModalScope {
   public:
     // Disables those of `windows` that are enabled now.
-    ModalScope(Platform& platform, const std::vector<WindowId>& windows);
+    ModalScope(WindowSystem& system, const std::vector<WindowId>& windows);
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
   private:
-    Platform& platform_;
+    WindowSystem& system_;
     const WindowId previousActive_;
     std::vector<WindowId> disabled_;
 };

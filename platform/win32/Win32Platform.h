@@ -31,6 +31,7 @@ class Win32Platform final : public Platform {
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
 
+    // WindowSystem.
     WindowId OpenWindow(const WindowParams& params, WindowHandler* handler) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, ShowState state) override;
@@ -48,26 +49,34 @@ class Win32Platform final : public Platform {
     Point ClientToScreen(WindowId window, Point client) const override;
     Size ClientSize(WindowId window) const override;
     void SetClientSize(WindowId window, Size size) override;
-    void InvalidateRect(WindowId window, const Rect& area) override;
-    Canvas& BeginPaint(WindowId window, const Rect& area) override;
-    void EndPaint(WindowId window) override;
+    void SetCapture(WindowId window) override;
+    void ReleaseCapture() override;
+    WindowId Capture() const override;
+
+    // EventLoop.
     bool PeekNextMessage(Message& message) override;
     void WaitMessage() override;
     void PostQuitMessage(int code) override;
     bool DispatchToWindow(const Message& message) override;
     bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) override;
     void KillTimer(WindowId window, std::uint32_t id) override;
-    void SetCapture(WindowId window) override;
-    void ReleaseCapture() override;
-    WindowId Capture() const override;
-    void Beep() override;
-    void SetClipboardText(std::string_view utf8) override;
-    std::string ClipboardText() override;
-    void ShowMessageBox(WindowId owner, std::string_view caption, std::string_view text) override;
+
+    // Graphics.
+    void InvalidateRect(WindowId window, const Rect& area) override;
+    Canvas& BeginPaint(WindowId window, const Rect& area) override;
+    void EndPaint(WindowId window) override;
     Canvas& MeasuringCanvas() override;
     Color SystemColor(SysColor color) const override;
     int SystemFontHeight() const override;
     int BorderHeight() const override;
+
+    // DesktopServices.
+    void Beep() override;
+    void SetClipboardText(std::string_view utf8) override;
+    std::string ClipboardText() override;
+    void ShowMessageBox(WindowId owner, std::string_view caption, std::string_view text) override;
+
+    // SystemFacts.
     std::string ProgramFileName() const override;
     ShowState StartupShowState() const override;
     int PixelsPerInch() const override;
@@ -75,6 +84,8 @@ class Win32Platform final : public Platform {
     YearMonthDay LocalDate() const override;
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
+
+    // AccessibilityService.
     void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
 

@@ -5,7 +5,7 @@
 #include "core/CalendarRules.h"
 #include "core/EConvertError.h"
 #include "core/Today.h"
-#include "platform/Platform.h"
+#include "toolkit/Services.h"
 
 namespace spanly {
 namespace {
@@ -27,7 +27,7 @@ TCalendar::TCalendar(TComponent* owner) : TCustomGrid(owner) {
     SetColor(clWindow);
     SetGridSize(kDaysInWeek, 1 + kWeekRows, 1);
     useCurrentDate_ = true;
-    date_ = TodayDayNumber(Platform::Current().LocalDate());
+    date_ = TodayDayNumber(Facts().LocalDate());
     ReadWeekdayNames();
     LayOutMonth();
 }
@@ -138,7 +138,7 @@ void TCalendar::Click() {
 }
 
 void TCalendar::ReadWeekdayNames() {
-    weekdayNames_ = Platform::Current().ShortWeekdayNames();
+    weekdayNames_ = Facts().ShortWeekdayNames();
     for (int i = 0; i < kDaysInWeek; ++i) {
         if (weekdayNames_[i].empty()) weekdayNames_[i] = kBuiltInWeekdayNames[i];
     }

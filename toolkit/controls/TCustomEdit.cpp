@@ -2,12 +2,11 @@
 
 #include "core/Utf8.h"
 #include "platform/CanvasSave.h"
+#include "toolkit/Services.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
-
-#include "platform/Platform.h"
 
 namespace spanly {
 namespace {
@@ -17,7 +16,7 @@ namespace {
 constexpr int kFrame = 2;
 constexpr int kTextMargin = 1;
 
-Canvas& MeasuringCanvas() { return Platform::Current().MeasuringCanvas(); }
+Canvas& MeasuringCanvas() { return Drawing().MeasuringCanvas(); }
 
 }  // namespace
 
@@ -81,7 +80,7 @@ void TCustomEdit::SelectAll() {
 }
 
 void TCustomEdit::CopyToClipboard() {
-    if (SelLength() > 0) Platform::Current().SetClipboardText(SelText());
+    if (SelLength() > 0) Desktop().SetClipboardText(SelText());
 }
 
 void TCustomEdit::CutToClipboard() {
@@ -92,7 +91,7 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
     if (readOnly_) return;
-    std::string pasted = Platform::Current().ClipboardText();
+    std::string pasted = Desktop().ClipboardText();
     // One line holds only the clipboard's first line.
     pasted.resize(std::min(pasted.size(), pasted.find_first_of("\r\n")));
     if (!pasted.empty()) ReplaceSelection(pasted);
@@ -151,7 +150,7 @@ std::size_t TCustomEdit::OffsetAt(int x) const {
 }
 
 void TCustomEdit::ScrollToCaret() {
-    if (!Platform::IsInstalled()) return;
+    if (!HasPlatform()) return;
     const spanly::Font& face = Font().Face;
     const int room = std::max(0, TextArea().Width() - 2 * kTextMargin - 1);
     const int caretX =

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/CanvasSave.h"
-#include "platform/Platform.h"
+#include "toolkit/Services.h"
 #include "toolkit/controls/TTimer.h"
 
 namespace spanly {
@@ -62,7 +62,7 @@ void TCustomGrid::SetGridSize(int cols, int rows, int fixedRows) {
     for (const auto& cell : cells_) table.RemoveChild(*cell);
     cells_.clear();
     table.SetTableShape({rows, cols, fixedRows});
-    if (Platform::Current().AccessibilityInUse()) BuildCellNodes();
+    if (Accessibility().AccessibilityInUse()) BuildCellNodes();
     UpdateAccessibleStates();
 }
 
@@ -99,7 +99,7 @@ AccessibleNode* TCustomGrid::CellNode(GridCell cell) const {
 
 void TCustomGrid::DescribeCells() {
     if (cells_.empty()) return;
-    Canvas& measure = Platform::Current().MeasuringCanvas();
+    Canvas& measure = Drawing().MeasuringCanvas();
     for (int row = 0; row < geometry_.RowCount; ++row) {
         for (int col = 0; col < geometry_.ColCount; ++col) {
             const GridCell cell{col, row};

@@ -1,7 +1,7 @@
 #include "toolkit/controls/TLabel.h"
 
 #include "core/Utf8.h"
-#include "platform/Platform.h"
+#include "toolkit/Services.h"
 
 namespace spanly {
 
@@ -67,11 +67,11 @@ std::string TLabel::DisplayText(std::size_t* underlined) const {
 }
 
 void TLabel::AdjustBounds() {
-    if (!autoSize_ || !Platform::IsInstalled()) return;
+    if (!autoSize_ || !HasPlatform()) return;
     std::size_t underlined;
     std::string text = DisplayText(&underlined);
     if (text.empty()) text.push_back(' ');  // an empty caption is as high as a space
-    const Size extent = Platform::Current().MeasuringCanvas().TextExtent(text, Font().Face);
+    const Size extent = Drawing().MeasuringCanvas().TextExtent(text, Font().Face);
     SetBounds(Left(), Top(), extent.Width, extent.Height);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/PaintScope.h"
 #include "platform/accessibility/AccessibilityEvent.h"
 #include "toolkit/ApplicationHooks.h"
+#include "toolkit/Services.h"
 #include "toolkit/TColor.h"
 
 namespace spanly {
@@ -20,19 +21,18 @@ constexpr int kWheelRows = 3;   // rows scrolled by one notch of the wheel
 TPopupList::~TPopupList() {
     if (window_ == kNoWindow) return;
     accessible_.ExposeIn(kNoWindow);
-    Platform& platform = Platform::Current();
-    if (platform.Capture() == window_) platform.ReleaseCapture();
-    platform.DestroyWindow(window_);
+    WindowSystem& windows = Windows();
+    if (windows.Capture() == window_) windows.ReleaseCapture();
+    windows.DestroyWindow(window_);
 }
 
 void TPopupList::Open(WindowId owner, Point screen, int width, int rows, const Font& font,
                       std::vector<std::string> items, int highlighted, bool pressed) {
     if (IsOpen()) return;
-    Platform& platform = Platform::Current();
     font_ = font;
     items_ = std::move(items);
     rows_ = std::max(rows, 1);
-    rowHeight_ = platform.MeasuringCanvas().Metrics(font_).Height;
+    rowHeight_ = Drawing().MeasuringCanvas().Metrics(font_).Height;
     size_ = {width, rows_ * rowHeight_ + 2 * kFrame};
     top_ = 0;
     highlighted_ = -1;
@@ -64,11 +64,12 @@ void TPopupList::Open(WindowId owner, Point screen, int width, int rows, const F
     params.Owner = owner;
     params.Position = screen;
     params.ClientSize = size_;
-    window_ = platform.OpenWindow(params, this);
+    WindowSystem& windows = Windows();
+    window_ = windows.OpenWindow(params, this);
     accessible_.ExposeIn(window_);
-    platform.ShowWindow(window_, ShowState::Normal);
-    platform.InvalidateRect(window_, {0, 0, size_.Width, size_.Height});
-    platform.SetCapture(window_);
+    windows.ShowWindow(window_, ShowState::Normal);
+    Drawing().InvalidateRect(window_, {0, 0, size_.Width, size_.Height});
+    windows.SetCapture(window_);
 }
 
 void TPopupList::Close() { Finish(std::nullopt); }
@@ -86,9 +87,9 @@ void TPopupList::Finish(std::optional<int> picked) {
     accessible_.ExposeIn(kNoWindow);
     if (AccessibleNode* parent = accessible_.Parent()) parent->RemoveChild(accessible_);
     itemNodes_.clear();
-    Platform& platform = Platform::Current();
-    if (platform.Capture() == window) platform.ReleaseCapture();
-    platform.DestroyWindow(window);
+    WindowSystem& windows = Windows();
+    if (windows.Capture() == window) windows.ReleaseCapture();
+    windows.DestroyWindow(window);
     // Last, and through a copy: the handler may open the list again or destroy its owner.
     if (const TCloseUpEvent handler = OnCloseUp) handler(picked);
 }
@@ -142,13 +143,13 @@ void TPopupList::ScrollTo(int top) {
     top = std::clamp(top, 0, std::max(ItemCount() - rows_, 0));
     if (top == top_) return;
     top_ = top;
-    if (IsOpen()) Platform::Current().InvalidateRect(window_, {0, 0, size_.Width, size_.Height});
+    if (IsOpen()) Drawing().InvalidateRect(window_, {0, 0, size_.Width, size_.Height});
     DescribeItems();
 }
 
 void TPopupList::InvalidateItem(int index) {
     if (!IsOpen() || index < top_ || index >= top_ + rows_) return;
-    Platform::Current().InvalidateRect(window_, ItemRect(index));
+    Drawing().InvalidateRect(window_, ItemRect(index));
 }
 
 Rect TPopupList::ItemRect(int index) const {
@@ -204,7 +205,7 @@ void TPopupList::Dispatch(const Message& message) {
 }
 
 void TPopupList::Paint(const Rect& area) {
-    const PaintScope paint(Platform::Current(), window_, area);
+    const PaintScope paint(Drawing(), window_, area);
     Canvas& canvas = paint.Canvas();
     const Rect all{0, 0, size_.Width, size_.Height};
     const Color frame = clBlack.Resolve();

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/Font.h"
+#include "platform/WindowSystem.h"
 #include "platform/accessibility/AccessibleNode.h"
 
 namespace spanly {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "toolkit/Services.h"
 #include "toolkit/controls/TSpinButton.h"
 #include "toolkit/controls/TTimerSpeedButton.h"
 
@@ -111,10 +111,10 @@ void TSpinEdit::CarryOutRequest(const AccessibleRequest& request) {
         case AccessibleRequestKind::SetValue:
             // A number that is none, as garbage from a client, changes nothing.
             if (!std::isfinite(request.Value)) return;
-            if (ReadOnly()) return Platform::Current().Beep();
+            if (ReadOnly()) return Desktop().Beep();
             return WriteValue(std::llround(std::clamp(request.Value, -1e18, 1e18)));
         case AccessibleRequestKind::SetText:
-            if (!editorEnabled_ || ReadOnly()) return Platform::Current().Beep();
+            if (!editorEnabled_ || ReadOnly()) return Desktop().Beep();
             return SetText(request.Text);
         default:
             return TCustomEdit::CarryOutRequest(request);
@@ -146,7 +146,7 @@ void TSpinEdit::WriteValue(std::int64_t value) {
 }
 
 void TSpinEdit::Step(int direction) {
-    if (ReadOnly()) return Platform::Current().Beep();
+    if (ReadOnly()) return Desktop().Beep();
     WriteValue(std::int64_t{Value()} + direction * std::int64_t{increment_});
 }
 
@@ -163,14 +163,14 @@ Rect TSpinEdit::TextArea() const {
 }
 
 int TSpinEdit::MinHeight() const {
-    Platform& platform = Platform::Current();
-    const int fontHeight = platform.MeasuringCanvas().Metrics(Font().Face).Height;
-    return fontHeight + std::min(fontHeight, platform.SystemFontHeight()) / 4 +
-           4 * platform.BorderHeight() + 2;
+    Graphics& graphics = Drawing();
+    const int fontHeight = graphics.MeasuringCanvas().Metrics(Font().Face).Height;
+    return fontHeight + std::min(fontHeight, graphics.SystemFontHeight()) / 4 +
+           4 * graphics.BorderHeight() + 2;
 }
 
 bool TSpinEdit::EnforceMinHeight() {
-    if (!Platform::IsInstalled()) return false;
+    if (!HasPlatform()) return false;
     const int minHeight = MinHeight();
     if (Height() >= minHeight) return false;
     SetHeight(minHeight);
@@ -233,7 +233,7 @@ void TSpinEdit::KeyDown(Key key, unsigned modifiers) {
 void TSpinEdit::KeyPress(char32_t ch) {
     // Without the editor only the control characters below the space get through (Ctrl+C
     // copies), except Backspace and Enter.
-    if (!editorEnabled_ && (ch >= 32 || ch == 8 || ch == 13)) return Platform::Current().Beep();
+    if (!editorEnabled_ && (ch >= 32 || ch == 8 || ch == 13)) return Desktop().Beep();
     TCustomEdit::KeyPress(ch);
 }
 

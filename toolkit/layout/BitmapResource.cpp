@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/EResNotFound.h"
-#include "platform/Platform.h"
+#include "toolkit/Services.h"
 
 namespace spanly {
 
 Bitmap LoadBitmapResource(std::string_view name) {
-    const auto data = Platform::Current().FindNamedResource(name);
+    const auto data = Facts().FindNamedResource(name);
     if (!data) throw EResNotFound("Resource " + std::string(name) + " not found");
     return DecodeBitmap(name, *data);
 }

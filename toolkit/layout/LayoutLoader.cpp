@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/EResNotFound.h"
-#include "platform/Platform.h"
+#include "toolkit/Services.h"
 #include "toolkit/TControl.h"
 #include "toolkit/controls/TCalendar.h"
 #include "toolkit/controls/TComboBox.h"
@@ -268,16 +268,15 @@ int Scale(int value, int numerator, int denominator) {
 // the ones the layout stored, whatever a control made of them when the font changed.
 void ScaleForm(TForm& form, const DesignMetrics& design) {
     if (!design.Scaled) return;
-    Platform& platform = Platform::Current();
     std::vector<Rect> stored;
     for (const TControl* control : form.Controls()) stored.push_back(control->BoundsRect());
-    const int ppi = platform.PixelsPerInch();
+    const int ppi = Facts().PixelsPerInch();
     if (ppi != design.PixelsPerInch) {
         TFont font = form.Font();
         font.Face.Height = Scale(font.Face.Height, ppi, design.PixelsPerInch);
         form.SetFont(font);
     }
-    const int measured = platform.MeasuringCanvas().TextExtent("0", form.Font().Face).Height;
+    const int measured = Drawing().MeasuringCanvas().TextExtent("0", form.Font().Face).Height;
     const auto scale = [&](int value) { return Scale(value, measured, design.TextHeight); };
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const Rect& r = stored[i];
@@ -344,7 +343,7 @@ void LoadLayout(TForm& form, std::string_view className, const LayoutBindings& b
     for (char& c : resourceName) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    const auto text = Platform::Current().FindNamedResource(resourceName);
+    const auto text = Facts().FindNamedResource(resourceName);
     if (!text) throw EResNotFound("Resource " + std::string(className) + " not found");
     LoadLayoutText(form, className, resourceName, *text, bindings);
 }
