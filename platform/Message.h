@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/AccessibleRequest.h"
 #include "platform/Geometry.h"
-#include "platform/accessibility/AccessibleRequest.h"
 
 namespace spanly {
 

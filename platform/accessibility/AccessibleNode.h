@@ -27,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AccessibleRequest.h"
 #include "platform/Geometry.h"
 #include "platform/Message.h"
-#include "platform/accessibility/AccessibleRequest.h"
 
 namespace spanly {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cwchar>
 
-#include "platform/win32/WideText.h"
+#include "platform/winapi/WideText.h"
 
 namespace spanly {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/WideText.h"
+#include "platform/winapi/WideText.h"
 
 namespace spanly {
 

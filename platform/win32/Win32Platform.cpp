@@ -1,7 +1,7 @@
 #include "platform/win32/Win32Platform.h"
 
-#include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemFacts.h"
+#include "platform/winapi/WideText.h"
 
 namespace spanly {
 

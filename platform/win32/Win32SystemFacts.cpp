@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/Platform.h"
-#include "platform/win32/WideText.h"
+#include "platform/winapi/WideText.h"
 
 namespace spanly {
 namespace {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/win32/WideText.h"
 #include "platform/win32/Win32WindowStyle.h"
+#include "platform/winapi/WideText.h"
 
 namespace spanly {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/win32/accessibility/Bstr.h"
 
-#include "platform/win32/WideText.h"
+#include "platform/winapi/WideText.h"
 
 namespace spanly {
 

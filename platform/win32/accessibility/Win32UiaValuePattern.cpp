@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "platform/win32/WideText.h"
 #include "platform/win32/accessibility/AccessibleLookup.h"
 #include "platform/win32/accessibility/Bstr.h"
+#include "platform/winapi/WideText.h"
 
 namespace spanly {
 namespace {

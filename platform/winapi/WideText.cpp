@@ -1,4 +1,4 @@
-#include "platform/win32/WideText.h"
+#include "platform/winapi/WideText.h"
 
 #include <windows.h>
 

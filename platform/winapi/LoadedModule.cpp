@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/win32/WideText.h"
+#include "platform/winapi/WideText.h"
 
 namespace spanly {
 
