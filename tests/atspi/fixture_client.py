@@ -352,7 +352,9 @@ for path, interface, member, arguments, expected in [
     path = path if isinstance(path, str) else path.path
     interface = interface if "." in interface else A + interface
     reply = call(path, interface, member, arguments)[1]
-    check(reply == expected, "%s.%s on %s: %r" % (interface.split(".")[-1], member, path, reply))
+    check(reply == expected, "%s.%s%r on %s: %r" % (interface.split(".")[-1], member,
+                                                     arguments.unpack() if arguments else (),
+                                                     path, reply))
 
 # A flood of requests: each answered, the program still whole and its state what they asked.
 for i in range(500):
