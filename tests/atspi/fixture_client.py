@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # The bridge read and driven by the desktop's own AT-SPI2 client library (pyatspi), against the
 # small fixture window: the tree with its roles, names, states, relations, the table and its
-# headers, the value's range; the events that requests bring; and what a hostile client gets
-# for calls on gone objects, bad indexes and garbage arguments (an error, and no change).
+# headers, the value's range; the events that requests bring; what a hostile client gets for
+# calls on gone objects, bad indexes and garbage arguments (an error, and no change); and each
+# interface's replies to a client speaking D-Bus directly.
 #   fixture_client.py FIXTURE_PROGRAM     (run inside desktop.sh)
 import os
 import subprocess
@@ -152,7 +153,7 @@ def call(path, interface, member, args, signature=None):
                                Gio.DBusCallFlags.NONE, 2000, None)
         return ("ok", result.unpack())
     except GLib.Error as error:
-        return ("error", error.message)
+        return ("error", Gio.DBusError.get_remote_error(error))
 
 
 gone_path = gone.path
@@ -182,6 +183,179 @@ check(call(table.path, "org.a11y.atspi.Table", "GetAccessibleAt", GLib.Variant("
 check(call(year.path, "org.freedesktop.DBus.Properties", "Set",
            GLib.Variant("(ssv)", ("org.a11y.atspi.Value", "CurrentValue",
                                   GLib.Variant("s", "x"))))[0] == "error", "a value of a wrong type")
+# Every interface's replies as a client reads them, one case for each kind of request: (object,
+# interface, member, arguments, the reply or the error's name). The count reads "9 March" now;
+# the selected cell is that day, at row 2, column 1.
+A = "org.a11y.atspi."
+PROPERTIES = "org.freedesktop.DBus.Properties"
+ROOT = "/org/a11y/atspi/accessible/root"
+NOTE = "/org/a11y/atspi/accessible/announcement"
+UNKNOWN_METHOD = "org.freedesktop.DBus.Error.UnknownMethod"
+INVALID_ARGS = "org.freedesktop.DBus.Error.InvalidArgs"
+
+
+def ref(obj):
+    return (name, obj if isinstance(obj, str) else obj.path)
+
+
+def get(interface, prop):
+    return GLib.Variant("(ss)", (A + interface, prop))
+
+
+def get_all(interface):
+    return GLib.Variant("(s)", (interface if "." in interface else A + interface,))
+
+
+def typed(signature, *values):
+    return GLib.Variant("(%s)" % signature, values)
+
+
+NULL = ref("/org/a11y/atspi/null")
+day = t.getAccessibleAt(2, 1)
+down = year[1]
+app_id = call(ROOT, PROPERTIES, "Get", get("Application", "Id"))[1][0]
+for path, interface, member, arguments, expected in [
+        # The application.
+        (ROOT, "Accessible", "GetRoleName", None, ("application",)),
+        (ROOT, "Accessible", "GetInterfaces", None, ([A + "Accessible", A + "Application"],)),
+        (ROOT, "Accessible", "GetChildren", None, ([ref(frame)],)),
+        (ROOT, "Accessible", "GetChildAtIndex", typed("i", 1), (NULL,)),
+        (ROOT, "Accessible", "GetIndexInParent", None, (-1,)),
+        (ROOT, "Application", "GetLocale", typed("u", 0), ("",)),
+        (ROOT, "Application", "GetApplicationBusAddress", None, ("",)),
+        (ROOT, PROPERTIES, "Set", typed("ssv", A + "Application", "Id",
+                                       GLib.Variant("i", app_id + 1)), ()),
+        (ROOT, PROPERTIES, "GetAll", get_all("Application"),
+         ({"ToolkitName": "Spanly", "Version": "1", "AtspiVersion": "2.1", "Id": app_id + 1},)),
+        (ROOT, PROPERTIES, "Set", typed("ssv", A + "Application", "Id",
+                                       GLib.Variant("i", app_id)), ()),
+        (ROOT, PROPERTIES, "Get", get("Accessible", "ChildCount"), (1,)),
+        (ROOT, "Component", "GetLayer", None, UNKNOWN_METHOD),
+        # Accessible, on the nodes.
+        (caption, "Accessible", "GetLocalizedRoleName", None, ("label",)),
+        (year, "Accessible", "GetInterfaces", None,
+         ([A + "Accessible", A + "Component", A + "Text", A + "Value"],)),
+        (table, "Accessible", "GetInterfaces", None,
+         ([A + "Accessible", A + "Component", A + "Selection", A + "Table"],)),
+        (day, "Accessible", "GetInterfaces", None,
+         ([A + "Accessible", A + "Component", A + "TableCell"],)),
+        (up, "Accessible", "GetInterfaces", None,
+         ([A + "Accessible", A + "Component", A + "Action"],)),
+        (frame, "Accessible", "GetApplication", None, (ref(ROOT),)),
+        (day, "Accessible", "GetIndexInParent", None, (5,)),
+        (year, "Accessible", "GetChildren", None, ([ref(up), ref(down)],)),
+        (frame, "Accessible", "GetChildAtIndex", typed("i", 9), (NULL,)),
+        (count, "Accessible", "GetAttributes", None,
+         ({"live": "polite", "container-live": "polite"},)),
+        (caption, "Accessible", "GetRelationSet", None,
+         ([(int(pyatspi.RELATION_LABEL_FOR), [ref(count)])],)),
+        (caption, PROPERTIES, "GetAll", get_all("Accessible"),
+         ({"Name": "Days", "Description": "", "Parent": ref(frame), "ChildCount": 0,
+           "Locale": "", "AccessibleId": ""},)),
+        (caption, PROPERTIES, "Get", get("Accessible", "Nothing"), UNKNOWN_METHOD),
+        (caption, PROPERTIES, "Get", get("Application", "Version"), UNKNOWN_METHOD),
+        (caption, PROPERTIES, "GetAll", get_all("Component"), ({},)),
+        (caption, PROPERTIES, "GetAll", get_all("org.example.Nothing"), ({},)),
+        (day, PROPERTIES, "GetAll", get_all("Text"), UNKNOWN_METHOD),
+        # Component, in window (1) and parent (2) coordinates.
+        (day, "Component", "GetPosition", typed("u", 1), (65, 120)),
+        (day, "Component", "GetExtents", typed("u", 2), ((55, 80, 55, 40),)),
+        (day, "Component", "GetSize", None, (55, 40)),
+        (day, "Component", "Contains", typed("iiu", 70, 125, 1), (True,)),
+        (day, "Component", "Contains", typed("iiu", 0, 0, 1), (False,)),
+        (frame, "Component", "GetAccessibleAtPoint", typed("iiu", 70, 125, 1), (ref(day),)),
+        (frame, "Component", "GetLayer", None, (7,)),
+        (day, "Component", "GetLayer", None, (3,)),
+        (day, "Component", "GetMDIZOrder", None, (0,)),
+        (day, "Component", "GetAlpha", None, (1.0,)),
+        (caption, "Component", "GrabFocus", None, (False,)),
+        (table, "Component", "GrabFocus", None, (True,)),
+        (day, "Component", "SetSize", typed("ii", 1, 1), (False,)),
+        (day, "Component", "Nothing", None, UNKNOWN_METHOD),
+        # Text.
+        (count, "Text", "GetText", typed("ii", 2, -1), ("March",)),
+        (count, "Text", "GetTextAtOffset", typed("iu", 2, 1), ("March", 2, 7)),
+        (count, "Text", "GetTextBeforeOffset", typed("iu", 2, 1), ("9 ", 0, 2)),
+        (count, "Text", "GetTextAfterOffset", typed("iu", 0, 1), ("March", 2, 7)),
+        (count, "Text", "GetStringAtOffset", typed("iu", 3, 0), ("a", 3, 4)),
+        (count, "Text", "GetCharacterAtOffset", typed("i", 2), (ord("M"),)),
+        (count, "Text", "GetCharacterExtents", typed("iu", 0, 1), (70, 10, 30, 14)),
+        (count, "Text", "GetRangeExtents", typed("iiu", 0, 3, 1), (70, 10, 30, 14)),
+        (count, "Text", "GetRangeExtents", typed("iiu", 0, 3, 7), INVALID_ARGS),
+        (count, "Text", "GetOffsetAtPoint", typed("iiu", 75, 15, 1), (-1,)),
+        (count, "Text", "GetNSelections", None, (0,)),
+        (count, "Text", "GetSelection", typed("i", 0), (0, 0)),
+        (count, "Text", "GetAttributeRun", typed("ib", 0, True), ({}, 0, 7)),
+        (count, "Text", "GetDefaultAttributeSet", None, ({},)),
+        (count, "Text", "GetAttributeValue", typed("is", 0, "x"), ("",)),
+        (count, "Text", "SetCaretOffset", typed("i", 1), (False,)),
+        (count, PROPERTIES, "GetAll", get_all("Text"),
+         ({"CharacterCount": 7, "CaretOffset": -1},)),
+        (day, "Text", "GetText", typed("ii", 0, -1), UNKNOWN_METHOD),
+        # Value.
+        (year, PROPERTIES, "GetAll", get_all("Value"),
+         ({"MinimumValue": 1900.0, "MaximumValue": 2500.0, "MinimumIncrement": 1.0,
+           "CurrentValue": 2025.0, "Text": "2025"},)),
+        (year, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
+                                       GLib.Variant("d", float("nan"))), INVALID_ARGS),
+        (caption, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
+                                          GLib.Variant("d", 1.0)), UNKNOWN_METHOD),
+        # Selection.
+        (table, "Selection", "IsChildSelected", typed("i", 5), (True,)),
+        (table, "Selection", "IsChildSelected", typed("i", 4), (False,)),
+        (table, "Selection", "ClearSelection", None, (False,)),
+        (table, "Selection", "DeselectChild", typed("i", 5), (False,)),
+        (table, PROPERTIES, "GetAll", get_all("Selection"), ({"NSelectedChildren": 1},)),
+        # Table.
+        (table, "Table", "GetIndexAt", typed("ii", 2, 1), (5,)),
+        (table, "Table", "GetIndexAt", typed("ii", 5, 5), (-1,)),
+        (table, "Table", "GetRowExtentAt", typed("ii", 1, 1), (1,)),
+        (table, "Table", "IsSelected", typed("ii", 2, 1), (True,)),
+        (table, "Table", "GetRowColumnExtentsAtIndex", typed("i", 5), (True, 2, 1, 1, 1, True)),
+        (table, "Table", "GetRowColumnExtentsAtIndex", typed("i", 9),
+         (False, -1, -1, 1, 1, False)),
+        (table, "Table", "GetColumnDescription", typed("i", 1), ("Tu",)),
+        (table, "Table", "GetRowDescription", typed("i", 1), ("",)),
+        (table, "Table", "IsRowSelected", typed("i", 1), (False,)),
+        (table, "Table", "GetSelectedRows", None, ([],)),
+        (table, PROPERTIES, "GetAll", get_all("Table"),
+         ({"NRows": 3, "NColumns": 2, "Caption": NULL, "Summary": NULL, "NSelectedRows": 0,
+           "NSelectedColumns": 0},)),
+        # TableCell.
+        (day, "TableCell", "GetRowColumnSpan", None, (2, 1, 1, 1)),
+        (day, "TableCell", "GetRowHeaderCells", None, ([],)),
+        (t.getColumnHeader(1), "TableCell", "GetColumnHeaderCells", None, ([],)),
+        (day, PROPERTIES, "GetAll", get_all("TableCell"),
+         ({"ColumnSpan": 1, "Position": (2, 1), "RowSpan": 1, "Table": ref(table)},)),
+        # Action.
+        (months, "Action", "GetActions", None,
+         ([("press", "Open or close the list", "Alt+Down")],)),
+        (months, "Action", "GetLocalizedName", typed("i", 0), ("press",)),
+        (months, "Action", "GetKeyBinding", typed("i", 0), ("Alt+Down",)),
+        (months, PROPERTIES, "GetAll", get_all("Action"), ({"NActions": 1},)),
+        # The announcement, and the objects' cache.
+        (NOTE, "Accessible", "GetRoleName", None, ("notification",)),
+        (NOTE, "Accessible", "GetInterfaces", None, ([A + "Accessible"],)),
+        (NOTE, "Accessible", "GetApplication", None, (ref(ROOT),)),
+        (NOTE, "Accessible", "GetChildren", None, ([],)),
+        (NOTE, "Accessible", "GetRelationSet", None, ([],)),
+        (NOTE, PROPERTIES, "Get", get("Accessible", "ChildCount"), (0,)),
+        (NOTE, PROPERTIES, "Get", get("Accessible", "Parent"), (ref(frame),)),
+        (NOTE, PROPERTIES, "Get", get("Accessible", "Description"), ("",)),
+        (NOTE, PROPERTIES, "Get", get("Component", "Layer"), UNKNOWN_METHOD),
+        (NOTE, PROPERTIES, "GetAll", get_all("Accessible"), UNKNOWN_METHOD),
+        (NOTE, "Component", "GetLayer", None, UNKNOWN_METHOD),
+        ("/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", None, ([],)),
+        (day, "org.freedesktop.DBus.Introspectable", "Introspect", None, UNKNOWN_METHOD),
+        (day, "org.example.Nothing", "Nothing", None, UNKNOWN_METHOD),
+]:
+    path = path if isinstance(path, str) else path.path
+    interface = interface if "." in interface else A + interface
+    reply = call(path, interface, member, arguments)[1]
+    check(reply == expected, "%s.%s%r on %s: %r" % (interface.split(".")[-1], member,
+                                                     arguments.unpack() if arguments else (),
+                                                     path, reply))
+
 # A flood of requests: each answered, the program still whole and its state what they asked.
 for i in range(500):
     bus.call(name, up.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)),

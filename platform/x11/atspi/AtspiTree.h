@@ -1,17 +1,21 @@
 // The program's accessible objects as the AT-SPI2 bus sees them: each node of the exposed trees
 // at /org/a11y/atspi/accessible/<id>, the application at .../root with the forms and boxes as its
-// children, and the answers to the clients' calls on them: the Accessible, Component,
-// Application, Text, Value, Selection, Table, TableCell and Action interfaces and their
-// properties. A call only reads the model; what would change it (an action, a choice, a value)
-// is answered at once and handed to the program's loop as a request message.
+// children, and the announcement. A client's call is handed to the interface it names (see
+// AtspiInterface), and what the interfaces' answers share is here: references, bounds in the
+// client's coordinates, and requests. A call only reads the model; what would change it (an
+// action, a choice, a value) is answered at once and handed to the program's loop as a request
+// message.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/Message.h"
 #include "platform/accessibility/AccessibleNode.h"
+#include "platform/x11/atspi/AtspiCall.h"
 
 #include <systemd/sd-bus.h>
 
@@ -23,6 +27,9 @@ class AtspiTree {
     static constexpr const char* kNullPath = "/org/a11y/atspi/null";
     // The notification that announces the live texts (see AtspiEvents).
     static constexpr const char* kAnnouncementPath = "/org/a11y/atspi/accessible/announcement";
+    // The coordinate types of the clients' calls; a third is relative to the parent.
+    static constexpr std::uint32_t kCoordScreen = 0;
+    static constexpr std::uint32_t kCoordWindow = 1;
 
     // What the backend tells of the program and does for the tree.
     class Host {
@@ -57,31 +64,26 @@ class AtspiTree {
     // A node's object path, and the reference (bus name, path) that names it to a client.
     static std::string PathOf(AccessibleId id);
     int AppendReference(sd_bus_message* message, const AccessibleNode* node) const;
+    // The reference of the registry's desktop.
+    int AppendDesktop(sd_bus_message* message) const;
     // The application's children: the roots without a parent (the forms and boxes).
     std::vector<const AccessibleNode*> TopLevels() const;
+    std::string ApplicationName() const { return host_.ApplicationName(); }
+    // The application's id, as the registry sets it.
+    int ApplicationId() const { return applicationId_; }
+    void SetApplicationId(int id) { applicationId_ = id; }
+    const std::string& Announcement() const { return announcement_; }
+    AccessibleId AnnouncementWindow() const { return announcementWindow_; }
 
-  private:
-    struct Call;
-
-    int Dispatch(Call& call);
-    int OnAnnouncement(Call& call);
-    int OnProperties(Call& call);
-    int AppendProperty(sd_bus_message* reply, const AccessibleNode* node, const char* interface,
-                       const char* name) const;
-    int SetProperty(Call& call, const char* interface, const char* name);
-    int OnAccessible(Call& call);
-    int OnApplication(Call& call);
-    int OnComponent(Call& call);
-    int OnText(Call& call);
-    int OnSelection(Call& call);
-    int OnTable(Call& call);
-    int OnTableCell(Call& call);
-    int OnAction(Call& call);
-    int AppendInterfaces(sd_bus_message* reply, const AccessibleNode* node) const;
+    // A node's bounds on the screen, and in a call's coordinate type (at most 2).
     Rect ScreenBounds(const AccessibleNode& node) const;
     Rect BoundsIn(const AccessibleNode& node, std::uint32_t coordinateType) const;
+    // Posts a client's request about the node to the program's loop.
     void Post(const AccessibleNode& node, AccessibleRequestKind kind, int index = -1,
               double value = 0) const;
+
+  private:
+    int Dispatch(AtspiCall& call);
 
     Host& host_;
     std::map<WindowId, AccessibleId> roots_;
