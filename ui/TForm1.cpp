@@ -37,16 +37,28 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     bindings.Handler("SpinEdit2Change", [this](TComponent* sender) { SpinEdit2Change(sender); });
     LoadLayout(*this, "TForm1", bindings);
     // For a screen reader: each caption names its count, the counts are read out as they
-    // change, the year fields and calendars say what they are, and each date picker is one
-    // group.
+    // change, the year fields and calendars say what they are and what their parts do, a day
+    // tells its full date, and each date picker is one group.
     Label1->SetAccessibleLabel(Label2);
     Label4->SetAccessibleLabel(Label3);
     Label1->Accessible().SetLive(AccessibleLive::Polite);
     Label4->Accessible().SetLive(AccessibleLive::Polite);
-    SpinEdit1->Accessible().SetName("Год");
-    SpinEdit2->Accessible().SetName("Год");
-    Calendar1->Accessible().SetName("Календарь");
-    Calendar2->Accessible().SetName("Календарь");
+    for (TSpinEdit* year : {SpinEdit1, SpinEdit2}) {
+        year->Accessible().SetName("Год");
+        year->SetUpButtonName("Увеличить");
+        year->SetDownButtonName("Уменьшить");
+    }
+    for (TComboBox* month : {ComboBox1, ComboBox2}) {
+        month->SetDropDownActionDescription("Открыть или закрыть список");
+        month->SetItemActionDescription("Выбрать");
+    }
+    for (TCalendar* calendar : {Calendar1, Calendar2}) {
+        calendar->Accessible().SetName("Календарь");
+        calendar->SetCellActionDescription("Выбрать");
+        calendar->SetDateFormat("{weekday}, {day} {month} {year} г.");
+        calendar->SetMonthNames({"января", "февраля", "марта", "апреля", "мая", "июня", "июля",
+                                 "августа", "сентября", "октября", "ноября", "декабря"});
+    }
     AddAccessibleGroup("Первая дата", {ComboBox1, SpinEdit1, Calendar1});
     AddAccessibleGroup("Вторая дата", {ComboBox2, SpinEdit2, Calendar2});
 }

@@ -86,6 +86,16 @@ std::vector<std::string> SplitLines(std::string_view text) {
     }
 }
 
+// What an assistive client is told OK's action does: the program's words, from its resource
+// "BoxCloseAction", or plain English where it gives none.
+std::string CloseActionDescription(const Platform& platform) {
+    const std::optional<std::string_view> words = platform.FindNamedResource("BoxCloseAction");
+    if (!words) return "Close";
+    std::string_view text = *words;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return std::string(text);
+}
+
 // Where everything of the box goes, in client coordinates, worked out from the measured text.
 struct Layout {
     Font TextFont;
@@ -155,7 +165,7 @@ class BoxWindow final : public WindowHandler {
         ok_.SetStates({AccessibleState::Enabled, AccessibleState::Visible, AccessibleState::Showing,
                        AccessibleState::Focusable, AccessibleState::Default});
         ok_.SetBounds(layout_.Button);
-        ok_.SetActions({{"press", "Закрыть", "Enter"}});
+        ok_.SetActions({{"press", CloseActionDescription(platform), "Enter"}});
         ok_.OnRequest = [this](const AccessibleRequest& request) {
             if (request.Kind == AccessibleRequestKind::DoAction && request.Index == 0) {
                 closed_ = true;

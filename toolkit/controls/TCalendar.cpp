@@ -1,6 +1,10 @@
 #include "toolkit/controls/TCalendar.h"
 
+#include <algorithm>
 #include <limits>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "core/CalendarRules.h"
 #include "core/EConvertError.h"
@@ -16,10 +20,33 @@ constexpr int kWeekRows = 6;
 constexpr std::array<const char*, kDaysInWeek> kBuiltInWeekdayNames{"Sun", "Mon", "Tue", "Wed",
                                                                     "Thu", "Fri", "Sat"};
 
-// The months as a date names them: "25 января".
-constexpr std::array<const char*, 12> kMonthsOfDate{"января",   "февраля", "марта",  "апреля",
-                                                    "мая",      "июня",    "июля",   "августа",
-                                                    "сентября", "октября", "ноября", "декабря"};
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+using Field = std::pair<std::string_view, std::string>;
+
+// The format with each known field's name in braces replaced by its value.
+std::string FillFields(std::string_view format, std::span<const Field> fields) {
+    std::string text;
+    std::size_t at = 0;
+    while (at < format.size()) {
+        const std::size_t open = format.find('{', at);
+        text += format.substr(at, open - at);
+        if (open == std::string_view::npos) break;
+        const std::size_t close = format.find('}', open);
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) {
+            return close != std::string_view::npos &&
+                   f.first == format.substr(open + 1, close - open - 1);
+        });
+        if (field != fields.end()) {
+            text += field->second;
+            at = close + 1;
+        } else {
+            text += '{';
+            at = open + 1;
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -124,8 +151,26 @@ std::string TCalendar::CellName(GridCell cell) const {
     const int day = DayInCell(firstDayColumn_, monthLength_, cell);
     if (day == 0) return {};
     const YearMonthDay date = DayNumberToDate(date_);
-    return weekdayNames_[(cell.Col + startOfWeek_) % kDaysInWeek] + ", " + std::to_string(day) +
-           " " + kMonthsOfDate[date.Month - 1] + " " + std::to_string(date.Year) + " г.";
+    const std::string& monthName = monthNames_[date.Month - 1];
+    const Field fields[] = {
+        {"weekday", weekdayNames_[(cell.Col + startOfWeek_) % kDaysInWeek]},
+        {"day", std::to_string(day)},
+        {"dd", TwoDigits(day)},
+        {"month", monthName.empty() ? std::to_string(date.Month) : monthName},
+        {"mm", TwoDigits(date.Month)},
+        {"year", std::to_string(date.Year)},
+    };
+    return FillFields(dateFormat_, fields);
+}
+
+void TCalendar::SetDateFormat(std::string format) {
+    dateFormat_ = std::move(format);
+    DescribeCells();
+}
+
+void TCalendar::SetMonthNames(std::array<std::string, 12> names) {
+    monthNames_ = std::move(names);
+    DescribeCells();
 }
 
 bool TCalendar::CanBeCurrent(GridCell cell) const {

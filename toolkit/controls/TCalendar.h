@@ -52,9 +52,18 @@ class TCalendar : public TCustomGrid {
     // A weekday name in the header row, the day's number in plain digits in a week row, or
     // nothing for a cell outside the month.
     std::string CellText(GridCell cell) const override;
-    // A day cell's full date, as "Tue, 25 января 2000 г." with the header's weekday name; a
-    // header cell's weekday name; nothing for a cell outside the month.
+    // A day cell's full date in the date format; a header cell's weekday name; nothing for a
+    // cell outside the month.
     std::string CellName(GridCell cell) const override;
+
+    // How a day cell tells its full date to an assistive client: the format with its fields in
+    // braces put in, {weekday} (the header's name), {day}, {month} (the month's name), {year},
+    // and {dd} and {mm} (the day and the month in two digits); other braces stay as written.
+    // "{weekday}, {year}-{mm}-{dd}" unless set.
+    void SetDateFormat(std::string format);
+    // The months' names for {month}, January first, in the form a date gives them; where one is
+    // empty, the month's number. All empty unless set.
+    void SetMonthNames(std::array<std::string, 12> names);
 
     // The month's arithmetic. The column of day 1, from the weekday of the first (1 = Sunday
     // to 7 = Saturday) and the first column's weekday.
@@ -86,6 +95,8 @@ class TCalendar : public TCustomGrid {
     int monthLength_ = 0;
     int describedMonth_ = 0;  // year * 12 + month of the month the cells' names tell
     std::array<std::string, 7> weekdayNames_;
+    std::string dateFormat_ = "{weekday}, {year}-{mm}-{dd}";
+    std::array<std::string, 12> monthNames_;
 };
 
 }  // namespace spanly

@@ -23,7 +23,11 @@ TComboBox::TComboBox(TComponent* owner) : TControl(owner, AccessibleRole::ComboB
     AccessibleNode& node = Accessible();
     node.SetState(AccessibleState::Expandable, true);
     node.SetState(AccessibleState::HasPopup, true);
-    node.SetActions({{"press", "Открыть или закрыть список", "Alt+Down"}});
+    SetDropDownActionDescription("Open or close the list");
+}
+
+void TComboBox::SetDropDownActionDescription(std::string description) {
+    Accessible().SetActions({{"press", std::move(description), "Alt+Down"}});
 }
 
 void TComboBox::DescribeSelection() {

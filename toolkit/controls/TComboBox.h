@@ -57,6 +57,13 @@ class TComboBox : public TControl {
     // The open list, for who needs its window.
     const TPopupList& DropDownList() const { return list_; }
 
+    // What an assistive client is told the control's action does ("Open or close the list"
+    // unless set), and an item's in the open list (as TPopupList's).
+    void SetDropDownActionDescription(std::string description);
+    void SetItemActionDescription(std::string description) {
+        list_.SetItemActionDescription(std::move(description));
+    }
+
     TNotifyEvent OnClick;
     TNotifyEvent OnChange;
 

@@ -81,13 +81,25 @@ void TCustomGrid::BuildCellNodes() {
                 row < fixedRows_ ? AccessibleRole::ColumnHeader : AccessibleRole::TableCell);
             node->SetCellPosition(AccessibleCellPosition{row, col});
             node->SetState(AccessibleState::ReadOnly, true);
-            if (row >= fixedRows_) node->SetActions({{"click", "Выбрать", ""}});
             node->OnRequest = [this, cell = GridCell{col, row}](const AccessibleRequest& request) {
                 CarryOutCellRequest(cell, request);
             };
             table.AppendChild(*node);
             cells_.push_back(std::move(node));
         }
+    }
+    DescribeCellActions();
+}
+
+void TCustomGrid::SetCellActionDescription(std::string description) {
+    cellActionDescription_ = std::move(description);
+    DescribeCellActions();
+}
+
+void TCustomGrid::DescribeCellActions() {
+    const auto headerCells = static_cast<std::size_t>(fixedRows_ * geometry_.ColCount);
+    for (std::size_t i = headerCells; i < cells_.size(); ++i) {
+        cells_[i]->SetActions({{"click", cellActionDescription_, ""}});
     }
 }
 

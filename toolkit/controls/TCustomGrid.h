@@ -60,6 +60,10 @@ class TCustomGrid : public TControl {
 
     GridCell CurrentCell() const { return current_; }
 
+    // What an assistive client is told a cell's action does (moving onto the cell); "Select"
+    // unless set.
+    void SetCellActionDescription(std::string description);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
 
@@ -118,6 +122,8 @@ class TCustomGrid : public TControl {
     void UpdateCellSize();
     // A node for each cell, the header cells first, row by row.
     void BuildCellNodes();
+    // The movable cells' one action.
+    void DescribeCellActions();
     AccessibleNode* CellNode(GridCell cell) const;
     // The current cell is the selected one and the table's active descendant; it has the
     // focus while the grid has.
@@ -135,6 +141,7 @@ class TCustomGrid : public TControl {
     int wheelRest_ = 0;  // wheel units short of a full step, kept for the next turn
     TTimer* dragTimer_;
     std::vector<std::unique_ptr<AccessibleNode>> cells_;  // row by row
+    std::string cellActionDescription_ = "Select";
 };
 
 }  // namespace spanly

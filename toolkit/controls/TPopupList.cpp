@@ -46,7 +46,7 @@ void TPopupList::Open(WindowId owner, Point screen, int width, int rows, const F
         node->SetText(items_[static_cast<std::size_t>(index)]);
         node->SetStates({AccessibleState::Enabled, AccessibleState::Visible,
                          AccessibleState::Focusable, AccessibleState::Selectable});
-        node->SetActions({{"click", "Выбрать", ""}});
+        node->SetActions({{"click", itemActionDescription_, ""}});
         node->OnRequest = [this, index](const AccessibleRequest& request) {
             CarryOutRequest(index, request);
         };

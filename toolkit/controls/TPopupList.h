@@ -54,6 +54,12 @@ class TPopupList : public WindowHandler {
 
     TCloseUpEvent OnCloseUp;
 
+    // What an assistive client is told an item's action does (picking it); "Select" unless
+    // set. Read as the list opens.
+    void SetItemActionDescription(std::string description) {
+        itemActionDescription_ = std::move(description);
+    }
+
     // The open list as an assistive client sees it: the root of its window's tree, with the
     // items as children; the highlighted item is selected, focused and the active descendant.
     // Whoever opens the list hangs it under its own node; it leaves there as it closes.
@@ -86,6 +92,7 @@ class TPopupList : public WindowHandler {
     bool pressed_ = false;
     AccessibleNode accessible_{AccessibleRole::List};
     std::vector<std::unique_ptr<AccessibleNode>> itemNodes_;
+    std::string itemActionDescription_ = "Select";
 };
 
 }  // namespace spanly

@@ -39,6 +39,12 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+// A step button's press is described by the button's name.
+void NameStepButton(AccessibleNode& node, std::string name, const char* keys) {
+    node.SetActions({{"press", name, keys}});
+    node.SetName(std::move(name));
+}
+
 }  // namespace
 
 TSpinEdit::TSpinEdit(TComponent* owner)
@@ -52,17 +58,24 @@ TSpinEdit::TSpinEdit(TComponent* owner)
             }
         };
     };
-    for (const auto& [button, direction, name] :
-         {std::tuple{&button_->UpButton(), +1, "Увеличить"},
-          std::tuple{&button_->DownButton(), -1, "Уменьшить"}}) {
+    for (const auto& [button, direction] :
+         {std::pair{&button_->UpButton(), +1}, std::pair{&button_->DownButton(), -1}}) {
         AccessibleNode& node = button->Accessible();
-        node.SetName(name);
-        node.SetActions({{"press", name, direction > 0 ? "Up" : "Down"}});
         node.OnRequest = pressOnRequest(direction);
         Accessible().AppendChild(node);
     }
+    SetUpButtonName("Increase");
+    SetDownButtonName("Decrease");
     DescribeEditing();
     SetText("0");
+}
+
+void TSpinEdit::SetUpButtonName(std::string name) {
+    NameStepButton(button_->UpButton().Accessible(), std::move(name), "Up");
+}
+
+void TSpinEdit::SetDownButtonName(std::string name) {
+    NameStepButton(button_->DownButton().Accessible(), std::move(name), "Down");
 }
 
 void TSpinEdit::SetMinValue(std::int32_t value) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "toolkit/controls/TCustomEdit.h"
 
@@ -34,6 +35,10 @@ class TSpinEdit : public TCustomEdit {
     void SetEditorEnabled(bool enabled);
 
     TSpinButton& Button() const { return *button_; }
+    // What an assistive client calls each step button and its press; "Increase" and "Decrease"
+    // unless set.
+    void SetUpButtonName(std::string name);
+    void SetDownButtonName(std::string name);
     // The step-button part, in the field's coordinates.
     Rect ButtonRect() const;
     // The least height the field takes for its font.

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/common/ClassicColors.h"
 #include "platform/common/OwnMessageBox.h"
@@ -159,6 +162,23 @@ TEST_F(MessageBoxTest, AQuitMessageClosesTheBoxAndIsPostedAgain) {
     while (platform.PeekNextMessage(message) && message.Kind != MessageKind::Quit) {
     }
     EXPECT_EQ(message.Kind, MessageKind::Quit);
+}
+
+// OK's action is described in the program's words where its resources give them.
+TEST_F(MessageBoxTest, OksActionIsCloseUnlessTheProgramGivesItsWords) {
+    struct Case {
+        std::optional<std::string> Resource;
+        const char* Description;
+    };
+    for (const Case& c : {Case{std::nullopt, "Close"}, Case{"Schließen\n", "Schließen"}}) {
+        if (c.Resource) platform.SetResource("BoxCloseAction", *c.Resource);
+        std::vector<AccessibleAction> actions;
+        platform.SetMessageBoxHandler([&](WindowId box) {
+            actions = platform.Accessibility().Root(box)->Child(1)->Actions();
+        });
+        platform.ShowMessageBox(kNoWindow, "spanly", "text");
+        EXPECT_EQ(actions, (std::vector<AccessibleAction>{{"press", c.Description, "Enter"}}));
+    }
 }
 
 TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {

@@ -665,6 +665,55 @@ TEST_F(CalendarTest, WeekdayNamesComeFromTheLocaleWithBuiltInOnesForTheMissing) 
     EXPECT_EQ(events, kNothing);
 }
 
+// --- What an assistive client hears -----------------------------------------------------------
+
+struct DateNameCase {
+    const char* Name;
+    const char* Format;  // none keeps the default
+    bool WithMonthNames;
+    const char* Day5;  // the name of the cell of 5 January 2000, a Wednesday
+};
+
+class DateNameTest : public CalendarTest, public ::testing::WithParamInterface<DateNameCase> {};
+
+TEST_P(DateNameTest, ADayCellTellsItsDateInTheFormatSet) {
+    const DateNameCase& d = GetParam();
+    TCalendar& c = Start(k25Jan2000);
+    if (d.Format != nullptr) c.SetDateFormat(d.Format);
+    if (d.WithMonthNames) {
+        c.SetMonthNames({"January", "February", "March", "April", "May", "June", "July", "August",
+                         "September", "October", "November", "December"});
+    }
+    const GridCell day5 = DayCell(5);
+    EXPECT_EQ(c.CellName(day5), d.Day5);
+    EXPECT_EQ(c.Accessible().CellAt(day5.Row, day5.Col)->Name(), d.Day5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DateNameTest,
+    ::testing::Values(
+        DateNameCase{"TheWeekdayAndTheDateInDigitsUnlessSet", nullptr, false, "Wed, 2000-01-05"},
+        DateNameCase{"TheMonthByItsName", "{weekday}, {day} {month} {year} AD", true,
+                     "Wed, 5 January 2000 AD"},
+        DateNameCase{"WithoutNamesTheMonthsNumber", "{day}.{month}.{year}", false, "5.1.2000"},
+        DateNameCase{"OtherBracesAsWritten", "{week} {{dd}} {mm", true, "{week} {05} {mm"}),
+    NameOf);
+
+// Cells are made once a client may read them, which can be after the description is set.
+TEST_F(CalendarTest, ADayCellsActionIsSelectUnlessSetAndAHeaderCellHasNone) {
+    platform.Accessibility().SetInUse(false);
+    TCalendar& c = Start(k25Jan2000);
+    c.SetCellActionDescription("Pick");
+    platform.Accessibility().SetInUse(true);
+    platform.ProcessPending();
+    EXPECT_EQ(c.Accessible().CellAt(2, 3)->Actions(),
+              (std::vector<AccessibleAction>{{"click", "Pick", ""}}));
+    EXPECT_TRUE(c.Accessible().CellAt(0, 3)->Actions().empty());
+
+    TCalendar& fresh = *new TCalendar(form.get());
+    EXPECT_EQ(fresh.Accessible().CellAt(6, 0)->Actions()[0].Description, "Select");
+}
+
 // --- The look ----------------------------------------------------------------------------------
 
 TEST_F(CalendarTest, TheCurrentCellIsHighlightedAndFramedOnlyWhileFocused) {

@@ -561,6 +561,24 @@ TEST_F(ComboBoxTest, SortedKeepsTheItemsInOrderAndTheSelectionOnItsItem) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(ComboBoxTest, ItsActionAndTheListItemsAreDescribedInPlainEnglishUnlessSet) {
+    // The box's actions, then the first item's in the open list.
+    const auto actions = [this] {
+        box->SetDroppedDown(true);
+        std::vector<AccessibleAction> said = box->Accessible().Actions();
+        said.push_back(box->Accessible().Child(0)->Child(0)->Actions().at(0));
+        box->SetDroppedDown(false);
+        return said;
+    };
+    EXPECT_EQ(actions(),
+              (std::vector<AccessibleAction>{{"press", "Open or close the list", "Alt+Down"},
+                                             {"click", "Select", ""}}));
+    box->SetDropDownActionDescription("Liste auf oder zu");
+    box->SetItemActionDescription("Wählen");
+    EXPECT_EQ(actions(), (std::vector<AccessibleAction>{{"press", "Liste auf oder zu", "Alt+Down"},
+                                                        {"click", "Wählen", ""}}));
+}
+
 TEST(ComboBoxLayout, TheLayoutSetsTheSelectorsProperties) {
     HeadlessPlatform platform;
     TForm form{nullptr};

@@ -582,6 +582,22 @@ TEST_F(SpinEditTest, ALongTextScrollsToKeepTheCaretInTheTextArea) {
     EXPECT_EQ(Pixel({35, 3}), Sys(SysColor::Window));
 }
 
+TEST_F(SpinEditTest, TheStepButtonsAndTheirPressesAreNamedInPlainEnglishUnlessSet) {
+    // A button's name, then its one action's name, description and keys.
+    const auto said = [this](int button) {
+        const AccessibleNode& node = *edit->Accessible().Child(button);
+        EXPECT_EQ(node.Actions().size(), 1u);
+        const AccessibleAction& press = node.Actions().at(0);
+        return node.Name() + ": " + press.Name + " " + press.Description + " " + press.KeyBinding;
+    };
+    EXPECT_EQ(said(0), "Increase: press Increase Up");
+    EXPECT_EQ(said(1), "Decrease: press Decrease Down");
+    edit->SetUpButtonName("Mehr");
+    edit->SetDownButtonName("Weniger");
+    EXPECT_EQ(said(0), "Mehr: press Mehr Up");
+    EXPECT_EQ(said(1), "Weniger: press Weniger Down");
+}
+
 TEST(SpinEditLayout, TheLayoutSetsTheFieldsPropertiesAndHandler) {
     HeadlessPlatform platform{FindEmbeddedResource};
     TForm form(nullptr);
