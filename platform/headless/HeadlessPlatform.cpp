@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/common/ClassicColors.h"

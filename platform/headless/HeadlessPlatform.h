@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,8 +120,8 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
     bool AccessibilityInUse() const override { return accessibility_.InUse(); }
 
-    // The driver of the platform from now on; null for none, with which the clock stands still
-    // and a wait with nothing to take throws.
+    // The driver of the platform from now on; with none, the clock reads 0 and a wait with
+    // nothing to take throws.
     void SetHooks(Hooks* hooks);
     // Whether PeekNextMessage would give a message now.
     bool HasPending() const;
