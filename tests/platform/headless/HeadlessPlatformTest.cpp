@@ -318,3 +318,10 @@ TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {
     }
     EXPECT_FALSE(Platform::IsInstalled());
 }
+
+TEST(HeadlessLifetimeTest, OnceItsDriverIsGoneAWaitWithNothingToTakeThrows) {
+    HeadlessPlatform platform;
+    { const HeadlessDriver driver(platform); }
+    platform.Beep();  // heard by no one
+    EXPECT_THROW(platform.WaitMessage(), std::logic_error);
+}
