@@ -2,6 +2,7 @@
 // calendar shows the new day.
 #include <benchmark/benchmark.h>
 
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "toolkit/TForm.h"
 #include "toolkit/controls/TCalendar.h"
@@ -13,6 +14,7 @@ namespace {
 // A form that is just one focused 321 x 145 calendar on 25 January 2000.
 struct CalendarWindow {
     HeadlessPlatform platform;
+    HeadlessDriver driver{platform};
     TForm form{nullptr};
     TCalendar* calendar;
 
@@ -25,7 +27,7 @@ struct CalendarWindow {
         form.SetClientWidth(321);
         form.SetClientHeight(145);
         form.Show();
-        platform.ProcessPending();
+        driver.ProcessPending();
     }
 
     Point Centre(GridCell cell) const {
@@ -38,7 +40,7 @@ void BM_CalendarFullRepaint(benchmark::State& state) {
     CalendarWindow window;
     for (auto _ : state) {
         window.calendar->Invalidate();
-        window.platform.ProcessPending();
+        window.driver.ProcessPending();
     }
 }
 BENCHMARK(BM_CalendarFullRepaint)->Unit(benchmark::kMicrosecond);
@@ -52,8 +54,8 @@ void BM_CalendarClickToRepaintedDay(benchmark::State& state) {
     window.calendar->OnChange = [&changes](TComponent*) { ++changes; };
     std::size_t i = 0;
     for (auto _ : state) {
-        window.platform.Click(handle, days[i++ & 1]);
-        window.platform.ProcessPending();
+        window.driver.Click(handle, days[i++ & 1]);
+        window.driver.ProcessPending();
     }
     if (changes != static_cast<int>(state.iterations())) state.SkipWithError("a click was lost");
 }

@@ -1,51 +1,23 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/common/ClassicColors.h"
 #include "platform/common/OwnMessageBox.h"
-#include "platform/common/SessionEnd.h"
 
 namespace spanly {
 namespace {
 
 constexpr int kCaptionHeight = 19;
 
-// The character a US keyboard types for the key, if any; Alt combinations type none.
-std::optional<char32_t> CharOfKey(Key key, unsigned modifiers) {
-    if ((modifiers & kAlt) != 0) return std::nullopt;
-    const bool ctrl = (modifiers & kCtrl) != 0;
-    const bool shift = (modifiers & kShift) != 0;
-    const auto code = static_cast<char32_t>(key);
-    switch (key) {
-        case Key::Return:
-            return ctrl ? U'\n' : U'\r';
-        case Key::Back:
-            return ctrl ? char32_t{127} : char32_t{8};
-        case Key::Tab:
-        case Key::Escape:
-        case Key::Space:
-            return code;
-        default:
-            break;
-    }
-    if (code >= 'A' && code <= 'Z') {
-        if (ctrl) return code - 'A' + 1;
-        return shift ? code : code - 'A' + 'a';
-    }
-    if (code >= '0' && code <= '9' && !ctrl) {
-        constexpr std::u32string_view kShifted = U")!@#$%^&*(";
-        return shift ? kShifted[code - '0'] : code;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(ResourceFinder resources)
     : ownFonts_(WindowPixels::NewFonts()),
-      queue_([this] { return static_cast<std::int64_t>(now_); }, std::nullopt),
+      queue_([this] { return static_cast<std::int64_t>(hooks_ ? hooks_->Now() : 0); },
+             std::nullopt),
       fonts_(ownFonts_.get()),
       measurePixels_({1, 1}),
       measureCanvas_(&measurePixels_.BeginPaint(*fonts_, {0, 0, 1, 1})) {
@@ -95,9 +67,7 @@ WindowId HeadlessPlatform::OpenWindow(const WindowParams& params, WindowHandler*
     record.Pixels = WindowPixels(record.Params.ClientSize);
     roster_.Add(id, params.Kind);
     // The first window a message box makes is the box's own.
-    if (!openBoxes_.empty() && boxes_[openBoxes_.back().Record].Window == kNoWindow) {
-        boxes_[openBoxes_.back().Record].Window = id;
-    }
+    if (!openBoxes_.empty() && openBoxes_.back() == kNoWindow) openBoxes_.back() = id;
     return id;
 }
 
@@ -160,11 +130,7 @@ ShowState HeadlessPlatform::WindowState(WindowId window) const {
 }
 
 void HeadlessPlatform::PostTo(WindowId window, MessageKind kind) {
-    if (Find(window) == nullptr) return;
-    Message message;
-    message.Kind = kind;
-    message.Window = window;
-    PostToQueue(message);
+    if (Find(window) != nullptr) PostToQueue(Message::For(window, kind));
 }
 
 void HeadlessPlatform::Activate(WindowId window) {
@@ -300,53 +266,15 @@ bool HeadlessPlatform::TakePaint(Message& paint) {
 bool HeadlessPlatform::PeekNextMessage(Message& message) { return queue_.Take(message, *this); }
 
 void HeadlessPlatform::WaitMessage() {
-    ++waits_;
     if (queue_.HasPending(*this)) return;
-    if (!openBoxes_.empty()) {
-        const std::size_t index = openBoxes_.size() - 1;
-        const WindowId box = boxes_[openBoxes_[index].Record].Window;
-        if (!openBoxes_[index].Announced) {
-            openBoxes_[index].Announced = true;
-            std::vector<WindowId> disabled;
-            for (const WindowId window : TopLevelWindows()) {
-                if (window != box && !IsWindowEnabled(window)) disabled.push_back(window);
-            }
-            boxes_[openBoxes_[index].Record].DisabledWindows = std::move(disabled);
-            if (boxHandler_) boxHandler_(box);
-            if (queue_.HasPending(*this)) return;
-        }
-        if (boxPolicy_ != MessageBoxPolicy::Manual) {
-            // A box that the policy's input does not close would wait for ever.
-            if (++openBoxes_[index].Closings > 2) {
-                throw HeadlessStall("the message box does not close on its policy's input");
-            }
-            if (boxPolicy_ == MessageBoxPolicy::AutoOk) {
-                Message enter;
-                enter.Kind = MessageKind::KeyDown;
-                enter.Window = box;
-                enter.KeyCode = Key::Return;
-                PostToQueue(enter);
-            } else {
-                const Rect ok = OwnMessageBox::OkButton(ClientSize(box));
-                Click(box, {(ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2});
-            }
-            return;
-        }
-    }
-    if (waitHandler_) {
-        waitHandler_();
-        if (queue_.HasPending(*this)) return;
-    }
-    if (const auto next = queue_.Timers().NextDeadline()) {
-        now_ = std::max<std::uint64_t>(now_, *next);
-        ++wakeUps_;
-        return;
-    }
-    throw HeadlessStall(openBoxes_.empty()
-                            ? "the program waits for input that no test will send"
-                            : "the program waits for input that no test will send, with a "
-                              "message box open");
+    // Only the driver brings what the program waits for.
+    if (hooks_ == nullptr) throw std::logic_error("the program waits, and nothing drives it");
+    hooks_->Idle();
 }
+
+bool HeadlessPlatform::HasPending() const { return queue_.HasPending(*this); }
+
+void HeadlessPlatform::SetHooks(Hooks* hooks) { hooks_ = hooks; }
 
 void HeadlessPlatform::Enqueue(const Message& message) { queue_.Post(message); }
 
@@ -358,12 +286,7 @@ bool HeadlessPlatform::DispatchToWindow(const Message& message) {
     return record->Handler->HandleMessage(message);
 }
 
-void HeadlessPlatform::ProcessPending() {
-    Message message;
-    while (!queue_.OnlyQuitPosted() && PeekNextMessage(message)) DispatchToWindow(message);
-}
-
-// --- Timers and the clock ---
+// --- Timers ---
 
 bool HeadlessPlatform::SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) {
     if (Find(window) == nullptr) return false;
@@ -374,31 +297,13 @@ void HeadlessPlatform::KillTimer(WindowId window, std::uint32_t id) {
     queue_.Timers().Kill(window, id);
 }
 
-std::uint64_t HeadlessPlatform::Now() const { return now_; }
-
-void HeadlessPlatform::AdvanceTime(std::uint32_t milliseconds) {
-    const std::uint64_t target = now_ + milliseconds;
-    ProcessPending();
-    while (!queue_.QuitPosted()) {
-        const auto next = queue_.Timers().NextDeadline();
-        if (!next || static_cast<std::uint64_t>(*next) > target) break;
-        now_ = std::max<std::uint64_t>(now_, *next);
-        ProcessPending();
-    }
-    now_ = std::max(now_, target);
+std::optional<std::int64_t> HeadlessPlatform::NextTimerDeadline() const {
+    return queue_.Timers().NextDeadline();
 }
 
 void HeadlessPlatform::SetTimerLimit(std::size_t limit) { queue_.Timers().SetLimit(limit); }
 
 std::size_t HeadlessPlatform::ActiveTimerCount() const { return queue_.Timers().Count(); }
-
-void HeadlessPlatform::SetWaitHandler(std::function<void()> handler) {
-    waitHandler_ = std::move(handler);
-}
-
-int HeadlessPlatform::WaitCount() const { return waits_; }
-
-int HeadlessPlatform::WakeUpCount() const { return wakeUps_; }
 
 // --- Capture, beep, clipboard ---
 
@@ -412,13 +317,13 @@ void HeadlessPlatform::ReleaseCapture() { capture_ = kNoWindow; }
 
 WindowId HeadlessPlatform::Capture() const { return capture_; }
 
-void HeadlessPlatform::Beep() { ++beeps_; }
+void HeadlessPlatform::Beep() {
+    if (hooks_ != nullptr) hooks_->Beeped();
+}
 
 void HeadlessPlatform::SetClipboardText(std::string_view utf8) { clipboard_ = std::string(utf8); }
 
 std::string HeadlessPlatform::ClipboardText() { return clipboard_; }
-
-int HeadlessPlatform::BeepCount() const { return beeps_; }
 
 void HeadlessPlatform::ExposeAccessibility(WindowId window, AccessibleNode* root) {
     accessibility_.Expose(window, root);
@@ -432,25 +337,20 @@ void HeadlessPlatform::RaiseAccessibilityEvent(const AccessibilityEvent& event) 
 
 void HeadlessPlatform::ShowMessageBox(WindowId owner, std::string_view caption,
                                       std::string_view text) {
-    boxes_.push_back({owner, std::string(caption), std::string(text), owner == kNoWindow, {}, {}});
-    openBoxes_.push_back({boxes_.size() - 1, false});
+    if (hooks_ != nullptr) hooks_->BoxOpened(owner, caption, text);
+    openBoxes_.push_back(kNoWindow);
     struct Close {
-        std::vector<OpenBoxState>& open;
-        ~Close() { open.pop_back(); }
-    } close{openBoxes_};
+        HeadlessPlatform& platform;
+        ~Close() {
+            if (platform.hooks_ != nullptr) platform.hooks_->BoxClosed();
+            platform.openBoxes_.pop_back();
+        }
+    } close{*this};
     OwnMessageBox::Run(*this, owner, caption, text);
 }
 
-void HeadlessPlatform::SetMessageBoxPolicy(MessageBoxPolicy policy) { boxPolicy_ = policy; }
-
-void HeadlessPlatform::SetMessageBoxHandler(std::function<void(WindowId)> handler) {
-    boxHandler_ = std::move(handler);
-}
-
-const std::vector<RecordedBox>& HeadlessPlatform::Boxes() const { return boxes_; }
-
 WindowId HeadlessPlatform::OpenBox() const {
-    return openBoxes_.empty() ? kNoWindow : boxes_[openBoxes_.back().Record].Window;
+    return openBoxes_.empty() ? kNoWindow : openBoxes_.back();
 }
 
 // --- Drawing facts ---
@@ -502,94 +402,6 @@ void HeadlessPlatform::SetResource(std::string name, std::string data) {
 void HeadlessPlatform::RemoveResource(std::string name) {
     resources_[std::move(name)] = std::nullopt;
 }
-
-// --- Input ---
-
-void HeadlessPlatform::PostMouse(MessageKind kind, WindowId window, Point pos, MouseButton button,
-                                 int clicks, unsigned modifiers) {
-    Message message;
-    message.Kind = kind;
-    message.Window = window;
-    message.Pos = pos;
-    message.Button = button;
-    message.Clicks = clicks;
-    message.Modifiers = modifiers;
-    PostToQueue(message);
-}
-
-void HeadlessPlatform::MouseDown(WindowId window, Point pos, MouseButton button, bool doubleClick,
-                                 unsigned modifiers) {
-    PostMouse(MessageKind::MouseDown, window, pos, button, doubleClick ? 2 : 1, modifiers);
-}
-
-void HeadlessPlatform::MouseUp(WindowId window, Point pos, MouseButton button, unsigned modifiers) {
-    PostMouse(MessageKind::MouseUp, window, pos, button, 1, modifiers);
-}
-
-void HeadlessPlatform::MouseMove(WindowId window, Point pos, unsigned modifiers) {
-    PostMouse(MessageKind::MouseMove, window, pos, MouseButton::None, 1, modifiers);
-}
-
-void HeadlessPlatform::Click(WindowId window, Point pos, MouseButton button, bool doubleClick,
-                             unsigned modifiers) {
-    MouseDown(window, pos, button, doubleClick, modifiers);
-    MouseUp(window, pos, button, modifiers);
-}
-
-void HeadlessPlatform::Wheel(WindowId window, Point pos, int delta) {
-    Message message;
-    message.Kind = MessageKind::MouseWheel;
-    message.Window = window;
-    message.Pos = pos;
-    message.WheelDelta = delta;
-    PostToQueue(message);
-}
-
-void HeadlessPlatform::PostKey(MessageKind kind, Key key, unsigned modifiers) {
-    Message message;
-    message.Kind = kind;
-    message.Window = active_;
-    message.KeyCode = key;
-    message.Modifiers = modifiers;
-    PostToQueue(message);
-}
-
-void HeadlessPlatform::KeyDown(Key key, unsigned modifiers) {
-    PostKey(MessageKind::KeyDown, key, modifiers);
-}
-
-void HeadlessPlatform::KeyUp(Key key, unsigned modifiers) {
-    PostKey(MessageKind::KeyUp, key, modifiers);
-}
-
-void HeadlessPlatform::TypeChar(char32_t c) {
-    Message message;
-    message.Kind = MessageKind::Char;
-    message.Window = active_;
-    message.Char = c;
-    PostToQueue(message);
-}
-
-void HeadlessPlatform::Press(Key key, unsigned modifiers) {
-    KeyDown(key, modifiers);
-    if (const auto c = CharOfKey(key, modifiers)) {
-        Message message;
-        message.Kind = MessageKind::Char;
-        message.Window = active_;
-        message.Char = *c;
-        message.Modifiers = modifiers;
-        PostToQueue(message);
-    }
-    KeyUp(key, modifiers);
-}
-
-// --- What the system tells ---
-
-void HeadlessPlatform::ChangeSettings() {
-    PostTo(roster_.Application(), MessageKind::SettingsChanged);
-}
-
-void HeadlessPlatform::EndSession() { EndSessionOf(*this, roster_.Application()); }
 
 // --- For assertions ---
 

@@ -1,7 +1,7 @@
 // The platform without a display, for the tests and for whole-program runs: windows are records
-// with their pixels in memory, input is what the test posts, and time is a virtual clock that
-// moves only when the test advances it or the program waits for a timer. It also records what a
-// user would see or hear: beeps, the clipboard, message boxes.
+// with their pixels in memory, and the queue holds what was posted. What a user and the passing
+// of time would bring (input, the clock, an answer to a message box) comes from whoever drives
+// it, through its hooks: the tests' HeadlessDriver.
 //
 // Screen geometry: a top-level window's client area starts kFrameOffset (a 3-pixel frame and a
 // 19-pixel caption) inside its outer corner; a popup's and the application window's client area
@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,29 +25,6 @@
 #include "platform/headless/WindowPixels.h"
 
 namespace spanly {
-
-// The program waits for a message that nothing will ever send.
-class HeadlessStall : public std::logic_error {
-  public:
-    using std::logic_error::logic_error;
-};
-
-enum class MessageBoxPolicy : std::uint8_t {
-    AutoOk,     // a box is closed with Enter as soon as it waits with nothing to do
-    AutoClick,  // likewise, with a click of the left button on its OK button
-    Manual,     // a box stays open until the test's input closes it
-};
-
-struct RecordedBox {
-    WindowId Owner = kNoWindow;
-    std::string Caption;
-    std::string Text;
-    bool TaskModal = false;
-    // The top-level windows that were disabled while the box was open, taken when it was first
-    // open and idle.
-    std::vector<WindowId> DisabledWindows;
-    WindowId Window = kNoWindow;  // the box's own window, gone once the box is closed
-};
 
 struct WindowInfo {
     WindowId Id = kNoWindow;
@@ -68,6 +44,24 @@ struct WindowInfo {
 class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
   public:
     static constexpr Point kFrameOffset{3, 22};
+
+    // What the backend leaves to whoever drives it.
+    class Hooks {
+      public:
+        // The virtual clock, in milliseconds from the start.
+        virtual std::uint64_t Now() const = 0;
+        // The program waits with nothing to take: the driver gives it something or moves the
+        // clock on, or throws when nothing ever will come.
+        virtual void Idle() = 0;
+        // A message box opens; from when it makes its window to the matching BoxClosed, that
+        // window is OpenBox().
+        virtual void BoxOpened(WindowId owner, std::string_view caption, std::string_view text) = 0;
+        virtual void BoxClosed() = 0;
+        virtual void Beeped() = 0;
+
+      protected:
+        ~Hooks() = default;
+    };
 
     // Installs itself as the process's platform, with the resources of the program under test
     // if it hands any; the destructor undoes it.
@@ -126,59 +120,19 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
     bool AccessibilityInUse() const override { return accessibility_.InUse(); }
 
-    // Input, posted to the queue as a user would give it. Mouse positions are in the window's
-    // client coordinates; keys go to the active window.
-    void MouseDown(WindowId window, Point pos, MouseButton button = MouseButton::Left,
-                   bool doubleClick = false, unsigned modifiers = kNoModifier);
-    void MouseUp(WindowId window, Point pos, MouseButton button = MouseButton::Left,
-                 unsigned modifiers = kNoModifier);
-    void MouseMove(WindowId window, Point pos, unsigned modifiers = kNoModifier);
-    // A press and release at one place; with doubleClick the press is the second of a double click.
-    void Click(WindowId window, Point pos, MouseButton button = MouseButton::Left,
-               bool doubleClick = false, unsigned modifiers = kNoModifier);
-    void Wheel(WindowId window, Point pos, int delta);
-    void KeyDown(Key key, unsigned modifiers = kNoModifier);
-    void KeyUp(Key key, unsigned modifiers = kNoModifier);
-    void TypeChar(char32_t c);
-    // KeyDown, the character a real keyboard gives for the key (if any), KeyUp.
-    void Press(Key key, unsigned modifiers = kNoModifier);
-
-    // What the system tells a program: its settings changed (a SettingsChanged message to the
-    // application window, queued); the session ends (the application window is asked at once
-    // and, when it agrees, told that the session ends, then the program is asked to quit).
-    void ChangeSettings();
-    void EndSession();
-
-    // The virtual clock, in milliseconds from the start.
-    std::uint64_t Now() const;
-    // Moves the clock forward, stopping at every timer deadline on the way to fire the timers
-    // due and handle every message that follows, so handlers see the clock step by step.
-    void AdvanceTime(std::uint32_t milliseconds);
-    // Takes and dispatches messages until none is left; does not wait and leaves a quit message
-    // for the program's own loop.
-    void ProcessPending();
+    // The driver of the platform from now on; with none, the clock reads 0 and a wait with
+    // nothing to take throws.
+    void SetHooks(Hooks* hooks);
+    // Whether PeekNextMessage would give a message now.
+    bool HasPending() const;
+    // The nearest timer deadline on the clock; none with no timers.
+    std::optional<std::int64_t> NextTimerDeadline() const;
     // SetTimer fails while this many timers run.
     void SetTimerLimit(std::size_t limit);
     std::size_t ActiveTimerCount() const;
-
-    // Waiting: the handler runs when the program waits with nothing to do; it may post input or
-    // advance the clock. If it leaves nothing to do, the clock jumps to the next timer (a
-    // wake-up); with no timer either, WaitMessage throws HeadlessStall.
-    void SetWaitHandler(std::function<void()> handler);
-    int WaitCount() const;
-    int WakeUpCount() const;
-
-    // Message boxes: every box shown, in order; the policy that closes them; a handler called
-    // once for each box when it is open, painted and idle, before the policy acts (it may
-    // change the policy for that box).
-    void SetMessageBoxPolicy(MessageBoxPolicy policy);
-    MessageBoxPolicy BoxPolicy() const { return boxPolicy_; }
-    void SetMessageBoxHandler(std::function<void(WindowId box)> handler);
-    const std::vector<RecordedBox>& Boxes() const;
-    // The window of the innermost open box; none when no box is open.
+    // The window of the innermost open message box; none when no box is open.
     WindowId OpenBox() const;
 
-    int BeepCount() const;
     // The accessibility trees and events, as an assistive client learns them.
     HeadlessAccessibility& Accessibility() { return accessibility_; }
     int ReloadCount() const;
@@ -224,12 +178,6 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
         WindowPixels Pixels{Size{}};
     };
 
-    struct OpenBoxState {
-        std::size_t Record = 0;  // index into boxes_
-        bool Announced = false;
-        int Closings = 0;  // the policy's attempts to close it
-    };
-
     WindowRecord* Find(WindowId window);
     const WindowRecord* Find(WindowId window) const;
     const WindowRecord& Get(WindowId window) const;
@@ -245,9 +193,6 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void Activate(WindowId window);
     void PassActivation(WindowId from);
     void PostTo(WindowId window, MessageKind kind);
-    void PostKey(MessageKind kind, Key key, unsigned modifiers);
-    void PostMouse(MessageKind kind, WindowId window, Point pos, MouseButton button, int clicks,
-                   unsigned modifiers);
 
     // Declared first: the windows' pixels and the measuring canvas draw with them to the end.
     WindowPixels::OwnedFonts ownFonts_;
@@ -258,19 +203,11 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     WindowId capture_ = kNoWindow;
     std::optional<Bitmap> applicationIcon_;
 
-    std::uint64_t now_ = 0;
+    Hooks* hooks_ = nullptr;
     MessageQueue queue_;
+    // The windows of the open message boxes, innermost last; none until the box has opened it.
+    std::vector<WindowId> openBoxes_;
 
-    std::function<void()> waitHandler_;
-    int waits_ = 0;
-    int wakeUps_ = 0;
-
-    MessageBoxPolicy boxPolicy_ = MessageBoxPolicy::AutoOk;
-    std::function<void(WindowId)> boxHandler_;
-    std::vector<RecordedBox> boxes_;
-    std::vector<OpenBoxState> openBoxes_;
-
-    int beeps_ = 0;
     HeadlessAccessibility accessibility_{*this};
     int reloads_ = 0;
     std::string clipboard_;

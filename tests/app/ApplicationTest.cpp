@@ -11,6 +11,7 @@
 #include "core/EAbort.h"
 #include "core/EConvertError.h"
 #include "platform/EmbeddedResources.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "toolkit/TControl.h"
 #include "toolkit/controls/TLabel.h"
@@ -75,7 +76,7 @@ class ProgramTest : public ::testing::Test {
     ~ProgramTest() override { TTestForm::CreateHandler = nullptr; }
 
     int Run(std::deque<std::function<void()>> script) {
-        platform.SetWaitHandler([this, script]() mutable {
+        driver.SetWaitHandler([this, script]() mutable {
             if (script.empty()) {
                 platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Close));
                 return;
@@ -93,9 +94,10 @@ class ProgramTest : public ::testing::Test {
         return ApplicationHooks::Installed()->ApplicationWindow();
     }
     // Posts a press on the probe control of the main window.
-    void PressProbe() { platform.MouseDown(TestForm->Handle(), {10, 50}); }
+    void PressProbe() { driver.MouseDown(TestForm->Handle(), {10, 50}); }
 
     HeadlessPlatform platform{FindEmbeddedResource};
+    HeadlessDriver driver{platform};
 };
 
 }  // namespace
@@ -162,7 +164,7 @@ TEST_F(ProgramTest, ClosingTheMainWindowEndsWithExitCodeZero) {
               }}),
               0);
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(platform.Boxes().empty());
+    EXPECT_TRUE(driver.Boxes().empty());
     // The end steps hid and destroyed every window.
     EXPECT_TRUE(platform.Windows().empty());
 }
@@ -208,8 +210,8 @@ TEST_F(ProgramTest, AMissingLayoutGivesTheLastResortBoxAndExitCodeOne) {
     platform.SetProgramFileName("/opt/tools/spanly");
     EXPECT_EQ(Run({}), 1);
     EXPECT_EQ(TestForm, nullptr);
-    ASSERT_EQ(platform.Boxes().size(), 1u);
-    const RecordedBox& box = platform.Boxes()[0];
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    const RecordedBox& box = driver.Boxes()[0];
     EXPECT_EQ(box.Caption, "Application Error");
     EXPECT_TRUE(box.TaskModal);
     EXPECT_TRUE(std::regex_match(
@@ -230,7 +232,7 @@ TEST_F(ProgramTest, TheLastResortBoxEndsEveryMessageWithAFullStopAndIsCut) {
         std::string thrown = message;
         const int code = RunProgram(platform, [&](TApplication&) { throw Exception(thrown); });
         EXPECT_EQ(code, 1);
-        const std::string& text = platform.Boxes().back().Text;
+        const std::string& text = driver.Boxes().back().Text;
         EXPECT_TRUE(std::regex_search(text, std::regex(ending + "$"))) << text.substr(0, 80);
         EXPECT_LE(text.size(), 1023u);
     }
@@ -238,16 +240,16 @@ TEST_F(ProgramTest, TheLastResortBoxEndsEveryMessageWithAFullStopAndIsCut) {
 
 TEST_F(ProgramTest, AnErrorInTheCreationHandlerIsShownBeforeTheWindowWhichStillOpens) {
     bool visibleDuringBox = true;
-    platform.SetMessageBoxHandler([&](WindowId) { visibleDuringBox = TestForm->Visible(); });
+    driver.SetMessageBoxHandler([&](WindowId) { visibleDuringBox = TestForm->Visible(); });
     TTestForm::CreateHandler = [](TTestForm& form) {
         form.Label1->SetCaption("1");
         throw EConvertError();
     };
     bool visibleAfter = false;
     EXPECT_EQ(Run({[&] { visibleAfter = MainInfo().Visible; }}), 0);
-    ASSERT_EQ(platform.Boxes().size(), 1u);
-    EXPECT_EQ(platform.Boxes()[0].Text, "Invalid argument to date encode.");
-    EXPECT_EQ(platform.Boxes()[0].Caption, "spanly");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].Text, "Invalid argument to date encode.");
+    EXPECT_EQ(driver.Boxes()[0].Caption, "spanly");
     EXPECT_FALSE(visibleDuringBox);
     EXPECT_TRUE(visibleAfter);
 }
@@ -265,19 +267,19 @@ TEST_F(ProgramTest, AnAbortShowsNothingAndOtherErrorsLetTheProgramGoOn) {
                    },
                    [&] { PressProbe(); }, [&] { PressProbe(); }, [&] { PressProbe(); }}),
               0);
-    ASSERT_EQ(platform.Boxes().size(), 3u);
+    ASSERT_EQ(driver.Boxes().size(), 3u);
     // A foreign error gets the last-resort box without a message, and the program goes on.
-    EXPECT_EQ(platform.Boxes()[0].Caption, "Application Error");
+    EXPECT_EQ(driver.Boxes()[0].Caption, "Application Error");
     EXPECT_TRUE(
-        std::regex_match(platform.Boxes()[0].Text,
+        std::regex_match(driver.Boxes()[0].Text,
                          std::regex("Exception runtime_error in module .* at [0-9A-F]{8}\\.\n")))
-        << platform.Boxes()[0].Text;
-    EXPECT_EQ(platform.Boxes()[1].Text, "Third!");
-    EXPECT_EQ(platform.Boxes()[2].Text, "Third!");
+        << driver.Boxes()[0].Text;
+    EXPECT_EQ(driver.Boxes()[1].Text, "Third!");
+    EXPECT_EQ(driver.Boxes()[2].Text, "Third!");
 }
 
 TEST_F(ProgramTest, WhileTheBoxIsOpenTheMainWindowTakesNoInput) {
-    platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+    driver.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
     bool enabledWhileOpen = true;
     int pressesWhileOpen = -1;
     bool activeAfter = false;
@@ -304,8 +306,8 @@ TEST_F(ProgramTest, WhileTheBoxIsOpenTheMainWindowTakesNoInput) {
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_EQ(pressesWhileOpen, 1);  // only the press that failed
     EXPECT_TRUE(activeAfter);
-    ASSERT_EQ(platform.Boxes().size(), 1u);
-    EXPECT_EQ(platform.Boxes()[0].Text, "Boom.");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].Text, "Boom.");
 }
 
 TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {

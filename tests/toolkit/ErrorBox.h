@@ -1,28 +1,30 @@
 // The application's own error box for the tests of the class library: a real application
-// object over the headless platform, which records each box and closes it.
+// object over the headless platform, whose driver records each box and closes it.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "app/TApplication.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace spanly {
 
 class ErrorBox {
   public:
-    explicit ErrorBox(HeadlessPlatform& platform) : platform_(platform), application_(platform) {}
+    ErrorBox(HeadlessPlatform& platform, const HeadlessDriver& driver)
+        : driver_(driver), application_(platform) {}
 
     // The texts of the boxes shown so far.
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
-        for (const RecordedBox& box : platform_.Boxes()) texts.push_back(box.Text);
+        for (const RecordedBox& box : driver_.Boxes()) texts.push_back(box.Text);
         return texts;
     }
 
   private:
-    HeadlessPlatform& platform_;
+    const HeadlessDriver& driver_;
     TApplication application_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/Exception.h"
 #include "platform/EmbeddedResources.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/toolkit/ErrorBox.h"
 #include "toolkit/TControl.h"
@@ -61,7 +62,7 @@ class FormTest : public ::testing::Test {
         probe->SetParent(&form);
         probe->SetBounds(330, 100, 20, 20);
         form.Show();
-        platform.ProcessPending();
+        driver.ProcessPending();
     }
 
     // What the three controls show, to see that input changed nothing.
@@ -79,7 +80,8 @@ class FormTest : public ::testing::Test {
     }
 
     HeadlessPlatform platform{FindEmbeddedResource};
-    ErrorBox errorBox{platform};
+    HeadlessDriver driver{platform};
+    ErrorBox errorBox{platform, driver};
     TForm form{nullptr};
     TCalendar* calendar = nullptr;
     TComboBox* combo = nullptr;
@@ -92,12 +94,12 @@ class FormTest : public ::testing::Test {
 TEST_F(FormTest, APaintThatFailsIsShownAndTheNextPaintDrawsAgain) {
     probe->FailNextPaint = true;
     probe->Invalidate();
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"the paint fails."});
     // The paint that failed still ended, so the window paints again.
     probe->Fill = {0, 160, 0};
     probe->Invalidate();
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(platform.PixelAt(form.Handle(), Centre(probe->BoundsRect())), probe->Fill);
     EXPECT_EQ(errorBox.Texts().size(), 1u);
 }
@@ -118,11 +120,11 @@ TEST_F(FormTest, DisablingAControlEndsItsMouseActionAndItsTimers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = State();
-        platform.MouseDown(form.Handle(), c.press.front());
+        driver.MouseDown(form.Handle(), c.press.front());
         for (std::size_t i = 1; i < c.press.size(); ++i) {
-            platform.MouseMove(form.Handle(), c.press[i]);
+            driver.MouseMove(form.Handle(), c.press[i]);
         }
-        platform.ProcessPending();
+        driver.ProcessPending();
         ASSERT_NE(platform.Capture(), kNoWindow);
         ASSERT_EQ(platform.ActiveTimerCount(), c.timers);
         c.control->SetEnabled(false);
@@ -131,9 +133,9 @@ TEST_F(FormTest, DisablingAControlEndsItsMouseActionAndItsTimers) {
         EXPECT_EQ(platform.ActiveTimerCount(), 0u);
         EXPECT_FALSE(combo->DroppedDown());
         EXPECT_FALSE(spin->Button().UpButton().Down());
-        platform.AdvanceTime(1000);
-        platform.MouseUp(form.Handle(), c.press.back());
-        platform.ProcessPending();
+        driver.AdvanceTime(1000);
+        driver.MouseUp(form.Handle(), c.press.back());
+        driver.ProcessPending();
         EXPECT_EQ(State(), before);
         c.control->SetEnabled(true);
     }
@@ -148,15 +150,15 @@ TEST_F(FormTest, ADisabledControlWithTheFocusTakesNoKeysAndNoWheel) {
         control->SetFocus();
         control->SetEnabled(false);
         const std::string before = State();
-        for (const Key key : {Key::Up, Key::Down, Key::End, Key::Next}) platform.Press(key);
-        platform.Wheel(form.Handle(), Centre(control->BoundsRect()), kWheelNotch);
-        platform.Wheel(form.Handle(), Centre(control->BoundsRect()), -2 * kWheelNotch);
-        platform.ProcessPending();
+        for (const Key key : {Key::Up, Key::Down, Key::End, Key::Next}) driver.Press(key);
+        driver.Wheel(form.Handle(), Centre(control->BoundsRect()), kWheelNotch);
+        driver.Wheel(form.Handle(), Centre(control->BoundsRect()), -2 * kWheelNotch);
+        driver.ProcessPending();
         EXPECT_EQ(State(), before);
         // Enabled again, the same keys reach it.
         control->SetEnabled(true);
-        platform.Press(Key::Up);
-        platform.ProcessPending();
+        driver.Press(Key::Up);
+        driver.ProcessPending();
         EXPECT_NE(State(), before);
     }
 }

@@ -414,7 +414,7 @@ TEST_P(RefusedChange, OpensTheBoxAndNoEventClaimsTheCalendarChanged) {
         untilOpen = Client().TakeEvents();
     });
     Then([this, &c, &untilOpen] {
-        ASSERT_EQ(platform.Boxes().size(), 1u);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
         const Lines box = LinesOf(untilOpen);
         const auto at = [&box](const std::string& line) {
             return std::find(box.begin(), box.end(), line) - box.begin();
@@ -475,9 +475,9 @@ TEST_F(Accessibility, RequestsActAsTheUsersInputAndBadOnesChangeNothing) {
     Then([this] {
         EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 10)));
         EXPECT_EQ(Events(), Lines{});
-        EXPECT_TRUE(platform.Boxes().empty());
+        EXPECT_TRUE(driver.Boxes().empty());
         // Setting the text of a field without an editor is refused as typing is.
-        EXPECT_EQ(platform.BeepCount(), 1);
+        EXPECT_EQ(driver.BeepCount(), 1);
     });
     // A year far beyond the field's range lands on its bound.
     Then([this] {
@@ -526,7 +526,7 @@ TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
         EXPECT_EQ(events.back(), "focus list-item 'Январь'");
         itemId = list->Child(2)->Id();
         // Moving through the items tells each.
-        platform.Press(Key::Down);
+        driver.Press(Key::Down);
     });
     Then([this] {
         const Lines events = Events();
@@ -562,8 +562,8 @@ TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
         Request(AccessibleRequestKind::SelectChild, Form1->ComboBox1->Accessible(), 3);
     });
     Then([this] {
-        ASSERT_EQ(platform.Boxes().size(), 1u);
-        EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].Text, kDateError);
         EXPECT_EQ(Form1->ComboBox1->Accessible().Name(), "Апрель");
         EXPECT_EQ(Form1->Calendar1->Month(), 3);
     });

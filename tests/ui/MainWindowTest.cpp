@@ -65,7 +65,7 @@ TEST_F(StartState, BothPickersOnTodayTheCountsZeroAndTheFirstCalendarFocused) {
             ExpectCurrentCellMarked(*Form1->Calendar2, false);
         });
         EXPECT_EQ(Run(), 0);
-        EXPECT_TRUE(platform.Boxes().empty());
+        EXPECT_TRUE(driver.Boxes().empty());
     }
 }
 
@@ -100,11 +100,11 @@ TEST_F(Counting, ClicksInEitherCalendarRecountWithoutASign) {
         const TCalendar& calendar = *Form1->Calendar2;
         const Point blank =
             Centre(BoundsOnForm(calendar, calendar.CellGeometry().CellRect({0, 5})));
-        platform.MouseDown(MainWindow(), blank);
-        platform.MouseMove(MainWindow(), DayCentre(calendar, 20));
+        driver.MouseDown(MainWindow(), blank);
+        driver.MouseMove(MainWindow(), DayCentre(calendar, 20));
     });
     Then([] { EXPECT_EQ(Form1->Calendar2->Day(), 28); });
-    Then([this] { platform.MouseUp(MainWindow(), DayCentre(*Form1->Calendar2, 20)); });
+    Then([this] { driver.MouseUp(MainWindow(), DayCentre(*Form1->Calendar2, 20)); });
     Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2015, 2, 4), Ymd(2015, 2, 20))); });
     ClickDay(&TForm1::Calendar2, 28);
     ClickDay(&TForm1::Calendar1, 4);
@@ -117,7 +117,7 @@ TEST_F(Counting, ClicksInEitherCalendarRecountWithoutASign) {
     Press(Key::Down);
     Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2015, 2, 28), Ymd(2015, 2, 28))); });
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(platform.Boxes().empty());
+    EXPECT_TRUE(driver.Boxes().empty());
 }
 
 // Choosing a month by the mouse (open the list, click the item) or by the keyboard (Down on the
@@ -140,12 +140,12 @@ TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalenda
     if (!GetParam()) Press(Key::Tab);  // onto ComboBox1
     Choose(1, Key::Down);
     Then([this] {
-        ASSERT_EQ(platform.Boxes().size(), 1u);
-        EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
-        EXPECT_EQ(platform.Boxes()[0].Caption, "spanly");
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].Text, kDateError);
+        EXPECT_EQ(driver.Boxes()[0].Caption, "spanly");
         // Owned by the application window, with the main window disabled while it was open.
-        EXPECT_EQ(platform.Boxes()[0].Owner, ApplicationHooks::Installed()->ApplicationWindow());
-        EXPECT_EQ(platform.Boxes()[0].DisabledWindows, std::vector<WindowId>{MainWindow()});
+        EXPECT_EQ(driver.Boxes()[0].Owner, ApplicationHooks::Installed()->ApplicationWindow());
+        EXPECT_EQ(driver.Boxes()[0].DisabledWindows, std::vector<WindowId>{MainWindow()});
         Shown refused = Shown::Agreeing(Ymd(2000, 1, 31), Ymd(2000, 1, 10));
         refused.Month1 = "Февраль";
         EXPECT_EQ(Shown::Now(), refused);
@@ -158,14 +158,14 @@ TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalenda
     // The calendar's own month again: the two agree, and nothing is refused or recounted.
     Choose(0, Key::Up);
     Then([this] {
-        EXPECT_EQ(platform.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes().size(), 1u);
         EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 31), Ymd(2000, 1, 10)));
     });
     Choose(1, Key::Down);
-    Then([this] { EXPECT_EQ(platform.Boxes().size(), 2u); });
+    Then([this] { EXPECT_EQ(driver.Boxes().size(), 2u); });
     Choose(2, Key::Down);
     Then([this] {
-        EXPECT_EQ(platform.Boxes().size(), 2u);
+        EXPECT_EQ(driver.Boxes().size(), 2u);
         EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 3, 31), Ymd(2000, 1, 10)));
         EXPECT_EQ(Form1->Label1->Caption(), "81");
         EXPECT_EQ(Form1->Label4->Caption(), "12");
@@ -175,7 +175,7 @@ TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalenda
     if (!GetParam()) PressTimes(2, Key::Tab);  // past Calendar2 onto ComboBox1
     Choose(3, Key::Down);
     Then([this] {
-        EXPECT_EQ(platform.Boxes().size(), 2u);
+        EXPECT_EQ(driver.Boxes().size(), 2u);
         EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 4, 15), Ymd(2000, 1, 10)));
     });
     EXPECT_EQ(Run(), 0);
@@ -212,8 +212,8 @@ TEST_F(YearSteps, TheTwentyNinthOfFebruaryRefusesCommonYearsUntilTheNextLeapYear
             Shown expected = Shown::Agreeing(c.date, Ymd(2000, 2, 29));
             expected.Year1 = c.year;
             EXPECT_EQ(Shown::Now(), expected);
-            ASSERT_EQ(platform.Boxes().size(), c.boxes);
-            EXPECT_EQ(platform.Boxes().back().Text, kDateError);
+            ASSERT_EQ(driver.Boxes().size(), c.boxes);
+            EXPECT_EQ(driver.Boxes().back().Text, kDateError);
             EXPECT_EQ(Form1->ActiveControl(), Form1->SpinEdit1);
         });
     }
@@ -222,19 +222,19 @@ TEST_F(YearSteps, TheTwentyNinthOfFebruaryRefusesCommonYearsUntilTheNextLeapYear
 
 TEST_F(YearSteps, ARefusedStepOfTheRepeatTimerStopsTheRepeat) {
     platform.SetToday(Ymd(2000, 2, 29));
-    Then([this] { platform.MouseDown(MainWindow(), StepButtonCentre(*Form1->SpinEdit1, true)); });
+    Then([this] { driver.MouseDown(MainWindow(), StepButtonCentre(*Form1->SpinEdit1, true)); });
     // The first tick, after 400 ms, steps to 2001, which the calendar refuses.
     LetTimePass();
     Then([this] {
-        EXPECT_EQ(platform.Now(), 400u);
-        ASSERT_EQ(platform.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Now(), 400u);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
         EXPECT_EQ(Form1->SpinEdit1->Text(), "2001");
         EXPECT_EQ(DateOf(*Form1->Calendar1), Ymd(2000, 2, 29));
         EXPECT_EQ(platform.ActiveTimerCount(), 0u);
         EXPECT_EQ(platform.Capture(), kNoWindow);
         EXPECT_FALSE(Form1->SpinEdit1->Button().UpButton().Down());
     });
-    Then([this] { platform.MouseUp(MainWindow(), StepButtonCentre(*Form1->SpinEdit1, true)); });
+    Then([this] { driver.MouseUp(MainWindow(), StepButtonCentre(*Form1->SpinEdit1, true)); });
     EXPECT_EQ(Run(), 0);
 }
 
@@ -256,7 +256,7 @@ TEST_F(YearDelete, AnEmptiedYearFieldMovesTheCalendarTo1900AndStaysEmpty) {
         EXPECT_EQ(Shown::Now(), emptied);
     });
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(platform.Boxes().empty());
+    EXPECT_TRUE(driver.Boxes().empty());
 }
 
 TEST_F(YearDelete, DeletingTheLeadingOneGoesToTheYear900UntilTheFieldIsLeft) {
@@ -270,7 +270,7 @@ TEST_F(YearDelete, DeletingTheLeadingOneGoesToTheYear900UntilTheFieldIsLeft) {
     Press(Key::Tab);
     Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(1900, 5, 10), Ymd(1900, 5, 10))); });
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(platform.Boxes().empty());
+    EXPECT_TRUE(driver.Boxes().empty());
 }
 
 // On the 29th of February 2000, a year field shortened to "000" (which the calendar ignores)
@@ -291,8 +291,8 @@ class RefusedClampOnLeaving : public StartState {
 TEST_F(RefusedClampOnLeaving, TabEntersTheNextFieldWithItsTextSelected) {
     Press(Key::Tab);
     Then([this] {
-        ASSERT_EQ(platform.Boxes().size(), 1u);
-        EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].Text, kDateError);
         EXPECT_EQ(Form1->SpinEdit1->Text(), "1900");
         EXPECT_EQ(DateOf(*Form1->Calendar1), Ymd(2000, 2, 29));
         const TSpinEdit& next = *Form1->SpinEdit2;
@@ -309,8 +309,8 @@ TEST_F(RefusedClampOnLeaving, TabEntersTheNextFieldWithItsTextSelected) {
 TEST_F(RefusedClampOnLeaving, AClickOnADayFocusesTheCalendarAndPicksTheDay) {
     ClickDay(&TForm1::Calendar1, 15);
     Then([this] {
-        ASSERT_EQ(platform.Boxes().size(), 1u);
-        EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].Text, kDateError);
         EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
         EXPECT_EQ(DateOf(*Form1->Calendar1), Ymd(2000, 2, 15));
         EXPECT_EQ(Form1->Label1->Caption(), "14");
@@ -341,7 +341,7 @@ TEST_F(TodayOutsideTheYears, AboveTheYearsBothPickersMoveTo2500AndBelowThemNothi
             EXPECT_EQ(Shown::Now(), expected);
         });
         EXPECT_EQ(Run(), 0);
-        EXPECT_TRUE(platform.Boxes().empty());
+        EXPECT_TRUE(driver.Boxes().empty());
     }
 }
 
@@ -361,9 +361,9 @@ TEST_F(TodayOutsideTheYears, OnTheTwentyNinthOfFebruary2504TheBoxComesFirstAndTh
         ExpectCurrentCellMarked(*Form1->Calendar2, false);
     });
     EXPECT_EQ(Run(), 0);
-    ASSERT_EQ(platform.Boxes().size(), 1u);
-    EXPECT_EQ(platform.Boxes()[0].Text, kDateError);
-    EXPECT_EQ(platform.Boxes()[0].Caption, "spanly");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].Text, kDateError);
+    EXPECT_EQ(driver.Boxes()[0].Caption, "spanly");
     EXPECT_FALSE(shownDuringBox);
 }
 
@@ -440,7 +440,7 @@ TEST_F(ResultLine, AFiveDigitWeekCountRunsPastTheRightEdgeAndTheWindowKeepsItsWi
         const Shown shown = Shown::Now();
         EXPECT_EQ(shown, Shown::Agreeing(Ymd(1900, 1, 25), Ymd(2500, 1, 25)));
         EXPECT_EQ(shown.Weeks.size(), 5u);
-        EXPECT_EQ(platform.BeepCount(), 0);
+        EXPECT_EQ(driver.BeepCount(), 0);
         EXPECT_EQ(Form1->Label4->Left(), 312);
         EXPECT_EQ(Form1->Label4->Width(), 30);
         EXPECT_GT(Form1->Label4->Left() + Form1->Label4->Width(), 336);
@@ -470,7 +470,7 @@ TEST_F(ResultLine, AFiveDigitWeekCountRunsPastTheRightEdgeAndTheWindowKeepsItsWi
         EXPECT_EQ(Shown::Now().Date2, Ymd(1900, 1, 25));
     });
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(platform.Boxes().empty());
+    EXPECT_TRUE(driver.Boxes().empty());
 }
 
 using Keyboard = ScriptedRun;
@@ -523,7 +523,7 @@ TEST_F(Keyboard, EnterAndEscapeDoNothingAtWindowLevel) {
                 EXPECT_EQ(Shown::Now(), atStart);
                 EXPECT_TRUE(platform.Info(MainWindow()).Visible);
                 EXPECT_EQ(platform.ActiveWindow(), MainWindow());
-                EXPECT_TRUE(platform.Boxes().empty());
+                EXPECT_TRUE(driver.Boxes().empty());
             });
         }
         Press(Key::Tab);
@@ -596,7 +596,7 @@ TEST_P(SessionEnd, EndsTheProgramWithExitCodeZero) {
         case During::OpenList:
             Then([this] {
                 const TComboBox& box = *Form1->ComboBox1;
-                platform.Click(MainWindow(), Centre(BoundsOnForm(box, box.ButtonRect())));
+                driver.Click(MainWindow(), Centre(BoundsOnForm(box, box.ButtonRect())));
             });
             Then([this] {
                 ASSERT_TRUE(Form1->ComboBox1->DroppedDown());
@@ -605,15 +605,15 @@ TEST_P(SessionEnd, EndsTheProgramWithExitCodeZero) {
             break;
         case During::CalendarDrag:
             Then([this] {
-                platform.MouseDown(MainWindow(), DayCentre(*Form1->Calendar1, 10));
-                platform.MouseMove(MainWindow(), {20, 360});
+                driver.MouseDown(MainWindow(), DayCentre(*Form1->Calendar1, 10));
+                driver.MouseMove(MainWindow(), {20, 360});
             });
             LetTimePass();
             Then([this] { EndTheSession(); });
             break;
         case During::SpinRepeat:
             Then([this] {
-                platform.MouseDown(MainWindow(), StepButtonCentre(*Form1->SpinEdit2, false));
+                driver.MouseDown(MainWindow(), StepButtonCentre(*Form1->SpinEdit2, false));
             });
             LetTimePass();
             Then([this] {
@@ -623,7 +623,7 @@ TEST_P(SessionEnd, EndsTheProgramWithExitCodeZero) {
             break;
     }
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(platform.Boxes().size(),
+    EXPECT_EQ(driver.Boxes().size(),
               GetParam() == During::StartUpBox || GetParam() == During::RefusedStepBox ? 1u : 0u);
 }
 
@@ -644,7 +644,7 @@ using Mouse = ScriptedRun;
 TEST_F(Mouse, APressOutsideTheOpenListOnlyClosesIt) {
     Then([this] {
         const TComboBox& box = *Form1->ComboBox1;
-        platform.Click(MainWindow(), Centre(BoundsOnForm(box, box.ButtonRect())));
+        driver.Click(MainWindow(), Centre(BoundsOnForm(box, box.ButtonRect())));
     });
     Then([] { ASSERT_TRUE(Form1->ComboBox1->DroppedDown()); });
     ClickDay(&TForm1::Calendar2, 15);
@@ -664,7 +664,7 @@ TEST_F(Mouse, APressOutsideTheOpenListOnlyClosesIt) {
 TEST_F(Mouse, OnlyTheLeftButtonPicksADayAndTheLabelsTakeNoFocus) {
     for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
         Then([this, button] {
-            platform.Click(MainWindow(), DayCentre(*Form1->Calendar2, 15), button);
+            driver.Click(MainWindow(), DayCentre(*Form1->Calendar2, 15), button);
         });
         Then([] {
             // Any press gives the calendar the focus.
@@ -676,7 +676,7 @@ TEST_F(Mouse, OnlyTheLeftButtonPicksADayAndTheLabelsTakeNoFocus) {
     for (TLabel* TForm1::*label : {&TForm1::Label1, &TForm1::Label2, &TForm1::Label3}) {
         Then([this, label] {
             const TLabel& l = *(Form1->*label);
-            platform.Click(MainWindow(), Centre(l.BoundsRect()));
+            driver.Click(MainWindow(), Centre(l.BoundsRect()));
         });
         Then([] { EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1); });
     }

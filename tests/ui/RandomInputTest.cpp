@@ -114,7 +114,7 @@ class RandomInput : public ScriptedRun {
             const Point at = where();
             Note("down", at);
             held_.insert(button);
-            platform.MouseDown(MainWindow(), at, button, doubleClick);
+            driver.MouseDown(MainWindow(), at, button, doubleClick);
             ++messages_;
         });
     }
@@ -123,7 +123,7 @@ class RandomInput : public ScriptedRun {
             const Point at = where();
             Note("up", at);
             held_.erase(button);
-            platform.MouseUp(MainWindow(), at, button);
+            driver.MouseUp(MainWindow(), at, button);
             ++messages_;
         });
     }
@@ -131,7 +131,7 @@ class RandomInput : public ScriptedRun {
         gesture_.push_back([this, where] {
             const Point at = where();
             Note("move", at);
-            platform.MouseMove(MainWindow(), at);
+            driver.MouseMove(MainWindow(), at);
             ++messages_;
         });
     }
@@ -140,7 +140,7 @@ class RandomInput : public ScriptedRun {
         gesture_.push_back([this, kind] {
             const TPopupList* list = OpenList();
             if (list == nullptr) {
-                platform.MouseMove(MainWindow(), SomePoint());
+                driver.MouseMove(MainWindow(), SomePoint());
                 Note("move, the list gone", {});
             } else {
                 const Rect item = list->ItemRect(Uniform(0, list->RowCount() - 1));
@@ -164,19 +164,19 @@ class RandomInput : public ScriptedRun {
         gesture_.push_back([this, key, modifiers] {
             Note("key down " + std::to_string(static_cast<int>(key)) + " mod " +
                  std::to_string(modifiers));
-            platform.KeyDown(key, modifiers);
+            driver.KeyDown(key, modifiers);
             ++messages_;
         });
         if (ch != 0) {
             gesture_.push_back([this, ch] {
                 Note("char " + std::to_string(static_cast<std::uint32_t>(ch)));
-                platform.TypeChar(ch);
+                driver.TypeChar(ch);
                 ++messages_;
             });
         }
         gesture_.push_back([this, key, modifiers] {
             Note("key up " + std::to_string(static_cast<int>(key)));
-            platform.KeyUp(key, modifiers);
+            driver.KeyUp(key, modifiers);
             ++messages_;
         });
     }
@@ -184,7 +184,7 @@ class RandomInput : public ScriptedRun {
         gesture_.push_back([this, where, delta] {
             const Point at = where();
             Note("wheel " + std::to_string(delta), at);
-            platform.Wheel(MainWindow(), at, delta);
+            driver.Wheel(MainWindow(), at, delta);
             ++messages_;
         });
     }
@@ -196,7 +196,7 @@ class RandomInput : public ScriptedRun {
             } else {
                 const int ms = Uniform(1, 700);
                 Note("time " + std::to_string(ms));
-                platform.AdvanceTime(static_cast<std::uint32_t>(ms));
+                driver.AdvanceTime(static_cast<std::uint32_t>(ms));
             }
         });
     }
@@ -385,13 +385,13 @@ TEST_F(RandomInput, TheCountsAlwaysFollowTheCalendarsAndNothingEscapes) {
     EXPECT_GE(messages_, kMessages);
     // The only error the window can meet is a refused date, shown under the program's title.
     int refused = 0;
-    for (const RecordedBox& box : platform.Boxes()) {
+    for (const RecordedBox& box : driver.Boxes()) {
         EXPECT_EQ(box.Caption, "spanly");
         EXPECT_EQ(box.Text, kDateError);
         ++refused;
     }
-    std::cout << messages_ << " messages, " << refused << " refused dates, "
-              << platform.WakeUpCount() << " timer wake-ups, final state " << finalState_ << "\n";
+    std::cout << messages_ << " messages, " << refused << " refused dates, " << driver.WakeUpCount()
+              << " timer wake-ups, final state " << finalState_ << "\n";
 }
 
 }  // namespace

@@ -11,22 +11,22 @@ void ScriptedRun::Then(Step step) { script_.push_back(std::move(step)); }
 
 void ScriptedRun::CheckWhileBoxOpen(WindowId box) {
     EXPECT_EQ(platform.Capture(), kNoWindow)
-        << "the mouse is still captured under box " << platform.Boxes().size();
+        << "the mouse is still captured under box " << driver.Boxes().size();
     EXPECT_EQ(platform.ActiveTimerCount(), 0u)
-        << "a timer runs under box " << platform.Boxes().size();
+        << "a timer runs under box " << driver.Boxes().size();
     EXPECT_EQ(platform.ActiveWindow(), box);
     if (boxCheck_) boxCheck_();
     // Unless the steps close the boxes themselves, they are closed in turn by a click on OK and
     // by Enter, the two ways users close them.
     if (!stepsCloseBoxes_) {
-        platform.SetMessageBoxPolicy(platform.Boxes().size() % 2 == 1 ? MessageBoxPolicy::AutoClick
-                                                                      : MessageBoxPolicy::AutoOk);
+        driver.SetMessageBoxPolicy(driver.Boxes().size() % 2 == 1 ? MessageBoxPolicy::AutoClick
+                                                                  : MessageBoxPolicy::AutoOk);
     }
 }
 
 void ScriptedRun::CheckAfterBoxes() {
-    if (platform.OpenBox() != kNoWindow || boxesChecked_ == platform.Boxes().size()) return;
-    boxesChecked_ = platform.Boxes().size();
+    if (platform.OpenBox() != kNoWindow || boxesChecked_ == driver.Boxes().size()) return;
+    boxesChecked_ = driver.Boxes().size();
     EXPECT_EQ(platform.Capture(), kNoWindow) << "after box " << boxesChecked_;
     EXPECT_EQ(platform.ActiveTimerCount(), 0u) << "after box " << boxesChecked_;
     if (Form1 != nullptr && Form1->HandleAllocated() && Form1->Visible()) {
@@ -36,9 +36,9 @@ void ScriptedRun::CheckAfterBoxes() {
 }
 
 int ScriptedRun::Run() {
-    stepsCloseBoxes_ = platform.BoxPolicy() == MessageBoxPolicy::Manual;
-    platform.SetMessageBoxHandler([this](WindowId box) { CheckWhileBoxOpen(box); });
-    platform.SetWaitHandler([this] {
+    stepsCloseBoxes_ = driver.BoxPolicy() == MessageBoxPolicy::Manual;
+    driver.SetMessageBoxHandler([this](WindowId box) { CheckWhileBoxOpen(box); });
+    driver.SetWaitHandler([this] {
         CheckAfterBoxes();
         if (script_.empty()) {
             platform.PostToQueue(Message::For(MainWindow(), MessageKind::Close));
@@ -62,7 +62,7 @@ int ScriptedRun::Run() {
 }
 
 void ScriptedRun::Press(Key key, unsigned modifiers) {
-    Then([this, key, modifiers] { platform.Press(key, modifiers); });
+    Then([this, key, modifiers] { driver.Press(key, modifiers); });
 }
 
 void ScriptedRun::PressTimes(int times, Key key, unsigned modifiers) {
@@ -70,40 +70,37 @@ void ScriptedRun::PressTimes(int times, Key key, unsigned modifiers) {
 }
 
 void ScriptedRun::ClickAt(Point client) {
-    Then([this, client] { platform.Click(MainWindow(), client); });
+    Then([this, client] { driver.Click(MainWindow(), client); });
 }
 
 void ScriptedRun::ClickDay(Control<TCalendar> calendar, int day) {
-    Then([this, calendar, day] {
-        platform.Click(MainWindow(), DayCentre(*(Form1->*calendar), day));
-    });
+    Then(
+        [this, calendar, day] { driver.Click(MainWindow(), DayCentre(*(Form1->*calendar), day)); });
 }
 
 void ScriptedRun::ChooseWithMouse(Control<TComboBox> box, int index) {
     Then([this, box] {
         const TComboBox& combo = *(Form1->*box);
-        platform.Click(MainWindow(), Centre(BoundsOnForm(combo, combo.TextRect())));
+        driver.Click(MainWindow(), Centre(BoundsOnForm(combo, combo.TextRect())));
     });
     Then([this, box, index] {
         const TPopupList& list = (Form1->*box)->DropDownList();
         ASSERT_TRUE(list.IsOpen());
-        platform.Click(list.Handle(), Centre(list.ItemRect(index)));
+        driver.Click(list.Handle(), Centre(list.ItemRect(index)));
     });
 }
 
 void ScriptedRun::ClickStepButton(Control<TSpinEdit> field, bool up) {
-    Then([this, field, up] {
-        platform.Click(MainWindow(), StepButtonCentre(*(Form1->*field), up));
-    });
+    Then([this, field, up] { driver.Click(MainWindow(), StepButtonCentre(*(Form1->*field), up)); });
 }
 
 void ScriptedRun::HoldStepButton(Control<TSpinEdit> field, bool up, int ticks) {
     Then([this, field, up] {
-        platform.MouseDown(MainWindow(), StepButtonCentre(*(Form1->*field), up));
+        driver.MouseDown(MainWindow(), StepButtonCentre(*(Form1->*field), up));
     });
     for (int i = 0; i < ticks; ++i) LetTimePass();
     Then([this, field, up] {
-        platform.MouseUp(MainWindow(), StepButtonCentre(*(Form1->*field), up));
+        driver.MouseUp(MainWindow(), StepButtonCentre(*(Form1->*field), up));
     });
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Shown.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "ui/TForm1.h"
 
@@ -57,6 +58,7 @@ class ScriptedRun : public ::testing::Test {
     static constexpr const char* kDateError = "Invalid argument to date encode.";
 
     HeadlessPlatform platform;
+    HeadlessDriver driver{platform};
 
   private:
     // What must hold around every box: while it is open no mouse capture and no timer is

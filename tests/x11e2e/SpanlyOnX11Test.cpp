@@ -90,7 +90,7 @@ class SpanlyOnX11 : public ScriptedRun {
   protected:
     SpanlyOnX11() {
         platform.SetToday(kToday);
-        platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+        driver.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
     }
     // Both runs start on another day.
     void SetToday(YearMonthDay today) {
@@ -238,14 +238,14 @@ TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUn
         comboBox1 = Centre(Form1->ComboBox1->BoundsRect());
         comboBox2 = Centre(Form1->ComboBox2->BoundsRect());
         third2 = DayCentre(*Form1->Calendar2, 3);
-        platform.Click(MainWindow(), comboBox1);
+        driver.Click(MainWindow(), comboBox1);
     });
     Press(Key::Down);
     Press(Key::Return);
     Then([&] {
         ASSERT_NE(platform.OpenBox(), kNoWindow);
         box = Picture(platform.OpenBox());
-        caption = platform.Boxes().back().Caption;
+        caption = driver.Boxes().back().Caption;
     });
     Press(Key::Return);
     Then([&] { after = Picture(MainWindow()); });

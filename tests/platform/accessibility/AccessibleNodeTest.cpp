@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/accessibility/AccessibilityEvent.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/platform/Recorder.h"
 
@@ -40,6 +41,7 @@ class AccessibleNodeTest : public ::testing::Test {
     }
 
     HeadlessPlatform platform;
+    HeadlessDriver driver{platform};
     Recorder recorder;
     WindowId window = kNoWindow;
     AccessibleNode root{AccessibleRole::Window};
@@ -159,7 +161,7 @@ TEST_F(AccessibleNodeTest, ARequestReachesItsNodeOnlyFromItsOwnEnabledWindow) {
     // Posted as the bridge posts it, it is a queued message of the node's window.
     platform.Accessibility().Request(press);
     ASSERT_EQ(recorder.Messages.size(), 0u);
-    platform.ProcessPending();
+    driver.ProcessPending();
     ASSERT_EQ(recorder.Count(MessageKind::AccessibilityRequest), 1);
     EXPECT_EQ(recorder.Messages.back().Request.Node, child.Id());
     EXPECT_EQ(recorder.Messages.back().Window, window);
@@ -177,7 +179,7 @@ TEST_F(AccessibleNodeTest, ARequestReachesItsNodeOnlyFromItsOwnEnabledWindow) {
     // Like a key, the disabled window does not get it from the queue either.
     recorder.Messages.clear();
     platform.Accessibility().Request(press);
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(recorder.Count(MessageKind::AccessibilityRequest), 0);
 }
 

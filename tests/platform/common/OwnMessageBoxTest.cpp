@@ -8,6 +8,7 @@
 
 #include "platform/common/ClassicColors.h"
 #include "platform/common/OwnMessageBox.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/platform/Recorder.h"
 
@@ -24,7 +25,7 @@ class MessageBoxTest : public ::testing::Test {
         params.ClientSize = {300, 200};
         main = platform.OpenWindow(params, &mainRecorder);
         platform.ShowWindow(main, ShowState::Normal);
-        platform.ProcessPending();
+        driver.ProcessPending();
         mainRecorder.Messages.clear();
     }
 
@@ -35,6 +36,7 @@ class MessageBoxTest : public ::testing::Test {
     }
 
     HeadlessPlatform platform;
+    HeadlessDriver driver{platform};
     Recorder mainRecorder;
     WindowId main = kNoWindow;
 };
@@ -43,8 +45,8 @@ class MessageBoxTest : public ::testing::Test {
 
 TEST_F(MessageBoxTest, AutoOkClosesTheBoxAndGivesBackTheWindowsAsTheyWere) {
     platform.ShowMessageBox(kNoWindow, "spanly", "Invalid argument to date encode.");
-    ASSERT_EQ(platform.Boxes().size(), 1u);
-    const RecordedBox& box = platform.Boxes()[0];
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    const RecordedBox& box = driver.Boxes()[0];
     EXPECT_EQ(box.Caption, "spanly");
     EXPECT_EQ(box.Text, "Invalid argument to date encode.");
     EXPECT_TRUE(box.TaskModal);
@@ -58,7 +60,7 @@ TEST_F(MessageBoxTest, AutoOkClosesTheBoxAndGivesBackTheWindowsAsTheyWere) {
 }
 
 TEST_F(MessageBoxTest, AnOwnedBoxDisablesItsOwnerAndSitsOverIt) {
-    platform.SetMessageBoxHandler([&](WindowId box) {
+    driver.SetMessageBoxHandler([&](WindowId box) {
         const WindowInfo info = platform.Info(box);
         EXPECT_EQ(info.Owner, main);
         EXPECT_EQ(info.Frame, FrameStyle::Dialog);
@@ -71,17 +73,17 @@ TEST_F(MessageBoxTest, AnOwnedBoxDisablesItsOwnerAndSitsOverIt) {
         EXPECT_NEAR(info.Position.Y + info.ClientSize.Height / 2, ownerMiddle.Y, 2);
     });
     platform.ShowMessageBox(main, "spanly", "text");
-    EXPECT_FALSE(platform.Boxes()[0].TaskModal);
+    EXPECT_FALSE(driver.Boxes()[0].TaskModal);
     EXPECT_TRUE(platform.IsWindowEnabled(main));
 }
 
 TEST_F(MessageBoxTest, ManualBoxesCloseOnEscapeEnterSpaceAndAClickOnOk) {
-    platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+    driver.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
     for (const Key key : {Key::Escape, Key::Return, Key::Space}) {
         int waits = 0;
-        platform.SetWaitHandler([&] {
+        driver.SetWaitHandler([&] {
             ++waits;
-            platform.Press(key);
+            driver.Press(key);
         });
         platform.ShowMessageBox(kNoWindow, "spanly", "text");
         EXPECT_EQ(waits, 1) << static_cast<int>(key);
@@ -89,54 +91,54 @@ TEST_F(MessageBoxTest, ManualBoxesCloseOnEscapeEnterSpaceAndAClickOnOk) {
 
     // A press on OK released outside it does not close; a click does.
     int waits = 0;
-    platform.SetWaitHandler([&] {
+    driver.SetWaitHandler([&] {
         const WindowId box = platform.OpenBox();
         ++waits;
         if (waits == 1) {
-            platform.MouseDown(box, OkButton(box));
-            platform.MouseMove(box, {2, 2});
-            platform.MouseUp(box, {2, 2});
+            driver.MouseDown(box, OkButton(box));
+            driver.MouseMove(box, {2, 2});
+            driver.MouseUp(box, {2, 2});
         } else if (waits == 2) {
             EXPECT_EQ(platform.Capture(), kNoWindow);
-            platform.Click(box, OkButton(box));
+            driver.Click(box, OkButton(box));
         }
     });
     platform.ShowMessageBox(kNoWindow, "spanly", "text");
     EXPECT_EQ(waits, 2);
-    EXPECT_EQ(platform.Boxes().size(), 4u);
+    EXPECT_EQ(driver.Boxes().size(), 4u);
 }
 
 TEST_F(MessageBoxTest, PaintAndTimersGoOnWhileInputToOtherWindowsIsDropped) {
-    platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+    driver.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
     platform.SetTimer(main, 1, 50);
-    platform.SetMessageBoxHandler([&](WindowId) {
-        platform.Click(main, {10, 10});
+    driver.SetMessageBoxHandler([&](WindowId) {
+        driver.Click(main, {10, 10});
         platform.InvalidateRect(main, {0, 0, 10, 10});
     });
-    platform.SetWaitHandler([&] {
-        if (mainRecorder.Count(MessageKind::Timer) == 2) platform.Press(Key::Escape);
+    driver.SetWaitHandler([&] {
+        if (mainRecorder.Count(MessageKind::Timer) == 2) driver.Press(Key::Escape);
     });
     platform.ShowMessageBox(kNoWindow, "spanly", "text");
     EXPECT_EQ(mainRecorder.Count(MessageKind::Paint), 1);
     EXPECT_EQ(mainRecorder.Count(MessageKind::Timer), 2);
     EXPECT_EQ(mainRecorder.Count(MessageKind::MouseDown), 0);
     EXPECT_EQ(mainRecorder.Count(MessageKind::MouseUp), 0);
-    EXPECT_EQ(platform.Now(), 100u);
+    EXPECT_EQ(driver.Now(), 100u);
 }
 
 TEST_F(MessageBoxTest, AHandlerRunWhileABoxIsOpenCanOpenAnotherOverIt) {
     mainRecorder.OnMessage = [&](const Message& m) {
         if (m.Kind == MessageKind::Close) platform.ShowMessageBox(kNoWindow, "spanly", "second");
     };
-    platform.SetMessageBoxHandler([&](WindowId) {
-        if (platform.Boxes().size() == 1) {
+    driver.SetMessageBoxHandler([&](WindowId) {
+        if (driver.Boxes().size() == 1) {
             platform.PostToQueue(CloseMessage(main));
         }
     });
     platform.ShowMessageBox(kNoWindow, "spanly", "first");
-    ASSERT_EQ(platform.Boxes().size(), 2u);
-    const RecordedBox& first = platform.Boxes()[0];
-    const RecordedBox& second = platform.Boxes()[1];
+    ASSERT_EQ(driver.Boxes().size(), 2u);
+    const RecordedBox& first = driver.Boxes()[0];
+    const RecordedBox& second = driver.Boxes()[1];
     EXPECT_EQ(second.Text, "second");
     EXPECT_EQ(second.DisabledWindows, (std::vector<WindowId>{main, first.Window}));
     EXPECT_EQ(platform.TopLevelWindows(), (std::vector<WindowId>{main}));
@@ -147,7 +149,7 @@ TEST_F(MessageBoxTest, AnErrorFromAHandlerLeavesTheBoxAndItsLoop) {
     mainRecorder.OnMessage = [](const Message& m) {
         if (m.Kind == MessageKind::Close) throw std::runtime_error("from a handler");
     };
-    platform.SetMessageBoxHandler([&](WindowId) { platform.PostToQueue(CloseMessage(main)); });
+    driver.SetMessageBoxHandler([&](WindowId) { platform.PostToQueue(CloseMessage(main)); });
     EXPECT_THROW(platform.ShowMessageBox(kNoWindow, "spanly", "text"), std::runtime_error);
     EXPECT_EQ(platform.TopLevelWindows(), (std::vector<WindowId>{main}));
     EXPECT_TRUE(platform.IsWindowEnabled(main));
@@ -155,8 +157,8 @@ TEST_F(MessageBoxTest, AnErrorFromAHandlerLeavesTheBoxAndItsLoop) {
 }
 
 TEST_F(MessageBoxTest, AQuitMessageClosesTheBoxAndIsPostedAgain) {
-    platform.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
-    platform.SetMessageBoxHandler([&](WindowId) { platform.PostQuitMessage(0); });
+    driver.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
+    driver.SetMessageBoxHandler([&](WindowId) { platform.PostQuitMessage(0); });
     platform.ShowMessageBox(kNoWindow, "spanly", "text");
     Message message;
     while (platform.PeekNextMessage(message) && message.Kind != MessageKind::Quit) {
@@ -184,7 +186,7 @@ TEST_F(MessageBoxTest, OksActionIsCloseUnlessTheProgramGivesItsWords) {
 TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
     const std::string path = "ErrorBox.png";
     std::filesystem::remove(path);
-    platform.SetMessageBoxHandler([&](WindowId box) {
+    driver.SetMessageBoxHandler([&](WindowId box) {
         platform.SavePng(box, path);
         const Size size = platform.ClientSize(box);
         const Color face = ClassicSystemColor(SysColor::BtnFace);
@@ -210,9 +212,9 @@ TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
 TEST_F(MessageBoxTest, LinesOfTheTextStackAndWidenTheBoxToTheLongest) {
     Size oneLine;
     Size twoLines;
-    platform.SetMessageBoxHandler([&](WindowId box) { oneLine = platform.ClientSize(box); });
+    driver.SetMessageBoxHandler([&](WindowId box) { oneLine = platform.ClientSize(box); });
     platform.ShowMessageBox(kNoWindow, "Application Error", "Exception EResNotFound in module");
-    platform.SetMessageBoxHandler([&](WindowId box) {
+    driver.SetMessageBoxHandler([&](WindowId box) {
         twoLines = platform.ClientSize(box);
         platform.SavePng(box, "FatalErrorBox.png");
     });

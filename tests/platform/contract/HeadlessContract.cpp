@@ -1,4 +1,5 @@
 // The headless backend under the platform contract.
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/platform/contract/ContractBackend.h"
 
@@ -8,15 +9,16 @@ namespace {
 class HeadlessContract final : public ContractBackend {
   public:
     // A box stays open until its user closes it, as on a real system.
-    HeadlessContract() { platform_.SetMessageBoxPolicy(MessageBoxPolicy::Manual); }
+    HeadlessContract() { driver_.SetMessageBoxPolicy(MessageBoxPolicy::Manual); }
 
     Platform& Get() override { return platform_; }
     void LetTimePass(int) override { platform_.WaitMessage(); }
-    void ChangeSettings() override { platform_.ChangeSettings(); }
-    void EndSession() override { platform_.EndSession(); }
+    void ChangeSettings() override { driver_.ChangeSettings(); }
+    void EndSession() override { driver_.EndSession(); }
 
   private:
     HeadlessPlatform platform_;
+    HeadlessDriver driver_{platform_};
 };
 
 }  // namespace

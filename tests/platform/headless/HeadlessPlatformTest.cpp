@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CalendarRules.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "tests/platform/Recorder.h"
 
 using namespace spanly;
@@ -20,7 +21,7 @@ class HeadlessTest : public ::testing::Test {
         params.ClientSize = size;
         const WindowId window = platform.OpenWindow(params, &recorder);
         platform.ShowWindow(window, ShowState::Normal);
-        platform.ProcessPending();
+        driver.ProcessPending();
         recorder.Messages.clear();
         return window;
     }
@@ -34,6 +35,7 @@ class HeadlessTest : public ::testing::Test {
     }
 
     HeadlessPlatform platform;
+    HeadlessDriver driver{platform};
 };
 
 using Kinds = std::vector<MessageKind>;
@@ -45,9 +47,9 @@ TEST_F(HeadlessTest, QueueGivesPostedMessagesThenPaintsThenDueTimers) {
     const WindowId window = Open(recorder);
     ASSERT_TRUE(platform.SetTimer(window, 1, 10));
     platform.WaitMessage();  // nothing to do: the clock jumps to the timer
-    EXPECT_EQ(platform.Now(), 10u);
+    EXPECT_EQ(driver.Now(), 10u);
     platform.InvalidateRect(window, {0, 0, 5, 5});
-    platform.TypeChar(U'x');
+    driver.TypeChar(U'x');
     platform.PostToQueue(CloseMessage(window));
     EXPECT_EQ(Drain(), (Kinds{MessageKind::Char, MessageKind::Close, MessageKind::Paint,
                               MessageKind::Timer}));
@@ -79,11 +81,11 @@ TEST_F(HeadlessTest, InputToADisabledWindowIsDroppedAndOtherMessagesArrive) {
     Recorder recorder;
     const WindowId window = Open(recorder);
     platform.EnableWindow(window, false);
-    platform.Click(window, {5, 5});
-    platform.Press(Key::A);
-    platform.Wheel(window, {5, 5}, 120);
+    driver.Click(window, {5, 5});
+    driver.Press(Key::A);
+    driver.Wheel(window, {5, 5}, 120);
     platform.PostToQueue(CloseMessage(window));
-    platform.ProcessPending();
+    driver.ProcessPending();
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_EQ(recorder.Messages[0].Kind, MessageKind::Close);
 }
@@ -98,9 +100,9 @@ TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
         (Point{100 + HeadlessPlatform::kFrameOffset.X, 100 + HeadlessPlatform::kFrameOffset.Y}));
 
     platform.SetCapture(popupWindow);
-    platform.MouseMove(mainWindow, {10, 10});
-    platform.KeyDown(Key::Down);  // keys are not captured
-    platform.ProcessPending();
+    driver.MouseMove(mainWindow, {10, 10});
+    driver.KeyDown(Key::Down);  // keys are not captured
+    driver.ProcessPending();
     ASSERT_EQ(popup.Messages.size(), 1u);
     EXPECT_EQ(popup.Messages[0].Kind, MessageKind::MouseMove);
     EXPECT_EQ(popup.Messages[0].Pos, (Point{100 + 3 + 10 - 300, 100 + 22 + 10 - 200}));
@@ -110,8 +112,8 @@ TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
     // Taking the capture away tells the window that had it; released, input goes where it is sent.
     platform.SetCapture(mainWindow);
     platform.ReleaseCapture();
-    platform.MouseDown(popupWindow, {1, 2});
-    platform.ProcessPending();
+    driver.MouseDown(popupWindow, {1, 2});
+    driver.ProcessPending();
     EXPECT_EQ(popup.Messages[1].Kind, MessageKind::CaptureLost);
     EXPECT_EQ(popup.Messages[2].Pos, (Point{1, 2}));
 }
@@ -128,7 +130,7 @@ TEST_F(HeadlessTest, ActivationFollowsShowingHidingAndDestroying) {
     EXPECT_EQ(platform.ActiveWindow(), b);
 
     platform.HideWindow(b);
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(platform.ActiveWindow(), a);
     EXPECT_EQ(second.Messages.back().Kind, MessageKind::Deactivate);
     EXPECT_EQ(first.Messages.back().Kind, MessageKind::Activate);
@@ -154,7 +156,7 @@ TEST_F(HeadlessTest, MaximiseAndMinimiseChangeStateAreaAndActivation) {
     EXPECT_EQ(platform.Info(window).Position, (Point{40, 50}));
     EXPECT_EQ(platform.ClientSize(window), (Size{300, 200}));
 
-    platform.ProcessPending();
+    driver.ProcessPending();
     platform.ShowWindow(window, ShowState::Minimized);
     platform.InvalidateRect(window, {0, 0, 10, 10});
     EXPECT_EQ(platform.ActiveWindow(), kNoWindow);
@@ -169,17 +171,17 @@ TEST_F(HeadlessTest, TimersRepeatAndAHandlerCanChangeTheirInterval) {
     std::vector<std::uint64_t> ticks;
     recorder.OnMessage = [&](const Message& m) {
         if (m.Kind != MessageKind::Timer) return;
-        ticks.push_back(platform.Now());
+        ticks.push_back(driver.Now());
         // The first delay is long, the repeats are fast.
         if (ticks.size() == 1) platform.SetTimer(window, m.TimerId, 100);
         if (ticks.size() == 4) platform.KillTimer(window, m.TimerId);
     };
     ASSERT_TRUE(platform.SetTimer(window, 7, 400));
-    platform.AdvanceTime(399);
+    driver.AdvanceTime(399);
     EXPECT_TRUE(ticks.empty());
-    platform.AdvanceTime(1000);
+    driver.AdvanceTime(1000);
     EXPECT_EQ(ticks, (std::vector<std::uint64_t>{400, 500, 600, 700}));
-    EXPECT_EQ(platform.Now(), 1399u);
+    EXPECT_EQ(driver.Now(), 1399u);
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
 }
 
@@ -187,11 +189,11 @@ TEST_F(HeadlessTest, SettingARunningTimerAgainRestartsIt) {
     Recorder recorder;
     const WindowId window = Open(recorder);
     platform.SetTimer(window, 1, 100);
-    platform.AdvanceTime(60);
+    driver.AdvanceTime(60);
     platform.SetTimer(window, 1, 100);
-    platform.AdvanceTime(99);
+    driver.AdvanceTime(99);
     EXPECT_EQ(recorder.Count(MessageKind::Timer), 0);
-    platform.AdvanceTime(1);
+    driver.AdvanceTime(1);
     EXPECT_EQ(recorder.Count(MessageKind::Timer), 1);
     EXPECT_EQ(platform.ActiveTimerCount(), 1u);
 }
@@ -215,21 +217,21 @@ TEST_F(HeadlessTest, WaitingWakesForTimersAsksTheTestAndStallsWithNothingLeft) {
 
     platform.SetTimer(window, 1, 250);
     platform.WaitMessage();
-    EXPECT_EQ(platform.Now(), 250u);
-    EXPECT_EQ(platform.WakeUpCount(), 1);
+    EXPECT_EQ(driver.Now(), 250u);
+    EXPECT_EQ(driver.WakeUpCount(), 1);
     platform.KillTimer(window, 1);
 
     int asked = 0;
-    platform.SetWaitHandler([&] {
-        if (++asked == 1) platform.Press(Key::Space);
+    driver.SetWaitHandler([&] {
+        if (++asked == 1) driver.Press(Key::Space);
     });
     platform.WaitMessage();
     EXPECT_EQ(asked, 1);
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(recorder.Count(MessageKind::Char), 1);
     EXPECT_THROW(platform.WaitMessage(), HeadlessStall);
-    EXPECT_EQ(platform.WaitCount(), 4);
-    EXPECT_EQ(platform.WakeUpCount(), 1);
+    EXPECT_EQ(driver.WaitCount(), 4);
+    EXPECT_EQ(driver.WakeUpCount(), 1);
 }
 
 TEST_F(HeadlessTest, QuitComesAfterPostedMessagesAndProcessPendingLeavesIt) {
@@ -237,7 +239,7 @@ TEST_F(HeadlessTest, QuitComesAfterPostedMessagesAndProcessPendingLeavesIt) {
     const WindowId window = Open(recorder);
     platform.PostQuitMessage(3);
     platform.PostToQueue(CloseMessage(window));
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(recorder.Count(MessageKind::Close), 1);
     Message message;
     ASSERT_TRUE(platform.PeekNextMessage(message));
@@ -268,8 +270,8 @@ TEST_F(HeadlessTest, PressGivesTheCharacterOfARealKeyboard) {
     Open(recorder);
     for (const Case& c : cases) {
         recorder.Messages.clear();
-        platform.Press(c.key, c.modifiers);
-        platform.ProcessPending();
+        driver.Press(c.key, c.modifiers);
+        driver.ProcessPending();
         const int key = static_cast<int>(c.key);
         ASSERT_EQ(recorder.Messages.size(), c.typed ? 3u : 2u) << key;
         EXPECT_EQ(recorder.Messages.front().Kind, MessageKind::KeyDown) << key;
@@ -306,7 +308,7 @@ TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
     platform.SetClipboardText("36");
     EXPECT_EQ(platform.ClipboardText(), "36");
     platform.Beep();
-    EXPECT_EQ(platform.BeepCount(), 1);
+    EXPECT_EQ(driver.BeepCount(), 1);
 }
 
 TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {
@@ -315,4 +317,11 @@ TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {
         EXPECT_TRUE(Platform::IsInstalled());
     }
     EXPECT_FALSE(Platform::IsInstalled());
+}
+
+TEST(HeadlessLifetimeTest, OnceItsDriverIsGoneAWaitWithNothingToTakeThrows) {
+    HeadlessPlatform platform;
+    { const HeadlessDriver driver(platform); }
+    platform.Beep();  // heard by no one
+    EXPECT_THROW(platform.WaitMessage(), std::logic_error);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/EConvertError.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "toolkit/TForm.h"
 
@@ -45,7 +46,7 @@ class CalendarTest : public ::testing::Test {
         calendar->SetColor(cl3DLight);
         Record(*calendar, "");
         form->Show();
-        platform.ProcessPending();
+        driver.ProcessPending();
         return *calendar;
     }
 
@@ -83,6 +84,7 @@ class CalendarTest : public ::testing::Test {
     }
 
     HeadlessPlatform platform;
+    HeadlessDriver driver{platform};
     std::unique_ptr<TForm> form;
     TCalendar* calendar = nullptr;
     std::vector<std::string> events;
@@ -375,8 +377,8 @@ TEST_P(KeyTest, MovesToTheTargetDayOrReportsOnlyTheClick) {
     TCalendar& c = Start(k.Start);
     ASSERT_TRUE(c.Focused());
     const GridCell before = c.CurrentCell();
-    platform.Press(k.Pressed, k.Modifiers);
-    platform.ProcessPending();
+    driver.Press(k.Pressed, k.Modifiers);
+    driver.ProcessPending();
     EXPECT_EQ(events, k.Expected);
     if (k.Expected.size() < 2) {
         EXPECT_EQ(c.CurrentCell(), before);
@@ -431,9 +433,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CalendarTest, ReadOnlyKeepsTheCurrentCellButStillReportsTheClick) {
     TCalendar& c = Start(k25Jan2000);
     c.SetReadOnly(true);
-    platform.Press(Key::Right);
-    platform.Click(form->Handle(), Centre({0, 2}));
-    platform.ProcessPending();
+    driver.Press(Key::Right);
+    driver.Click(form->Handle(), Centre({0, 2}));
+    driver.ProcessPending();
     EXPECT_EQ(events, (Events{"click", "click"}));
     EXPECT_EQ(DateText(c), "2000-1-25");
 }
@@ -450,8 +452,8 @@ class WheelTest : public CalendarTest, public ::testing::WithParamInterface<Whee
 TEST_P(WheelTest, EachFullNotchMovesOneRow) {
     const WheelCase& w = GetParam();
     Start(w.Start);
-    for (const int delta : w.Deltas) platform.Wheel(form->Handle(), Centre({3, 3}), delta);
-    platform.ProcessPending();
+    for (const int delta : w.Deltas) driver.Wheel(form->Handle(), Centre({3, 3}), delta);
+    driver.ProcessPending();
     EXPECT_EQ(events, w.Expected);
 }
 
@@ -484,8 +486,8 @@ class ClickTest : public CalendarTest, public ::testing::WithParamInterface<Clic
 TEST_P(ClickTest, ClickOnTheGrid) {
     const ClickCase& k = GetParam();
     TCalendar& c = Start(k25Jan2000);
-    platform.Click(form->Handle(), OnForm(c, k.At));
-    platform.ProcessPending();
+    driver.Click(form->Handle(), OnForm(c, k.At));
+    driver.ProcessPending();
     EXPECT_EQ(events, k.Expected);
     EXPECT_EQ(c.CurrentCell(), DayCell(c.Day()));
 }
@@ -503,33 +505,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CalendarTest, OnlyTheLeftButtonPicksADay) {
     Start(k25Jan2000);
-    platform.Click(form->Handle(), Centre({2, 3}), MouseButton::Right);
-    platform.Click(form->Handle(), Centre({2, 3}), MouseButton::Middle);
-    platform.ProcessPending();
+    driver.Click(form->Handle(), Centre({2, 3}), MouseButton::Right);
+    driver.Click(form->Handle(), Centre({2, 3}), MouseButton::Middle);
+    driver.ProcessPending();
     EXPECT_EQ(events, kNothing);
 }
 
 TEST_F(CalendarTest, DragFromABlankOntoADayPicksItOnRelease) {
     TCalendar& c = Start(k25Jan2000);
-    platform.MouseDown(form->Handle(), Centre({5, 1}));
-    platform.MouseMove(form->Handle(), Centre({4, 6}));  // blank: the current cell stays
-    platform.ProcessPending();
+    driver.MouseDown(form->Handle(), Centre({5, 1}));
+    driver.MouseMove(form->Handle(), Centre({4, 6}));  // blank: the current cell stays
+    driver.ProcessPending();
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 5}));
-    platform.MouseMove(form->Handle(), Centre({2, 3}));
-    platform.ProcessPending();
+    driver.MouseMove(form->Handle(), Centre({2, 3}));
+    driver.ProcessPending();
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 3}));
     EXPECT_EQ(c.Day(), 25) << "the date changes only on release";
     EXPECT_EQ(events, kNothing);
-    platform.MouseUp(form->Handle(), Centre({3, 3}));
-    platform.ProcessPending();
+    driver.MouseUp(form->Handle(), Centre({3, 3}));
+    driver.ProcessPending();
     EXPECT_EQ(events, Moved("2000-1-12"));
 }
 
 TEST_F(CalendarTest, TheReleaseAlwaysReportsTheClickWhereverThePointerIs) {
     TCalendar& c = Start(k25Jan2000);
-    platform.MouseDown(form->Handle(), Centre({3, 3}));
-    platform.MouseUp(form->Handle(), OnForm(c, {400, -30}));
-    platform.ProcessPending();
+    driver.MouseDown(form->Handle(), Centre({3, 3}));
+    driver.MouseUp(form->Handle(), OnForm(c, {400, -30}));
+    driver.ProcessPending();
     EXPECT_EQ(events, Moved("2000-1-12"));
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
 }
@@ -547,21 +549,21 @@ class DragStepTest : public CalendarTest, public ::testing::WithParamInterface<S
 TEST_P(DragStepTest, OutsideTheWeekRowsTheCurrentCellStepsTowardThePointer) {
     const StepCase& s = GetParam();
     TCalendar& c = Start(s.Start);
-    platform.MouseDown(form->Handle(), Centre(c.CurrentCell()));
-    platform.MouseMove(form->Handle(), OnForm(c, s.Pointer));
-    platform.ProcessPending();
+    driver.MouseDown(form->Handle(), Centre(c.CurrentCell()));
+    driver.MouseMove(form->Handle(), OnForm(c, s.Pointer));
+    driver.ProcessPending();
     const std::string startDate = DateText(c);
-    platform.AdvanceTime(59);
+    driver.AdvanceTime(59);
     EXPECT_EQ(c.CurrentCell(), DayCell(s.Start.Day)) << "no step before 60 ms";
-    platform.AdvanceTime(1);
+    driver.AdvanceTime(1);
     for (std::size_t i = 0; i < s.Days.size(); ++i) {
         EXPECT_EQ(c.CurrentCell(), DayCell(s.Days[i])) << "after tick " << i + 1;
-        platform.AdvanceTime(60);
+        driver.AdvanceTime(60);
     }
     EXPECT_EQ(DateText(c), startDate) << "the date changes only on release";
     EXPECT_EQ(events, kNothing);
-    platform.MouseUp(form->Handle(), OnForm(c, s.Pointer));
-    platform.ProcessPending();
+    driver.MouseUp(form->Handle(), OnForm(c, s.Pointer));
+    driver.ProcessPending();
     EXPECT_EQ(events, Moved(("2000-1-" + std::to_string(s.Days.back())).c_str()));
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
 }
@@ -582,42 +584,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CalendarTest, BackOverTheDaysTheSteppingStopsAndThePointerLeads) {
     TCalendar& c = Start(k25Jan2000);
-    platform.MouseDown(form->Handle(), Centre({2, 5}));
-    platform.MouseMove(form->Handle(), OnForm(c, {112, -10}));
-    platform.AdvanceTime(60);
+    driver.MouseDown(form->Handle(), Centre({2, 5}));
+    driver.MouseMove(form->Handle(), OnForm(c, {112, -10}));
+    driver.AdvanceTime(60);
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 4}));
-    platform.MouseMove(form->Handle(), Centre({5, 2}));
-    platform.ProcessPending();
+    driver.MouseMove(form->Handle(), Centre({5, 2}));
+    driver.ProcessPending();
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
-    platform.AdvanceTime(300);
+    driver.AdvanceTime(300);
     EXPECT_EQ(c.CurrentCell(), (GridCell{5, 2}));
-    platform.MouseUp(form->Handle(), Centre({5, 2}));
-    platform.ProcessPending();
+    driver.MouseUp(form->Handle(), Centre({5, 2}));
+    driver.ProcessPending();
     EXPECT_EQ(events, Moved("2000-1-7"));
 }
 
 TEST_F(CalendarTest, CancelModeEndsADragWithoutAClickAndPutsTheCellBack) {
     TCalendar& c = Start(k25Jan2000);
-    platform.MouseDown(form->Handle(), Centre({2, 3}));
-    platform.MouseMove(form->Handle(), OnForm(c, {112, -10}));
-    platform.AdvanceTime(60);
+    driver.MouseDown(form->Handle(), Centre({2, 3}));
+    driver.MouseMove(form->Handle(), OnForm(c, {112, -10}));
+    driver.AdvanceTime(60);
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 2}));
     platform.PostToQueue(Message::For(form->Handle(), MessageKind::CancelMode));
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 5}));
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
-    platform.AdvanceTime(200);
-    platform.MouseUp(form->Handle(), Centre({2, 3}));
-    platform.ProcessPending();
+    driver.AdvanceTime(200);
+    driver.MouseUp(form->Handle(), Centre({2, 3}));
+    driver.ProcessPending();
     EXPECT_EQ(events, kNothing);
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 5}));
 }
 
 TEST_F(CalendarTest, TheSecondPressOfADoubleClickReportsItAndMovesNothing) {
     TCalendar& c = Start(k25Jan2000);
-    platform.Click(form->Handle(), Centre({3, 3}));
-    platform.Click(form->Handle(), Centre({4, 4}), MouseButton::Left, true);
-    platform.ProcessPending();
+    driver.Click(form->Handle(), Centre({3, 3}));
+    driver.Click(form->Handle(), Centre({4, 4}), MouseButton::Left, true);
+    driver.ProcessPending();
     EXPECT_EQ(events, (Events{"click", "change 2000-1-12", "dblclick"}));
     EXPECT_EQ(c.CurrentCell(), (GridCell{3, 3}));
 }
@@ -629,17 +631,17 @@ TEST_F(CalendarTest, AnyPressGivesTheFocusAndTwoCalendarsKeepTheirOwnState) {
     second->SetBounds(8, 160, 321, 145);
     form->SetClientHeight(320);
     Record(*second, "second ");
-    platform.ProcessPending();
+    driver.ProcessPending();
     ASSERT_TRUE(first.Focused());
-    platform.MouseDown(form->Handle(), Centre(*second, {2, 3}));
-    platform.MouseMove(form->Handle(), OnForm(*second, {-30, 70}));
-    platform.AdvanceTime(60);
+    driver.MouseDown(form->Handle(), Centre(*second, {2, 3}));
+    driver.MouseMove(form->Handle(), OnForm(*second, {-30, 70}));
+    driver.AdvanceTime(60);
     EXPECT_TRUE(second->Focused());
     EXPECT_EQ(second->CurrentCell(), (GridCell{1, 3}));
     EXPECT_EQ(first.CurrentCell(), (GridCell{2, 5}));
-    platform.MouseUp(form->Handle(), OnForm(*second, {-30, 70}));
-    platform.Press(Key::Up);
-    platform.ProcessPending();
+    driver.MouseUp(form->Handle(), OnForm(*second, {-30, 70}));
+    driver.Press(Key::Up);
+    driver.ProcessPending();
     EXPECT_EQ(events, (Events{"second click", "second change 2000-1-10", "second click",
                               "second change 2000-1-3"}));
     EXPECT_EQ(DateText(first), "2000-1-25");
@@ -659,7 +661,7 @@ TEST_F(CalendarTest, WeekdayNamesComeFromTheLocaleWithBuiltInOnesForTheMissing) 
     platform.SetShortWeekdayNames({"", "пн", "вт", "ср", "чт", "пт", "сб"});
     EXPECT_EQ(c.CellText({2, 0}), "Вс") << "read again only when the settings change";
     platform.PostToQueue(Message::For(form->Handle(), MessageKind::SettingsChanged));
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(c.CellText({0, 0}), "пт");
     EXPECT_EQ(c.CellText({2, 0}), "Sun");
     EXPECT_EQ(events, kNothing);
@@ -721,7 +723,7 @@ TEST_F(CalendarTest, TheCurrentCellIsHighlightedAndFramedOnlyWhileFocused) {
     auto* other = new TControl(form.get());
     other->SetParent(form.get());
     other->SetBounds(8, 170, 20, 20);
-    platform.ProcessPending();
+    driver.ProcessPending();
     const Color highlight = clHighlight.Resolve();
     const Rect current = c.CellGeometry().CellRect({2, 5});
     const Point corner{current.Left, current.Top};
@@ -732,15 +734,15 @@ TEST_F(CalendarTest, TheCurrentCellIsHighlightedAndFramedOnlyWhileFocused) {
     EXPECT_EQ(Pixel(inside), highlight);
 
     other->SetFocus();
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(Pixel(corner), highlight);
     EXPECT_EQ(Pixel(inside), highlight);
 
     c.SetFocus();
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(Pixel(corner), Xor(highlight));
     platform.PostToQueue(Message::For(form->Handle(), MessageKind::Deactivate));
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(Pixel(corner), highlight) << "an inactive window shows no focus";
 }
 
@@ -786,7 +788,7 @@ TEST_F(CalendarTest, BackgroundsBevelGridLinesAndTheStripBelow) {
 TEST_F(CalendarTest, OnASilverBackgroundTheWeekLinesTurnGray) {
     TCalendar& c = Start(k25Jan2000);
     c.SetColor(clSilver);
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(Pixel({45, 25}), kGray);
     EXPECT_EQ(Pixel({10, 39}), kGray);
     EXPECT_EQ(Pixel({45, 10}), kBlack);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "toolkit/ApplicationHooks.h"
 #include "toolkit/TForm.h"
@@ -65,7 +66,7 @@ class ComboBoxTest : public ::testing::Test {
         other->SetBounds(120, 24, 70, 21);
         other->SetTabOrder(1);
         form.Show();
-        platform.ProcessPending();
+        driver.ProcessPending();
         ASSERT_TRUE(box->Focused());
     }
 
@@ -90,12 +91,13 @@ class ComboBoxTest : public ::testing::Test {
         return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
     }
     void Open() {
-        platform.Press(Key::Down, kAlt);
-        platform.ProcessPending();
+        driver.Press(Key::Down, kAlt);
+        driver.ProcessPending();
         ASSERT_TRUE(box->DroppedDown());
     }
 
     HeadlessPlatform platform;
+    HeadlessDriver driver{platform};
     RecordingHooks hooks;
     TForm form{nullptr};
     TComboBox* box = nullptr;
@@ -117,7 +119,7 @@ TEST_F(ComboBoxTest, SelectionFromCodeShowsTheItemAndRaisesNothing) {
     };
     for (const Case& c : cases) {
         box->SetItemIndex(c.set);
-        platform.ProcessPending();
+        driver.ProcessPending();
         EXPECT_EQ(box->ItemIndex(), c.index) << c.set;
         EXPECT_EQ(box->Text(), c.text) << c.set;
     }
@@ -127,7 +129,7 @@ TEST_F(ComboBoxTest, SelectionFromCodeShowsTheItemAndRaisesNothing) {
 TEST_F(ComboBoxTest, TheFieldShowsTheSelectedTextOnceSet) {
     // The field's text area, between the edge and the button, is plain until an item is shown.
     other->SetFocus();
-    platform.ProcessPending();
+    driver.ProcessPending();
     const Color window = platform.SystemColor(SysColor::Window);
     const auto inkInField = [&] {
         int ink = 0;
@@ -141,10 +143,10 @@ TEST_F(ComboBoxTest, TheFieldShowsTheSelectedTextOnceSet) {
     };
     EXPECT_EQ(inkInField(), 0);
     box->SetItemIndex(3);
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_GT(inkInField(), 0);
     box->SetItemIndex(-1);
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(inkInField(), 0);
 }
 
@@ -165,8 +167,8 @@ TEST_F(ComboBoxTest, EveryKeyThatMovesTheSelectionRaisesClickThenChange) {
     for (const Case& c : cases) {
         box->SetItemIndex(c.from);
         events.clear();
-        platform.Press(c.key);
-        platform.ProcessPending();
+        driver.Press(c.key);
+        driver.ProcessPending();
         EXPECT_EQ(box->ItemIndex(), c.to) << c.from << " key " << static_cast<int>(c.key);
         EXPECT_FALSE(box->DroppedDown());
         const std::vector<std::string> expected =
@@ -188,15 +190,15 @@ TEST_F(ComboBoxTest, TheWheelStepsOneItemPerNotch) {
     for (const Case& c : cases) {
         box->SetItemIndex(c.from);
         events.clear();
-        for (const int delta : c.deltas) platform.Wheel(Form(), Field({10, 10}), delta);
-        platform.ProcessPending();
+        for (const int delta : c.deltas) driver.Wheel(Form(), Field({10, 10}), delta);
+        driver.ProcessPending();
         EXPECT_EQ(box->ItemIndex(), c.to) << c.from;
         const std::vector<std::string> expected =
             c.to == c.from ? std::vector<std::string>{} : Chosen(c.to);
         EXPECT_EQ(events, expected) << c.from;
         // Leave no half notch behind for the next case.
-        for (const int delta : c.deltas) platform.Wheel(Form(), Field({10, 10}), -delta);
-        platform.ProcessPending();
+        for (const int delta : c.deltas) driver.Wheel(Form(), Field({10, 10}), -delta);
+        driver.ProcessPending();
     }
 }
 
@@ -214,8 +216,8 @@ TEST_F(ComboBoxTest, ATypedLetterSelectsTheNextItemBeginningWithIt) {
     int index = -1;
     for (const Case& c : cases) {
         events.clear();
-        platform.TypeChar(c.ch);
-        platform.ProcessPending();
+        driver.TypeChar(c.ch);
+        driver.ProcessPending();
         EXPECT_EQ(box->ItemIndex(), c.to) << static_cast<std::uint32_t>(c.ch);
         const std::vector<std::string> expected =
             c.to == index ? std::vector<std::string>{} : Chosen(c.to);
@@ -231,8 +233,8 @@ TEST_F(ComboBoxTest, AltArrowsAndF4OpenTheListBelowTheField) {
     };
     for (const Case c : {Case{Key::Down, kAlt}, Case{Key::F4, kNoModifier}, Case{Key::Up, kAlt}}) {
         box->SetItemIndex(3);
-        platform.Press(c.key, c.modifiers);
-        platform.ProcessPending();
+        driver.Press(c.key, c.modifiers);
+        driver.ProcessPending();
         ASSERT_TRUE(box->DroppedDown()) << static_cast<int>(c.key);
         const WindowInfo list = platform.Info(List());
         EXPECT_EQ(list.Kind, WindowKind::Popup);
@@ -244,13 +246,13 @@ TEST_F(ComboBoxTest, AltArrowsAndF4OpenTheListBelowTheField) {
         EXPECT_EQ(box->DropDownList().Highlighted(), 3);
         EXPECT_TRUE(events.empty());
         box->SetDroppedDown(false);
-        platform.ProcessPending();
+        driver.ProcessPending();
         EXPECT_TRUE(events.empty());
         EXPECT_EQ(platform.Capture(), kNoWindow);
     }
     // Other modifiers with the arrows move the selection instead, and Alt+F4 is not ours.
-    platform.Press(Key::F4, kAlt);
-    platform.ProcessPending();
+    driver.Press(Key::F4, kAlt);
+    driver.ProcessPending();
     EXPECT_FALSE(box->DroppedDown());
 }
 
@@ -267,7 +269,7 @@ TEST_F(ComboBoxTest, TheOpenListHasARowPerItemUpToDropDownCount) {
         box->SetItems({kMonths.begin(), kMonths.begin() + static_cast<std::ptrdiff_t>(c.items)});
         box->SetDropDownCount(c.dropDownCount);
         box->SetDroppedDown(true);
-        platform.ProcessPending();
+        driver.ProcessPending();
         ASSERT_TRUE(box->DroppedDown());
         EXPECT_EQ(box->DropDownList().RowCount(), c.rows) << c.items << " " << c.dropDownCount;
         EXPECT_EQ(box->DropDownList().RowHeight(), lineHeight);
@@ -288,32 +290,32 @@ TEST_F(ComboBoxTest, AListLongerThanItsRowsScrollsToShowTheHighlight) {
         int highlighted;
     };
     const Step steps[] = {
-        {[this] { platform.Press(Key::Home); }, 0, 0},
-        {[this] { platform.Press(Key::Next); }, 0, 4},
-        {[this] { platform.Press(Key::Down); }, 1, 5},
-        {[this] { platform.Wheel(List(), Row(5), -120); }, 4, 5},
+        {[this] { driver.Press(Key::Home); }, 0, 0},
+        {[this] { driver.Press(Key::Next); }, 0, 4},
+        {[this] { driver.Press(Key::Down); }, 1, 5},
+        {[this] { driver.Wheel(List(), Row(5), -120); }, 4, 5},
         {[this] {
-             platform.Wheel(List(), {10, 10}, -240);
+             driver.Wheel(List(), {10, 10}, -240);
          },
          7, 5},
         {[this] {
-             platform.Wheel(List(), {10, 10}, 120);
+             driver.Wheel(List(), {10, 10}, 120);
          },
          4, 5},
-        {[this] { platform.Press(Key::End); }, 7, 11},
-        {[this] { platform.Press(Key::Prior); }, 7, 7},
-        {[this] { platform.Press(Key::Up); }, 6, 6},
+        {[this] { driver.Press(Key::End); }, 7, 11},
+        {[this] { driver.Press(Key::Prior); }, 7, 7},
+        {[this] { driver.Press(Key::Up); }, 6, 6},
     };
     for (const Step& s : steps) {
         s.act();
-        platform.ProcessPending();
+        driver.ProcessPending();
         EXPECT_EQ(list.TopIndex(), s.top);
         EXPECT_EQ(list.Highlighted(), s.highlighted);
     }
     // The rows show the items from the top index on: a click on the first row picks item 6.
-    platform.MouseMove(List(), Row(6));
-    platform.Click(List(), Row(6));
-    platform.ProcessPending();
+    driver.MouseMove(List(), Row(6));
+    driver.Click(List(), Row(6));
+    driver.ProcessPending();
     EXPECT_EQ(events, Chosen(6));
 }
 
@@ -334,14 +336,14 @@ TEST_F(ComboBoxTest, TheTwelveMonthsShowAtOnceAsWideAsTheField) {
     EXPECT_EQ(platform.PixelAt(List(), rightOf4), platform.SystemColor(SysColor::Highlight));
     EXPECT_EQ(platform.PixelAt(List(), rightOf5), platform.SystemColor(SysColor::Window));
     // Moving the pointer over a row highlights it.
-    platform.MouseMove(List(), Row(5));
-    platform.ProcessPending();
+    driver.MouseMove(List(), Row(5));
+    driver.ProcessPending();
     EXPECT_EQ(list.Highlighted(), 5);
     EXPECT_EQ(platform.PixelAt(List(), rightOf4), platform.SystemColor(SysColor::Window));
     EXPECT_EQ(platform.PixelAt(List(), rightOf5), platform.SystemColor(SysColor::Highlight));
     // A click on the frame is inside the list but on no item: the list stays open.
-    platform.Click(List(), {0, 30});
-    platform.ProcessPending();
+    driver.Click(List(), {0, 30});
+    driver.ProcessPending();
     EXPECT_TRUE(box->DroppedDown());
     EXPECT_TRUE(events.empty());
 }
@@ -356,8 +358,8 @@ TEST_F(ComboBoxTest, TheButtonLooksPressedWhileTheListIsOpen) {
     Open();
     EXPECT_NE(platform.PixelAt(Form(), Field(arrow)), kBlack);
     EXPECT_EQ(platform.PixelAt(Form(), Field({arrow.X + 7, arrow.Y + 1})), kBlack);
-    platform.Press(Key::Escape);
-    platform.ProcessPending();
+    driver.Press(Key::Escape);
+    driver.ProcessPending();
     EXPECT_EQ(platform.PixelAt(Form(), Field(arrow)), kBlack);
 }
 
@@ -365,13 +367,13 @@ TEST_F(ComboBoxTest, AClickOnTheFieldOpensTheListAndAClickOnAnItemPicksIt) {
     box->SetItemIndex(1);
     for (const Point at : {Point{20, 10}, Point{88, 10}}) {  // the text and the button
         events.clear();
-        platform.Click(Form(), Field(at));
-        platform.ProcessPending();
+        driver.Click(Form(), Field(at));
+        driver.ProcessPending();
         ASSERT_TRUE(box->DroppedDown());
         EXPECT_TRUE(events.empty());
-        platform.MouseMove(List(), Row(7));
-        platform.Click(List(), Row(7));
-        platform.ProcessPending();
+        driver.MouseMove(List(), Row(7));
+        driver.Click(List(), Row(7));
+        driver.ProcessPending();
         EXPECT_FALSE(box->DroppedDown());
         EXPECT_EQ(platform.Capture(), kNoWindow);
         EXPECT_EQ(box->ItemIndex(), 7);
@@ -381,17 +383,17 @@ TEST_F(ComboBoxTest, AClickOnTheFieldOpensTheListAndAClickOnAnItemPicksIt) {
 }
 
 TEST_F(ComboBoxTest, ADragFromTheFieldOntoAnItemPicksItOnRelease) {
-    platform.MouseDown(Form(), Field({20, 10}));
-    platform.ProcessPending();
+    driver.MouseDown(Form(), Field({20, 10}));
+    driver.ProcessPending();
     ASSERT_TRUE(box->DroppedDown());
     // Positions in the form's coordinates reach the list, which holds the mouse.
-    platform.MouseMove(Form(), Field({20, 18}));
-    platform.MouseMove(Form(), Field({30, 21 + Row(9).Y}));
-    platform.ProcessPending();
+    driver.MouseMove(Form(), Field({20, 18}));
+    driver.MouseMove(Form(), Field({30, 21 + Row(9).Y}));
+    driver.ProcessPending();
     EXPECT_EQ(box->DropDownList().Highlighted(), 9);
     EXPECT_TRUE(events.empty());
-    platform.MouseUp(Form(), Field({30, 21 + Row(9).Y}));
-    platform.ProcessPending();
+    driver.MouseUp(Form(), Field({30, 21 + Row(9).Y}));
+    driver.ProcessPending();
     EXPECT_FALSE(box->DroppedDown());
     EXPECT_EQ(events, Chosen(9));
 }
@@ -406,21 +408,21 @@ TEST_F(ComboBoxTest, KeysInTheOpenListMoveTheHighlightAndEnterPicksIt) {
     const Step steps[] = {{Key::Down, 3},  {Key::Down, 4}, {Key::Up, 3}, {Key::End, 11},
                           {Key::Down, 11}, {Key::Home, 0}, {Key::Up, 0}, {Key::Next, 11}};
     for (const Step& s : steps) {
-        platform.Press(s.key);
-        platform.ProcessPending();
+        driver.Press(s.key);
+        driver.ProcessPending();
         EXPECT_EQ(box->DropDownList().Highlighted(), s.highlighted) << static_cast<int>(s.key);
     }
-    platform.TypeChar(U'м');
-    platform.ProcessPending();
+    driver.TypeChar(U'м');
+    driver.ProcessPending();
     EXPECT_EQ(box->DropDownList().Highlighted(), 2);
-    platform.TypeChar(U'М');
-    platform.ProcessPending();
+    driver.TypeChar(U'М');
+    driver.ProcessPending();
     EXPECT_EQ(box->DropDownList().Highlighted(), 4);
     EXPECT_TRUE(box->DroppedDown());
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(box->ItemIndex(), 2);
-    platform.Press(Key::Return);
-    platform.ProcessPending();
+    driver.Press(Key::Return);
+    driver.ProcessPending();
     EXPECT_FALSE(box->DroppedDown());
     EXPECT_EQ(box->ItemIndex(), 4);
     EXPECT_EQ(events, Chosen(4));
@@ -441,9 +443,9 @@ TEST_F(ComboBoxTest, ClosingKeysPickTheHighlightedItemExceptEscape) {
         box->SetItemIndex(6);
         events.clear();
         Open();
-        platform.Press(Key::Down);
-        platform.Press(c.key, c.modifiers);
-        platform.ProcessPending();
+        driver.Press(Key::Down);
+        driver.Press(c.key, c.modifiers);
+        driver.ProcessPending();
         EXPECT_FALSE(box->DroppedDown()) << static_cast<int>(c.key);
         EXPECT_EQ(platform.Capture(), kNoWindow);
         EXPECT_EQ(box->ItemIndex(), c.picks ? 7 : 6) << static_cast<int>(c.key);
@@ -455,16 +457,16 @@ TEST_F(ComboBoxTest, ClosingKeysPickTheHighlightedItemExceptEscape) {
 TEST_F(ComboBoxTest, ChoosingTheSelectedItemAgainRaisesTheEventsAgain) {
     box->SetItemIndex(3);
     Open();
-    platform.Press(Key::Return);
-    platform.ProcessPending();
+    driver.Press(Key::Return);
+    driver.ProcessPending();
     EXPECT_EQ(events, Chosen(3));
     events.clear();
-    platform.Click(Form(), Field({20, 10}));
-    platform.ProcessPending();
+    driver.Click(Form(), Field({20, 10}));
+    driver.ProcessPending();
     ASSERT_TRUE(box->DroppedDown());
-    platform.MouseMove(List(), Row(3));
-    platform.Click(List(), Row(3));
-    platform.ProcessPending();
+    driver.MouseMove(List(), Row(3));
+    driver.Click(List(), Row(3));
+    driver.ProcessPending();
     EXPECT_EQ(events, Chosen(3));
 }
 
@@ -476,25 +478,25 @@ TEST_F(ComboBoxTest, TheListClosesWithoutAChoiceWhenTheUserTurnsElsewhere) {
     const Case cases[] = {
         {"click outside, on the form",
          [this] {
-             platform.Click(Form(), {150, 200});
+             driver.Click(Form(), {150, 200});
          }},
         {"click on the other control",
          [this] {
-             platform.Click(Form(), {140, 30});
+             driver.Click(Form(), {140, 30});
          }},
         {"click on the field",
          [this] {
-             platform.Click(Form(), Field({20, 10}));
+             driver.Click(Form(), Field({20, 10}));
          }},
         {"the form deactivates",
          [this] { platform.PostToQueue(Message::For(Form(), MessageKind::Deactivate)); }},
         {"cancel mode",
          [this] { platform.PostToQueue(Message::For(Form(), MessageKind::CancelMode)); }},
-        {"Tab", [this] { platform.Press(Key::Tab); }},
+        {"Tab", [this] { driver.Press(Key::Tab); }},
         {"another window takes the mouse",
          [this] {
              platform.SetCapture(Form());
-             platform.ProcessPending();
+             driver.ProcessPending();
              platform.ReleaseCapture();
          }},
     };
@@ -503,10 +505,10 @@ TEST_F(ComboBoxTest, TheListClosesWithoutAChoiceWhenTheUserTurnsElsewhere) {
         box->SetFocus();
         box->SetItemIndex(2);
         Open();
-        platform.Press(Key::Down);
-        platform.MouseMove(List(), Row(6));
+        driver.Press(Key::Down);
+        driver.MouseMove(List(), Row(6));
         c.act();
-        platform.ProcessPending();
+        driver.ProcessPending();
         EXPECT_FALSE(box->DroppedDown()) << c.what;
         EXPECT_EQ(platform.Capture(), kNoWindow) << c.what;
         EXPECT_EQ(box->ItemIndex(), 2) << c.what;
@@ -522,9 +524,9 @@ TEST_F(ComboBoxTest, AFailingChangeHandlerLeavesTheChoiceInPlace) {
     };
     box->SetItemIndex(0);
     Open();
-    platform.MouseMove(List(), Row(1));
-    platform.Click(List(), Row(1));
-    platform.ProcessPending();
+    driver.MouseMove(List(), Row(1));
+    driver.Click(List(), Row(1));
+    driver.ProcessPending();
     EXPECT_EQ(hooks.errors, std::vector<std::string>{"Invalid argument to date encode"});
     EXPECT_EQ(events, Chosen(1));
     EXPECT_EQ(box->ItemIndex(), 1);
@@ -532,19 +534,19 @@ TEST_F(ComboBoxTest, AFailingChangeHandlerLeavesTheChoiceInPlace) {
     EXPECT_FALSE(box->DroppedDown());
     EXPECT_EQ(platform.Capture(), kNoWindow);
     // The keyboard's choice fails likewise and keeps its item too.
-    platform.Press(Key::Down);
-    platform.ProcessPending();
+    driver.Press(Key::Down);
+    driver.ProcessPending();
     EXPECT_EQ(hooks.errors.size(), 2u);
     EXPECT_EQ(box->ItemIndex(), 2);
 }
 
 TEST_F(ComboBoxTest, TheFieldIsHighlightedOnlyWhileFocused) {
     box->SetItemIndex(0);
-    platform.ProcessPending();
+    driver.ProcessPending();
     const Point inside = Field({box->TextRect().Right - 3, box->Height() / 2});
     EXPECT_EQ(platform.PixelAt(Form(), inside), platform.SystemColor(SysColor::Highlight));
     other->SetFocus();
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(platform.PixelAt(Form(), inside), platform.SystemColor(SysColor::Window));
 }
 
@@ -621,8 +623,8 @@ OnChange = ComboBox1Change
 TEST_F(ComboBoxTest, PictureOfTheOpenList) {
     box->SetItemIndex(2);
     Open();
-    platform.MouseMove(List(), Row(4));
-    platform.ProcessPending();
+    driver.MouseMove(List(), Row(4));
+    driver.ProcessPending();
     const Size formSize = platform.ClientSize(Form());
     cairo_surface_t* picture =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, formSize.Width, formSize.Height);

@@ -10,6 +10,7 @@
 
 #include "core/Exception.h"
 #include "platform/EmbeddedResources.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/toolkit/ErrorBox.h"
 #include "toolkit/TForm.h"
@@ -69,7 +70,7 @@ class SpinEditTest : public ::testing::Test {
 
     void Show() {
         form.Show();
-        platform.ProcessPending();
+        driver.ProcessPending();
     }
     // Shows the form and tabs into the field, which then shows `text`.
     void EnterWith(const std::string& text) {
@@ -80,12 +81,12 @@ class SpinEditTest : public ::testing::Test {
         events.clear();
     }
     void Press(Key key, unsigned modifiers = kNoModifier) {
-        platform.Press(key, modifiers);
-        platform.ProcessPending();
+        driver.Press(key, modifiers);
+        driver.ProcessPending();
     }
     void Type(char32_t c) {
-        platform.TypeChar(c);
-        platform.ProcessPending();
+        driver.TypeChar(c);
+        driver.ProcessPending();
     }
     WindowId Window() { return form.Handle(); }
     // A point of the field in the form's client coordinates.
@@ -94,20 +95,20 @@ class SpinEditTest : public ::testing::Test {
     Point OnDown() const { return InEdit(Centre(edit->Button().DownButton().BoundsRect())); }
     Point OffTheButtons() const { return {4, 34}; }
     void MouseDown(Point at, MouseButton button = MouseButton::Left) {
-        platform.MouseDown(Window(), at, button);
-        platform.ProcessPending();
+        driver.MouseDown(Window(), at, button);
+        driver.ProcessPending();
     }
     void MouseMove(Point at) {
-        platform.MouseMove(Window(), at);
-        platform.ProcessPending();
+        driver.MouseMove(Window(), at);
+        driver.ProcessPending();
     }
     void MouseUp(Point at, MouseButton button = MouseButton::Left) {
-        platform.MouseUp(Window(), at, button);
-        platform.ProcessPending();
+        driver.MouseUp(Window(), at, button);
+        driver.ProcessPending();
     }
     void Click(Point at, MouseButton button = MouseButton::Left) {
-        platform.Click(Window(), at, button);
-        platform.ProcessPending();
+        driver.Click(Window(), at, button);
+        driver.ProcessPending();
     }
     void Do(Action action) {
         switch (action) {
@@ -130,7 +131,8 @@ class SpinEditTest : public ::testing::Test {
     Color Sys(SysColor color) const { return platform.SystemColor(color); }
 
     HeadlessPlatform platform{FindEmbeddedResource};
-    ErrorBox errorBox{platform};
+    HeadlessDriver driver{platform};
+    ErrorBox errorBox{platform, driver};
     TForm form{nullptr};
     TSpinEdit* before = nullptr;
     TSpinEdit* edit = nullptr;
@@ -234,27 +236,27 @@ TEST_F(SpinEditTest, StepsGoThroughTheReadingAndWritingRules) {
         EXPECT_EQ(Changes(), c.text == std::string(c.start) ? 0 : 1)
             << c.start << ", " << NameOf(c.action);
     }
-    EXPECT_EQ(platform.BeepCount(), 0);
+    EXPECT_EQ(driver.BeepCount(), 0);
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
 }
 
 TEST_F(SpinEditTest, EachKeyDownOfAnArrowStepsOnceAndNoOtherInputSteps) {
     EnterWith("2010");
-    platform.KeyDown(Key::Up);
-    platform.KeyDown(Key::Up);
-    platform.KeyDown(Key::Up);
-    platform.ProcessPending();
+    driver.KeyDown(Key::Up);
+    driver.KeyDown(Key::Up);
+    driver.KeyDown(Key::Up);
+    driver.ProcessPending();
     EXPECT_EQ(edit->Text(), "2013");
-    platform.KeyDown(Key::Down);
-    platform.KeyUp(Key::Down);
-    platform.ProcessPending();
+    driver.KeyDown(Key::Down);
+    driver.KeyUp(Key::Down);
+    driver.ProcessPending();
     EXPECT_EQ(edit->Text(), "2012");
     for (const Key key : {Key::Prior, Key::Next, Key::Right, Key::Left, Key::Home, Key::End}) {
         Press(key);
     }
-    platform.Wheel(Window(), InEdit({10, 10}), 120);
-    platform.Wheel(Window(), InEdit({10, 10}), -120);
-    platform.ProcessPending();
+    driver.Wheel(Window(), InEdit({10, 10}), 120);
+    driver.Wheel(Window(), InEdit({10, 10}), -120);
+    driver.ProcessPending();
     EXPECT_EQ(edit->Text(), "2012");
     EXPECT_EQ(Changes(), 4);
 }
@@ -263,43 +265,43 @@ TEST_F(SpinEditTest, HoldingTheUpButtonStepsAfter400MsThenEvery100MsAndOnRelease
     EnterWith("2010");
     MouseDown(OnUp());
     EXPECT_TRUE(edit->Button().UpButton().Down());
-    platform.AdvanceTime(399);
+    driver.AdvanceTime(399);
     EXPECT_EQ(edit->Text(), "2010");
-    platform.AdvanceTime(1);
+    driver.AdvanceTime(1);
     EXPECT_EQ(edit->Text(), "2011");
-    platform.AdvanceTime(99);
+    driver.AdvanceTime(99);
     EXPECT_EQ(edit->Text(), "2011");
-    platform.AdvanceTime(1);
+    driver.AdvanceTime(1);
     EXPECT_EQ(edit->Text(), "2012");
-    platform.AdvanceTime(100);
+    driver.AdvanceTime(100);
     EXPECT_EQ(edit->Text(), "2013");
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2014");
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(Changes(), 4);
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
-    platform.AdvanceTime(1000);
+    driver.AdvanceTime(1000);
     EXPECT_EQ(edit->Text(), "2014");
 }
 
 TEST_F(SpinEditTest, MovingOffTheButtonPausesTheStepsAndAReleaseElsewhereAddsNone) {
     EnterWith("2010");
     MouseDown(OnDown());
-    platform.AdvanceTime(400);
+    driver.AdvanceTime(400);
     EXPECT_EQ(edit->Text(), "2009");
     MouseMove(OffTheButtons());
     EXPECT_FALSE(edit->Button().DownButton().Down());
-    platform.AdvanceTime(300);
+    driver.AdvanceTime(300);
     EXPECT_EQ(edit->Text(), "2009");
     MouseMove(OnDown());
     EXPECT_TRUE(edit->Button().DownButton().Down());
-    platform.AdvanceTime(100);
+    driver.AdvanceTime(100);
     EXPECT_EQ(edit->Text(), "2008");
     // The up button is not the one held: over it the down button stays raised.
     MouseMove(OnUp());
     EXPECT_FALSE(edit->Button().DownButton().Down());
     EXPECT_FALSE(edit->Button().UpButton().Down());
-    platform.AdvanceTime(200);
+    driver.AdvanceTime(200);
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2008");
     EXPECT_EQ(Changes(), 2);
@@ -310,13 +312,13 @@ TEST_F(SpinEditTest, AStepThatFailsDuringTheRepeatStopsIt) {
     EnterWith("2010");
     failOn = "2012";
     MouseDown(OnUp());
-    platform.AdvanceTime(500);
+    driver.AdvanceTime(500);
     EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"the handler fails."});
     EXPECT_EQ(edit->Text(), "2012");
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(platform.Capture(), kNoWindow);
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
-    platform.AdvanceTime(1000);
+    driver.AdvanceTime(1000);
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2012");
     EXPECT_EQ(errorBox.Texts().size(), 1u);
@@ -326,10 +328,10 @@ TEST_F(SpinEditTest, AStepRefusedOnReleaseFreesTheMouseBeforeTheBox) {
     EnterWith("2010");
     failOn = "2011";
     // The box is closed as a user closes it, with the mouse: that needs the mouse free.
-    platform.SetMessageBoxPolicy(MessageBoxPolicy::AutoClick);
+    driver.SetMessageBoxPolicy(MessageBoxPolicy::AutoClick);
     WindowId captureUnderBox = 1;
     std::size_t timersUnderBox = 1;
-    platform.SetMessageBoxHandler([&](WindowId) {
+    driver.SetMessageBoxHandler([&](WindowId) {
         captureUnderBox = platform.Capture();
         timersUnderBox = platform.ActiveTimerCount();
     });
@@ -366,7 +368,7 @@ TEST_F(SpinEditTest, OnlyTheLeftButtonActsOnTheStepButtons) {
         MouseDown(OnUp(), button);
         EXPECT_FALSE(edit->Button().UpButton().Down());
         EXPECT_EQ(platform.ActiveTimerCount(), 0u);
-        platform.AdvanceTime(500);
+        driver.AdvanceTime(500);
         MouseUp(OnUp(), button);
     }
     EXPECT_EQ(edit->Text(), "2010");
@@ -380,7 +382,7 @@ TEST_F(SpinEditTest, ReadOnlyStepsOnlyBeep) {
          {Action::UpKey, Action::DownKey, Action::UpButton, Action::DownButton}) {
         Do(action);
     }
-    EXPECT_EQ(platform.BeepCount(), 4);
+    EXPECT_EQ(driver.BeepCount(), 4);
     EXPECT_EQ(edit->Text(), "2010");
     EXPECT_TRUE(events.empty());
 }
@@ -391,12 +393,12 @@ TEST_F(SpinEditTest, WithoutTheEditorTypingBeepsAndChangesNothing) {
     int beeps = 0;
     for (const char32_t c : {U'5', U'a', U' ', U'я', U'\b', U'\r'}) {
         Type(c);
-        EXPECT_EQ(platform.BeepCount(), ++beeps) << static_cast<std::uint32_t>(c);
+        EXPECT_EQ(driver.BeepCount(), ++beeps) << static_cast<std::uint32_t>(c);
     }
     Press(Key::Digit0);
     Press(Key::Back);
     Press(Key::Return);
-    EXPECT_EQ(platform.BeepCount(), beeps + 3);
+    EXPECT_EQ(driver.BeepCount(), beeps + 3);
     EXPECT_EQ(edit->Text(), "1900");
     EXPECT_EQ(edit->SelLength(), 4u);
     EXPECT_TRUE(events.empty());
@@ -412,7 +414,7 @@ TEST_F(SpinEditTest, WithoutTheEditorPasteAndCutAreIgnoredWithoutABeep) {
     Press(Key::Delete, kShift);
     EXPECT_EQ(edit->Text(), "1900");
     EXPECT_EQ(platform.ClipboardText(), "2222");
-    EXPECT_EQ(platform.BeepCount(), 0);
+    EXPECT_EQ(driver.BeepCount(), 0);
     EXPECT_TRUE(events.empty());
 }
 
@@ -426,7 +428,7 @@ TEST_F(SpinEditTest, CtrlCCopiesTheSelection) {
     Press(Key::Right, kShift);
     Press(Key::C, kCtrl);
     EXPECT_EQ(platform.ClipboardText(), "19");
-    EXPECT_EQ(platform.BeepCount(), 0);
+    EXPECT_EQ(driver.BeepCount(), 0);
     EXPECT_EQ(edit->Text(), "1900");
 }
 
@@ -495,7 +497,7 @@ TEST_F(SpinEditTest, WithTheEditorTypingEditsTheText) {
     EXPECT_EQ(edit->Text(), "219");
     EXPECT_EQ(events, (std::vector<std::string>{"change 2", "change 20", "change 2", "change 21",
                                                 "change 219"}));
-    EXPECT_EQ(platform.BeepCount(), 0);
+    EXPECT_EQ(driver.BeepCount(), 0);
 }
 
 TEST_F(SpinEditTest, EnteringByAStepPressSelectsAllButAClickIntoTheTextPlacesTheCaret) {
