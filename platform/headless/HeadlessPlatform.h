@@ -70,7 +70,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-    // Platform.
+    // WindowSystem.
     WindowId OpenWindow(const WindowParams& params, WindowHandler* handler) override;
     void DestroyWindow(WindowId window) override;
     void ShowWindow(WindowId window, ShowState state) override;
@@ -88,26 +88,34 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     Point ClientToScreen(WindowId window, Point client) const override;
     Size ClientSize(WindowId window) const override;
     void SetClientSize(WindowId window, Size size) override;
-    void InvalidateRect(WindowId window, const Rect& area) override;
-    Canvas& BeginPaint(WindowId window, const Rect& area) override;
-    void EndPaint(WindowId window) override;
+    void SetCapture(WindowId window) override;
+    void ReleaseCapture() override;
+    WindowId Capture() const override;
+
+    // EventLoop.
     bool PeekNextMessage(Message& message) override;
     void WaitMessage() override;
     void PostQuitMessage(int code) override;
     bool DispatchToWindow(const Message& message) override;
     bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) override;
     void KillTimer(WindowId window, std::uint32_t id) override;
-    void SetCapture(WindowId window) override;
-    void ReleaseCapture() override;
-    WindowId Capture() const override;
-    void Beep() override;
-    void SetClipboardText(std::string_view utf8) override;
-    std::string ClipboardText() override;
-    void ShowMessageBox(WindowId owner, std::string_view caption, std::string_view text) override;
+
+    // Graphics.
+    void InvalidateRect(WindowId window, const Rect& area) override;
+    Canvas& BeginPaint(WindowId window, const Rect& area) override;
+    void EndPaint(WindowId window) override;
     Canvas& MeasuringCanvas() override;
     Color SystemColor(SysColor color) const override;
     int SystemFontHeight() const override;
     int BorderHeight() const override;
+
+    // DesktopServices.
+    void Beep() override;
+    void SetClipboardText(std::string_view utf8) override;
+    std::string ClipboardText() override;
+    void ShowMessageBox(WindowId owner, std::string_view caption, std::string_view text) override;
+
+    // SystemFacts.
     std::string ProgramFileName() const override;
     ShowState StartupShowState() const override;
     int PixelsPerInch() const override;
@@ -116,6 +124,8 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     std::array<std::string, 7> ShortWeekdayNames() const override;
     void ReloadLocaleSettings() override;
     std::optional<std::string_view> FindNamedResource(std::string_view name) const override;
+
+    // AccessibilityService.
     void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
     bool AccessibilityInUse() const override { return accessibility_.InUse(); }

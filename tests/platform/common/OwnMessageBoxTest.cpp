@@ -175,7 +175,7 @@ TEST_F(MessageBoxTest, OksActionIsCloseUnlessTheProgramGivesItsWords) {
     for (const Case& c : {Case{std::nullopt, "Close"}, Case{"Schließen\n", "Schließen"}}) {
         if (c.Resource) platform.SetResource("BoxCloseAction", *c.Resource);
         std::vector<AccessibleAction> actions;
-        platform.SetMessageBoxHandler([&](WindowId box) {
+        driver.SetMessageBoxHandler([&](WindowId box) {
             actions = platform.Accessibility().Root(box)->Child(1)->Actions();
         });
         platform.ShowMessageBox(kNoWindow, "spanly", "text");

@@ -707,7 +707,7 @@ TEST_F(CalendarTest, ADayCellsActionIsSelectUnlessSetAndAHeaderCellHasNone) {
     TCalendar& c = Start(k25Jan2000);
     c.SetCellActionDescription("Pick");
     platform.Accessibility().SetInUse(true);
-    platform.ProcessPending();
+    driver.ProcessPending();
     EXPECT_EQ(c.Accessible().CellAt(2, 3)->Actions(),
               (std::vector<AccessibleAction>{{"click", "Pick", ""}}));
     EXPECT_TRUE(c.Accessible().CellAt(0, 3)->Actions().empty());
