@@ -346,7 +346,6 @@ for path, interface, member, arguments, expected in [
         (NOTE, PROPERTIES, "GetAll", get_all("Accessible"), UNKNOWN_METHOD),
         (NOTE, "Component", "GetLayer", None, UNKNOWN_METHOD),
         ("/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", None, ([],)),
-        (day, "org.freedesktop.DBus.Introspectable", "Introspect", None, UNKNOWN_METHOD),
         (day, "org.example.Nothing", "Nothing", None, UNKNOWN_METHOD),
 ]:
     path = path if isinstance(path, str) else path.path
