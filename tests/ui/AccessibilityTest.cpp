@@ -127,8 +127,8 @@ class Accessibility : public ScriptedRun {
             EXPECT_TRUE(list.Has(AccessibleState::Expandable));
             EXPECT_FALSE(list.Has(AccessibleState::Expanded));
             EXPECT_EQ(list.ChildCount(), 0);
-            ASSERT_EQ(list.Actions().size(), 1u);
-            EXPECT_EQ(list.Actions()[0].Name, "press");
+            EXPECT_EQ(list.Actions(), (std::vector<AccessibleAction>{
+                                          {"press", "Открыть или закрыть список", "Alt+Down"}}));
             EXPECT_EQ(list.Bounds(), combo->BoundsRect());
 
             const AccessibleNode& year = spin->Accessible();
@@ -162,6 +162,7 @@ class Accessibility : public ScriptedRun {
             EXPECT_EQ(today->Text(), "25");
             EXPECT_EQ(today->CellPosition(), (AccessibleCellPosition{5, 2}));
             EXPECT_EQ(today->IndexInParent(), 37);
+            EXPECT_EQ(today->Actions(), (std::vector<AccessibleAction>{{"click", "Выбрать", ""}}));
             EXPECT_TRUE(today->Has(AccessibleState::Selected));
             ASSERT_EQ(table.SelectedChildren().size(), 1u);
             EXPECT_EQ(table.SelectedChildren()[0], today);
@@ -407,6 +408,8 @@ TEST_P(RefusedChange, OpensTheBoxAndNoEventClaimsTheCalendarChanged) {
         EXPECT_EQ(alert->Child(0)->Text(), kDateError);
         EXPECT_EQ(alert->Child(1)->Role(), AccessibleRole::PushButton);
         EXPECT_EQ(alert->Child(1)->Name(), "OK");
+        EXPECT_EQ(alert->Child(1)->Actions(),
+                  (std::vector<AccessibleAction>{{"press", "Закрыть", "Enter"}}));
         EXPECT_TRUE(alert->Child(1)->Has(AccessibleState::Focused));
         EXPECT_TRUE(alert->Child(1)->Has(AccessibleState::Default));
         // The main window takes no request while the box is open: the 10th stays unpicked.
@@ -517,6 +520,8 @@ TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
         ASSERT_EQ(list->ChildCount(), 12);
         EXPECT_EQ(list->Child(3)->Name(), "Апрель");
         EXPECT_EQ(list->Child(3)->Role(), AccessibleRole::ListItem);
+        EXPECT_EQ(list->Child(3)->Actions(),
+                  (std::vector<AccessibleAction>{{"click", "Выбрать", ""}}));
         EXPECT_EQ(list->Child(0)->Bounds(), combo.DropDownList().ItemRect(0));
         EXPECT_EQ(list->ActiveDescendant(), list->Child(0));
         EXPECT_TRUE(list->Child(0)->Has(AccessibleState::Selected));
