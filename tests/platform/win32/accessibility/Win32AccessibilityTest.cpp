@@ -11,18 +11,10 @@
 #include "platform/accessibility/AccessibleNode.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/accessibility/Win32Accessibility.h"
+#include "tests/platform/Recorder.h"
 
 namespace spanly {
 namespace {
-
-class Recorder : public WindowHandler {
-  public:
-    bool HandleMessage(const Message& message) override {
-        if (message.Kind == MessageKind::AccessibilityRequest) requests.push_back(message.Request);
-        return true;
-    }
-    std::vector<AccessibleRequest> requests;
-};
 
 VARIANT Child(LONG id) {
     VARIANT child;
@@ -142,7 +134,12 @@ class Win32AccessibilityTest : public ::testing::Test {
     std::vector<AccessibleRequest> TakeRequests() {
         Message message;
         while (platform.PeekNextMessage(message)) platform.DispatchToWindow(message);
-        return std::exchange(recorder.requests, {});
+        std::vector<AccessibleRequest> requests;
+        for (const Message& m : recorder.Of(MessageKind::AccessibilityRequest)) {
+            requests.push_back(m.Request);
+        }
+        recorder.Messages.clear();
+        return requests;
     }
     template <typename Pattern>
     Pattern* PatternOf(const AccessibleNode& node, PATTERNID id) {
