@@ -349,6 +349,19 @@ TEST_F(PlatformContract, ActivationMovesWithItsMessagesDeactivationFirst) {
         [&] { return platform_.ActiveWindow() == main && main_.Got(MessageKind::Activate); }));
 }
 
+// A popup, as an open drop-down list, shows above its owner and leaves it the activation.
+TEST_F(PlatformContract, APopupLeavesTheActivationWithItsOwner) {
+    const WindowId main = ShowMain();
+    ASSERT_TRUE(RunUntil(
+        [&] { return platform_.ActiveWindow() == main && main_.Got(MessageKind::Activate); }));
+    main_.Messages.clear();
+    Show(other_, WindowKind::Popup, platform_.ClientToScreen(main, {8, 45}), {97, 160}, main);
+    Settle();
+    EXPECT_EQ(platform_.ActiveWindow(), main);
+    EXPECT_FALSE(main_.Got(MessageKind::Deactivate));
+    EXPECT_FALSE(other_.Got(MessageKind::Activate));
+}
+
 TEST_F(PlatformContract, TheClipboardGivesBackTheTextPutThere) {
     for (const std::string text : {"Дней 14 ✓", "36"}) {
         platform_.SetClipboardText(text);

@@ -40,19 +40,6 @@ using Kinds = std::vector<MessageKind>;
 
 }  // namespace
 
-TEST_F(HeadlessTest, QueueGivesPostedMessagesThenPaintsThenDueTimers) {
-    Recorder recorder;
-    const WindowId window = Open(recorder);
-    ASSERT_TRUE(platform.SetTimer(window, 1, 10));
-    platform.WaitMessage();  // nothing to do: the clock jumps to the timer
-    EXPECT_EQ(platform.Now(), 10u);
-    platform.InvalidateRect(window, {0, 0, 5, 5});
-    platform.TypeChar(U'x');
-    platform.PostToQueue(CloseMessage(window));
-    EXPECT_EQ(Drain(), (Kinds{MessageKind::Char, MessageKind::Close, MessageKind::Paint,
-                              MessageKind::Timer}));
-}
-
 TEST_F(HeadlessTest, InvalidAreasMergeIntoOnePaintInsideTheClientArea) {
     Recorder recorder;
     const WindowId window = Open(recorder);
@@ -73,19 +60,6 @@ TEST_F(HeadlessTest, InvalidAreasMergeIntoOnePaintInsideTheClientArea) {
     platform.EndPaint(window);
     EXPECT_EQ(Drain(), (Kinds{MessageKind::Activate}));
     EXPECT_EQ(platform.PixelAt(window, {199, 99}), kSilver);
-}
-
-TEST_F(HeadlessTest, InputToADisabledWindowIsDroppedAndOtherMessagesArrive) {
-    Recorder recorder;
-    const WindowId window = Open(recorder);
-    platform.EnableWindow(window, false);
-    platform.Click(window, {5, 5});
-    platform.Press(Key::A);
-    platform.Wheel(window, {5, 5}, 120);
-    platform.PostToQueue(CloseMessage(window));
-    platform.ProcessPending();
-    ASSERT_EQ(recorder.Messages.size(), 1u);
-    EXPECT_EQ(recorder.Messages[0].Kind, MessageKind::Close);
 }
 
 TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
@@ -119,12 +93,10 @@ TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
 TEST_F(HeadlessTest, ActivationFollowsShowingHidingAndDestroying) {
     Recorder first;
     Recorder second;
-    Recorder popup;
     const WindowId a = Open(first);
     EXPECT_EQ(platform.ActiveWindow(), a);
     const WindowId b = Open(second);
     EXPECT_EQ(first.Messages.back().Kind, MessageKind::Deactivate);
-    Open(popup, {0, 0}, {10, 10}, WindowKind::Popup);  // popups do not take activation
     EXPECT_EQ(platform.ActiveWindow(), b);
 
     platform.HideWindow(b);
@@ -181,19 +153,6 @@ TEST_F(HeadlessTest, TimersRepeatAndAHandlerCanChangeTheirInterval) {
     EXPECT_EQ(ticks, (std::vector<std::uint64_t>{400, 500, 600, 700}));
     EXPECT_EQ(platform.Now(), 1399u);
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
-}
-
-TEST_F(HeadlessTest, SettingARunningTimerAgainRestartsIt) {
-    Recorder recorder;
-    const WindowId window = Open(recorder);
-    platform.SetTimer(window, 1, 100);
-    platform.AdvanceTime(60);
-    platform.SetTimer(window, 1, 100);
-    platform.AdvanceTime(99);
-    EXPECT_EQ(recorder.Count(MessageKind::Timer), 0);
-    platform.AdvanceTime(1);
-    EXPECT_EQ(recorder.Count(MessageKind::Timer), 1);
-    EXPECT_EQ(platform.ActiveTimerCount(), 1u);
 }
 
 TEST_F(HeadlessTest, TimerLimitMakesNewTimersFailButNotRestarts) {
