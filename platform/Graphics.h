@@ -20,6 +20,10 @@ class Graphics {
     virtual void InvalidateRect(WindowId window, const Rect& area) = 0;
     // Validates the window: clears its whole pending paint area (no Paint message follows for
     // it) and gives a canvas on its client, with the clip already set to the area asked for.
+    // A window that is gone gets a canvas that draws nothing (its clip is empty) and an EndPaint
+    // that does nothing, not an error: a late paint of a destroyed window is harmless, and the
+    // systems draw nothing there. A second BeginPaint before the window's EndPaint is a
+    // programming error and throws std::logic_error.
     virtual Canvas& BeginPaint(WindowId window, const Rect& area) = 0;
     virtual void EndPaint(WindowId window) = 0;
 

@@ -219,7 +219,7 @@ void HeadlessPlatform::InvalidateRect(WindowId window, const Rect& area) {
 
 Canvas& HeadlessPlatform::BeginPaint(WindowId window, const Rect& area) {
     WindowRecord* record = Find(window);
-    if (record == nullptr) throw std::invalid_argument("BeginPaint on no window");
+    if (record == nullptr) return nowhere_;
     if (record->Pixels.Painting()) {
         throw std::logic_error("BeginPaint while the window is painting");
     }

@@ -20,6 +20,7 @@
 
 #include "platform/Platform.h"
 #include "platform/common/MessageQueue.h"
+#include "platform/common/NowhereCanvas.h"
 #include "platform/common/WindowRoster.h"
 #include "platform/headless/HeadlessAccessibility.h"
 #include "platform/headless/WindowPixels.h"
@@ -234,6 +235,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     // Measures on a pixel that is never painted: its canvas lasts as long as the fonts do.
     WindowPixels measurePixels_;
     Canvas* measureCanvas_;
+    NowhereCanvas nowhere_{*this};  // for the paints of windows that are gone
 };
 
 }  // namespace spanly

@@ -13,27 +13,6 @@ unsigned KeyModifiers() {
     return modifiers;
 }
 
-struct MouseMessage {
-    UINT Msg;
-    MessageKind Kind;
-    MouseButton Button;
-    int Clicks;
-};
-
-// Double clicks come from the window class's CS_DBLCLKS.
-constexpr MouseMessage kMouseMessages[] = {
-    {WM_LBUTTONDOWN, MessageKind::MouseDown, MouseButton::Left, 1},
-    {WM_LBUTTONDBLCLK, MessageKind::MouseDown, MouseButton::Left, 2},
-    {WM_RBUTTONDOWN, MessageKind::MouseDown, MouseButton::Right, 1},
-    {WM_RBUTTONDBLCLK, MessageKind::MouseDown, MouseButton::Right, 2},
-    {WM_MBUTTONDOWN, MessageKind::MouseDown, MouseButton::Middle, 1},
-    {WM_MBUTTONDBLCLK, MessageKind::MouseDown, MouseButton::Middle, 2},
-    {WM_LBUTTONUP, MessageKind::MouseUp, MouseButton::Left, 1},
-    {WM_RBUTTONUP, MessageKind::MouseUp, MouseButton::Right, 1},
-    {WM_MBUTTONUP, MessageKind::MouseUp, MouseButton::Middle, 1},
-    {WM_MOUSEMOVE, MessageKind::MouseMove, MouseButton::None, 1},
-};
-
 }  // namespace
 
 std::optional<Message> Win32Input::Translate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,

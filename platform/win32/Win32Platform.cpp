@@ -70,7 +70,8 @@ void Win32Platform::InvalidateRect(WindowId window, const Rect& area) {
 }
 
 Canvas& Win32Platform::BeginPaint(WindowId window, const Rect& area) {
-    return windows_.BeginPaint(window, area);
+    Canvas* canvas = windows_.BeginPaint(window, area);
+    return canvas != nullptr ? *canvas : nowhere_;
 }
 
 void Win32Platform::EndPaint(WindowId window) { windows_.EndPaint(window); }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/common/NowhereCanvas.h"
 #include "platform/gdi/GdiCanvas.h"
 #include "platform/gdi/GdiFonts.h"
 #include "platform/win32/PendingException.h"
@@ -102,6 +103,7 @@ class Win32Platform final : public Platform {
     Win32Clipboard clipboard_;
     HDC measureDc_ = nullptr;
     std::unique_ptr<GdiCanvas> measureCanvas_;
+    NowhereCanvas nowhere_{*this};  // for the paints of windows that are gone
     std::array<std::string, 7> weekdayNames_;
 };
 

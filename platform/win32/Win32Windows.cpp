@@ -240,13 +240,13 @@ void Win32Windows::Invalidate(WindowId window, const Rect& area) {
     }
 }
 
-Canvas& Win32Windows::BeginPaint(WindowId window, const Rect& area) {
+Canvas* Win32Windows::BeginPaint(WindowId window, const Rect& area) {
     Record* record = Find(window);
-    if (record == nullptr) throw std::invalid_argument("BeginPaint on no window");
+    if (record == nullptr) return nullptr;
     if (record->Paint) throw std::logic_error("BeginPaint while the window is painting");
     record->Paint =
         std::make_unique<Win32PaintBuffer>(record->Hwnd, record->InPaintMessage, area, fonts_);
-    return record->Paint->DrawingCanvas();
+    return &record->Paint->DrawingCanvas();
 }
 
 void Win32Windows::EndPaint(WindowId window) {

@@ -57,7 +57,9 @@ class Win32Windows {
     void SetClientSize(WindowId window, Size size);
 
     void Invalidate(WindowId window, const Rect& area);
-    Canvas& BeginPaint(WindowId window, const Rect& area);
+    // The window's canvas with the clip set to the area, or none for a window that is gone.
+    // Throws std::logic_error while the window is painting.
+    Canvas* BeginPaint(WindowId window, const Rect& area);
     void EndPaint(WindowId window);
 
     void SetCapture(WindowId window);

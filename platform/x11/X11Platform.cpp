@@ -12,6 +12,7 @@
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/CairoSurface.h"
 #include "platform/common/ClassicColors.h"
+#include "platform/common/NowhereCanvas.h"
 #include "platform/common/OwnMessageBox.h"
 #include "platform/common/SessionEnd.h"
 #include "platform/x11/LocalDate.h"
@@ -36,13 +37,14 @@ constexpr int kGrabRetryMilliseconds = 50;
 
 // The parts of the backend, and the event loop that hands the server's events to them.
 struct X11Platform::State final : AtspiTree::Host {
-    explicit State(const std::string& displayName)
+    State(const std::string& displayName, Platform& platform)
         : connection(displayName),
           fonts(CairoFonts::WindowFontFamilies()),
           windows(connection, fonts),
           input(connection),
           selection(connection),
-          accessibility(connection, *this) {}
+          accessibility(connection, *this),
+          nowhere(platform) {}
 
     X11Connection connection;
     CairoFonts fonts;
@@ -57,6 +59,7 @@ struct X11Platform::State final : AtspiTree::Host {
     CairoSurface measuringSurface;
     std::unique_ptr<CairoCanvas> measuringCanvas;
     int systemFontHeight = 0;
+    NowhereCanvas nowhere;  // for the paints of windows that are gone
 
     void PostInput(Message m) {
         m.Window = windows.RouteMouse(m.Window, m.Kind, m.Pos);
@@ -196,7 +199,7 @@ X11Platform::X11Platform(const std::string& displayName) {
     std::setlocale(LC_ALL, "");
     // Numbers are written and read the same way in every locale.
     std::setlocale(LC_NUMERIC, "C");
-    state_ = std::make_unique<State>(displayName);
+    state_ = std::make_unique<State>(displayName, *this);
     state_->pixelsPerInch = state_->connection.initialPixelsPerInch;
     state_->ReadLocale();
     Platform::Install(this);
@@ -282,7 +285,7 @@ void X11Platform::InvalidateRect(WindowId window, const Rect& area) {
 
 Canvas& X11Platform::BeginPaint(WindowId window, const Rect& area) {
     Canvas* canvas = state_->windows.BeginPaint(window, area);
-    return canvas != nullptr ? *canvas : MeasuringCanvas();
+    return canvas != nullptr ? *canvas : state_->nowhere;
 }
 
 void X11Platform::EndPaint(WindowId window) { state_->windows.EndPaint(window); }

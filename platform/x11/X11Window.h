@@ -27,6 +27,8 @@ struct X11Window {
     bool Visible = false;  // shown by the program; a minimised window stays visible
     bool Mapped = false;   // mapped by us, not withdrawn since
     bool Painted = false;  // the buffer holds a finished paint
+    // Between BeginPaint and EndPaint.
+    bool Painting = false;
     ShowState State = ShowState::Normal;
     ShowState StateBeforeMinimize = ShowState::Normal;
     Rect Pending;

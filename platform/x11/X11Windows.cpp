@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -318,7 +319,10 @@ void X11Windows::Invalidate(WindowId id, const Rect& area) {
 
 Canvas* X11Windows::BeginPaint(WindowId id, const Rect& area) {
     X11Window* w = Find(id);
-    if (w == nullptr || !w->Canvas) return nullptr;
+    if (w == nullptr) return nullptr;
+    if (w->Painting) throw std::logic_error("BeginPaint while the window is painting");
+    w->Painting = true;
+    if (!w->Canvas) return nullptr;  // the application window, which shows no area
     w->Pending = {};
     w->PaintArea = area.Intersect(Rect{0, 0, w->Client.Width, w->Client.Height});
     w->Canvas->Save();
@@ -328,7 +332,9 @@ Canvas* X11Windows::BeginPaint(WindowId id, const Rect& area) {
 
 void X11Windows::EndPaint(WindowId id) {
     X11Window* w = Find(id);
-    if (w == nullptr || !w->Canvas) return;
+    if (w == nullptr || !w->Painting) return;
+    w->Painting = false;
+    if (!w->Canvas) return;
     w->Canvas->Restore();
     w->Painted = true;
     CopyToScreen(*w, w->PaintArea);

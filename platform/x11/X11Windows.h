@@ -45,7 +45,8 @@ class X11Windows final : public MessageQueue::Windows {
     void SetClientSize(WindowId id, Size size);
 
     void Invalidate(WindowId id, const Rect& area);
-    // The window's canvas with the clip set to the area, or none for a window without one.
+    // The window's canvas with the clip set to the area, or none for a window that is gone or
+    // has none. Throws std::logic_error while the window is painting.
     Canvas* BeginPaint(WindowId id, const Rect& area);
     void EndPaint(WindowId id);
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # The bridge read and driven by the desktop's own AT-SPI2 client library (pyatspi), against the
-# small fixture window: the tree with its roles, names, states, relations, the table and its
-# headers, the value's range; the events that requests bring; what a hostile client gets for
-# calls on gone objects, bad indexes and garbage arguments (an error, and no change); and each
-# interface's replies to a client speaking D-Bus directly.
+# small fixture window and its sample tree: the tree with its roles, names, states, relations, the
+# table and its headers, the value's range; the events that requests bring; what a hostile client
+# gets for calls on gone objects, bad indexes and garbage arguments (an error, and no change); and
+# each interface's replies to a client speaking D-Bus directly.
 #   fixture_client.py FIXTURE_PROGRAM     (run inside desktop.sh)
 import os
 import subprocess
@@ -45,59 +45,61 @@ check(app.get_toolkit_name() == "Spanly", "the toolkit's name")
 
 check(wait_for(lambda: app.childCount == 1), "one window")
 frame = app[0]
-check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "Fixture", "the frame")
+check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "Spanly", "the frame")
 check(frame.parent == app and frame.getIndexInParent() == 0, "the frame's parent")
 roles = [(c.getRole(), c.name) for c in frame]
-check(roles == [(pyatspi.ROLE_LABEL, "Days"), (pyatspi.ROLE_LABEL, "0"),
-                (pyatspi.ROLE_CALENDAR, "Days of the week"),
-                (pyatspi.ROLE_SPIN_BUTTON, "Year"), (pyatspi.ROLE_COMBO_BOX, "Months")],
-      "the frame's children: %s" % roles)
-caption, count, table, year, months = frame[0], frame[1], frame[2], frame[3], frame[4]
+check(roles == [(pyatspi.ROLE_PANEL, "Первая дата"), (pyatspi.ROLE_LABEL, "Дней между двумя датами"),
+                (pyatspi.ROLE_LABEL, "26")], "the frame's children: %s" % roles)
+picker, caption, count = frame[0], frame[1], frame[2]
+roles = [(c.getRole(), c.name) for c in picker]
+check(roles == [(pyatspi.ROLE_CALENDAR, "Календарь"), (pyatspi.ROLE_COMBO_BOX, "Месяц"),
+                (pyatspi.ROLE_SPIN_BUTTON, "Год")], "the picker's children: %s" % roles)
+table, months, year = picker[0], picker[1], picker[2]
 
 # Relations: the caption labels the count.
 labelled = [r for r in count.getRelationSet()
             if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
 check(len(labelled) == 1 and labelled[0].getTarget(0) == caption, "the count is labelled")
-check(count.queryText().getText(0, -1) == "0", "the count's text")
+check(count.queryText().getText(0, -1) == "26", "the count's text")
 
 # States of the table and its cells.
 state = table.getState()
 check(state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_ENABLED) and
       state.contains(pyatspi.STATE_SENSITIVE) and state.contains(pyatspi.STATE_SHOWING),
       "the table's states")
-check(wait_for(lambda: table.queryTable().getAccessibleAt(1, 0).getState().contains(pyatspi.STATE_FOCUSED)), "the focus in the current cell")
+check(wait_for(lambda: table.queryTable().getAccessibleAt(1, 1).getState().contains(pyatspi.STATE_FOCUSED)), "the focus in the current cell")
 
 # The table: 3 rows (the header row among them) by 2 columns, headers, cells, selection.
 t = table.queryTable()
 check((t.nRows, t.nColumns) == (3, 2), "the table's shape %s" % ((t.nRows, t.nColumns),))
-check(t.getAccessibleAt(1, 1).name == "2 March", "a cell by row and column")
-check(t.getColumnHeader(1).name == "Tu", "a column's header")
+check(t.getAccessibleAt(1, 1).name == "2 марта", "a cell by row and column")
+check(t.getColumnHeader(1).name == "Пн", "a column's header")
 check(t.getColumnHeader(1).getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER, "the header's role")
 check(t.getRowAtIndex(4) == 2 and t.getColumnAtIndex(5) == 1, "rows and columns by index")
 cell = t.getAccessibleAt(2, 0)
 tc = cell.queryTableCell()
 check(tuple(tc.position)[1:] == (2, 0) and tc.table == table, "the cell's position and table %s" % (tc.position,))
-check([h.name for h in tc.columnHeaderCells] == ["Mo"], "the cell's header cells")
+check([h.name for h in tc.columnHeaderCells] == ["Вс"], "the cell's header cells")
 selection = table.querySelection()
-check(selection.nSelectedChildren == 1 and selection.getSelectedChild(0).name == "1 March",
+check(selection.nSelectedChildren == 1 and selection.getSelectedChild(0).name == "2 марта",
       "the selected cell")
-check(t.getAccessibleAt(1, 0).getState().contains(pyatspi.STATE_SELECTED), "its state")
+check(t.getAccessibleAt(1, 1).getState().contains(pyatspi.STATE_SELECTED), "its state")
 
 # Component: extents in screen coordinates follow the window's place.
 ext = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 win = cell.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
 frame_ext = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-check((win.x, win.y, win.width, win.height) == (10, 120, 55, 40), "window coordinates")
-check((ext.x - frame_ext.x, ext.y - frame_ext.y) == (10, 120) and frame_ext.x > 0,
+check((win.x, win.y, win.width, win.height) == (8, 120, 50, 36), "window coordinates")
+check((ext.x - frame_ext.x, ext.y - frame_ext.y) == (8, 120) and frame_ext.x > 0,
       "screen coordinates %s %s" % (ext, frame_ext))
 hit = frame.queryComponent().getAccessibleAtPoint(ext.x + 5, ext.y + 5, pyatspi.DESKTOP_COORDS)
 check(hit == cell, "the object at a point")
 
 # Value: the year's range and value, and setting it.
 value = year.queryValue()
-check((value.minimumValue, value.maximumValue, value.currentValue) == (1900, 2500, 2000),
+check((value.minimumValue, value.maximumValue, value.currentValue) == (1900, 2500, 2026),
       "the year's range and value")
-check(year.queryText().getText(0, -1) == "2000", "the year's text")
+check(year.queryText().getText(0, -1) == "2026", "the year's text")
 events.clear()
 value.currentValue = 2024
 check(wait_for(lambda: year.queryValue().currentValue == 2024), "a value set")
@@ -113,14 +115,14 @@ check(year.queryValue().currentValue == 2024, "a value out of range changes noth
 up = year[0]
 action = up.queryAction()
 check(action.nActions == 1 and action.getName(0) == "press", "the step button's action")
-check(action.getDescription(0) == "Next year", "its description")
+check(action.getDescription(0) == "Следующий год", "its description")
 action.doAction(0)
 check(wait_for(lambda: year.queryValue().currentValue == 2025), "a press steps the year")
 
 # Selection by the client: another cell, with its events.
 events.clear()
 check(selection.selectChild(5), "a cell selected")
-check(wait_for(lambda: selection.getSelectedChild(0).name == "9 March"), "the selection moves")
+check(wait_for(lambda: selection.getSelectedChild(0).name == "9 марта"), "the selection moves")
 kinds = [e[0] for e in events]
 check("object:selection-changed" in kinds and "object:active-descendant-changed" in kinds,
       "the selection's events %s" % kinds)
@@ -132,7 +134,7 @@ months.queryAction().doAction(0)
 check(wait_for(lambda: months.childCount == 1), "the list opens")
 lst = months[0]
 check(lst.getRole() == pyatspi.ROLE_LIST and [i.name for i in lst] ==
-      ["January", "February", "March"], "the list's items")
+      ["Январь", "Февраль", "Март"], "the list's items")
 check(months.getState().contains(pyatspi.STATE_EXPANDED), "the box is expanded")
 check(any(e[0] == "object:children-changed:add" for e in events), "children-changed on opening")
 gone = lst[1]
@@ -250,7 +252,7 @@ for path, interface, member, arguments, expected in [
         (caption, "Accessible", "GetRelationSet", None,
          ([(int(pyatspi.RELATION_LABEL_FOR), [ref(count)])],)),
         (caption, PROPERTIES, "GetAll", get_all("Accessible"),
-         ({"Name": "Days", "Description": "", "Parent": ref(frame), "ChildCount": 0,
+         ({"Name": "Дней между двумя датами", "Description": "", "Parent": ref(frame), "ChildCount": 0,
            "Locale": "", "AccessibleId": ""},)),
         (caption, PROPERTIES, "Get", get("Accessible", "Nothing"), UNKNOWN_METHOD),
         (caption, PROPERTIES, "Get", get("Application", "Version"), UNKNOWN_METHOD),
@@ -258,9 +260,9 @@ for path, interface, member, arguments, expected in [
         (caption, PROPERTIES, "GetAll", get_all("org.example.Nothing"), ({},)),
         (day, PROPERTIES, "GetAll", get_all("Text"), UNKNOWN_METHOD),
         # Component, in window (1) and parent (2) coordinates.
-        (day, "Component", "GetPosition", typed("u", 1), (65, 120)),
-        (day, "Component", "GetExtents", typed("u", 2), ((55, 80, 55, 40),)),
-        (day, "Component", "GetSize", None, (55, 40)),
+        (day, "Component", "GetPosition", typed("u", 1), (58, 120)),
+        (day, "Component", "GetExtents", typed("u", 2), ((50, 72, 50, 36),)),
+        (day, "Component", "GetSize", None, (50, 36)),
         (day, "Component", "Contains", typed("iiu", 70, 125, 1), (True,)),
         (day, "Component", "Contains", typed("iiu", 0, 0, 1), (False,)),
         (frame, "Component", "GetAccessibleAtPoint", typed("iiu", 70, 125, 1), (ref(day),)),
@@ -273,14 +275,14 @@ for path, interface, member, arguments, expected in [
         (day, "Component", "SetSize", typed("ii", 1, 1), (False,)),
         (day, "Component", "Nothing", None, UNKNOWN_METHOD),
         # Text.
-        (count, "Text", "GetText", typed("ii", 2, -1), ("March",)),
-        (count, "Text", "GetTextAtOffset", typed("iu", 2, 1), ("March", 2, 7)),
+        (count, "Text", "GetText", typed("ii", 2, -1), ("марта",)),
+        (count, "Text", "GetTextAtOffset", typed("iu", 2, 1), ("марта", 2, 7)),
         (count, "Text", "GetTextBeforeOffset", typed("iu", 2, 1), ("9 ", 0, 2)),
-        (count, "Text", "GetTextAfterOffset", typed("iu", 0, 1), ("March", 2, 7)),
-        (count, "Text", "GetStringAtOffset", typed("iu", 3, 0), ("a", 3, 4)),
-        (count, "Text", "GetCharacterAtOffset", typed("i", 2), (ord("M"),)),
-        (count, "Text", "GetCharacterExtents", typed("iu", 0, 1), (70, 10, 30, 14)),
-        (count, "Text", "GetRangeExtents", typed("iiu", 0, 3, 1), (70, 10, 30, 14)),
+        (count, "Text", "GetTextAfterOffset", typed("iu", 0, 1), ("марта", 2, 7)),
+        (count, "Text", "GetStringAtOffset", typed("iu", 3, 0), ("а", 3, 4)),
+        (count, "Text", "GetCharacterAtOffset", typed("i", 2), (ord("м"),)),
+        (count, "Text", "GetCharacterExtents", typed("iu", 0, 1), (160, 280, 40, 16)),
+        (count, "Text", "GetRangeExtents", typed("iiu", 0, 3, 1), (160, 280, 40, 16)),
         (count, "Text", "GetRangeExtents", typed("iiu", 0, 3, 7), INVALID_ARGS),
         (count, "Text", "GetOffsetAtPoint", typed("iiu", 75, 15, 1), (-1,)),
         (count, "Text", "GetNSelections", None, (0,)),
@@ -314,7 +316,7 @@ for path, interface, member, arguments, expected in [
         (table, "Table", "GetRowColumnExtentsAtIndex", typed("i", 5), (True, 2, 1, 1, 1, True)),
         (table, "Table", "GetRowColumnExtentsAtIndex", typed("i", 9),
          (False, -1, -1, 1, 1, False)),
-        (table, "Table", "GetColumnDescription", typed("i", 1), ("Tu",)),
+        (table, "Table", "GetColumnDescription", typed("i", 1), ("Пн",)),
         (table, "Table", "GetRowDescription", typed("i", 1), ("",)),
         (table, "Table", "IsRowSelected", typed("i", 1), (False,)),
         (table, "Table", "GetSelectedRows", None, ([],)),
@@ -329,7 +331,7 @@ for path, interface, member, arguments, expected in [
          ({"ColumnSpan": 1, "Position": (2, 1), "RowSpan": 1, "Table": ref(table)},)),
         # Action.
         (months, "Action", "GetActions", None,
-         ([("press", "Open or close the list", "Alt+Down")],)),
+         ([("press", "Открыть или закрыть список", "Alt+Down")],)),
         (months, "Action", "GetLocalizedName", typed("i", 0), ("press",)),
         (months, "Action", "GetKeyBinding", typed("i", 0), ("Alt+Down",)),
         (months, PROPERTIES, "GetAll", get_all("Action"), ({"NActions": 1},)),
@@ -361,7 +363,7 @@ for i in range(500):
              None, Gio.DBusCallFlags.NONE, 5000, None, None)
 check(wait_for(lambda: year.queryValue().currentValue == 2500, 10), "a flood of presses")
 check(fixture.poll() is None, "the fixture still runs")
-check(year.queryValue().currentValue == 2500 and selection.getSelectedChild(0).name == "9 March",
+check(year.queryValue().currentValue == 2500 and selection.getSelectedChild(0).name == "9 марта",
       "nothing else changed")
 
 fixture.terminate()

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,39 @@ TEST_F(PlatformContract, BeginPaintValidatesTheWindow) {
     EXPECT_EQ(area.Union({0, 0, 10, 10}), area);
 }
 
+// A late paint of a window that is gone, or never was, throws nothing and draws nowhere: not on
+// the measuring canvas, nor on a window that paints at the same time.
+TEST_F(PlatformContract, APaintOfAGoneWindowDrawsNothingAndThrowsNothing) {
+    const WindowId main = ShowMain();
+    const WindowId popup = Show(other_, WindowKind::Popup, {400, 300}, {97, 160}, main);
+    platform_.DestroyWindow(popup);
+    Canvas& measuring = platform_.MeasuringCanvas();
+    const Size extent = measuring.TextExtent("Дней", Font{});
+    for (const WindowId gone : {popup, WindowId{12345}}) {
+        const PaintScope paint(platform_, gone, {0, 0, 97, 160});
+        Canvas& canvas = paint.Canvas();
+        const PaintScope other(platform_, main, {0, 0, 336, 369});
+        EXPECT_NE(&canvas, &measuring);
+        EXPECT_NE(&canvas, &other.Canvas());
+        canvas.FillRect({0, 0, 97, 160}, kBlack);
+        canvas.DrawTextRun({2, 2}, "Дней", Font{}, kBlack);
+        EXPECT_EQ(canvas.TextExtent("Дней", Font{}), extent);  // and measures as ever
+    }
+}
+
+// A second BeginPaint before the window's EndPaint is a programming error; the paint that is
+// open goes on, and once it has ended the window paints again.
+TEST_F(PlatformContract, ASecondBeginPaintBeforeEndPaintThrows) {
+    const WindowId main = ShowMain();
+    Settle();
+    {
+        const PaintScope paint(platform_, main, {0, 0, 336, 369});
+        EXPECT_THROW(platform_.BeginPaint(main, {0, 0, 10, 10}), std::logic_error);
+        paint.Canvas().FillRect({0, 0, 10, 10}, kBlack);
+    }
+    EXPECT_NO_THROW({ const PaintScope again(platform_, main, {0, 0, 10, 10}); });
+}
+
 // While a box is open, paints and timers of the program's other windows still run, and input
 // reaches only the box; they take input again once it is closed.
 TEST_F(PlatformContract, AModalBoxKeepsPaintsAndTimersAndRefusesInputToTheOtherWindows) {
@@ -313,6 +347,19 @@ TEST_F(PlatformContract, ActivationMovesWithItsMessagesDeactivationFirst) {
     platform_.HideWindow(second);
     EXPECT_TRUE(RunUntil(
         [&] { return platform_.ActiveWindow() == main && main_.Got(MessageKind::Activate); }));
+}
+
+// A popup, as an open drop-down list, shows above its owner and leaves it the activation.
+TEST_F(PlatformContract, APopupLeavesTheActivationWithItsOwner) {
+    const WindowId main = ShowMain();
+    ASSERT_TRUE(RunUntil(
+        [&] { return platform_.ActiveWindow() == main && main_.Got(MessageKind::Activate); }));
+    main_.Messages.clear();
+    Show(other_, WindowKind::Popup, platform_.ClientToScreen(main, {8, 45}), {97, 160}, main);
+    Settle();
+    EXPECT_EQ(platform_.ActiveWindow(), main);
+    EXPECT_FALSE(main_.Got(MessageKind::Deactivate));
+    EXPECT_FALSE(other_.Got(MessageKind::Activate));
 }
 
 TEST_F(PlatformContract, TheClipboardGivesBackTheTextPutThere) {

@@ -42,19 +42,6 @@ using Kinds = std::vector<MessageKind>;
 
 }  // namespace
 
-TEST_F(HeadlessTest, QueueGivesPostedMessagesThenPaintsThenDueTimers) {
-    Recorder recorder;
-    const WindowId window = Open(recorder);
-    ASSERT_TRUE(platform.SetTimer(window, 1, 10));
-    platform.WaitMessage();  // nothing to do: the clock jumps to the timer
-    EXPECT_EQ(driver.Now(), 10u);
-    platform.InvalidateRect(window, {0, 0, 5, 5});
-    driver.TypeChar(U'x');
-    platform.PostToQueue(CloseMessage(window));
-    EXPECT_EQ(Drain(), (Kinds{MessageKind::Char, MessageKind::Close, MessageKind::Paint,
-                              MessageKind::Timer}));
-}
-
 TEST_F(HeadlessTest, InvalidAreasMergeIntoOnePaintInsideTheClientArea) {
     Recorder recorder;
     const WindowId window = Open(recorder);
@@ -75,19 +62,6 @@ TEST_F(HeadlessTest, InvalidAreasMergeIntoOnePaintInsideTheClientArea) {
     platform.EndPaint(window);
     EXPECT_EQ(Drain(), (Kinds{MessageKind::Activate}));
     EXPECT_EQ(platform.PixelAt(window, {199, 99}), kSilver);
-}
-
-TEST_F(HeadlessTest, InputToADisabledWindowIsDroppedAndOtherMessagesArrive) {
-    Recorder recorder;
-    const WindowId window = Open(recorder);
-    platform.EnableWindow(window, false);
-    driver.Click(window, {5, 5});
-    driver.Press(Key::A);
-    driver.Wheel(window, {5, 5}, 120);
-    platform.PostToQueue(CloseMessage(window));
-    driver.ProcessPending();
-    ASSERT_EQ(recorder.Messages.size(), 1u);
-    EXPECT_EQ(recorder.Messages[0].Kind, MessageKind::Close);
 }
 
 TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
@@ -121,12 +95,10 @@ TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
 TEST_F(HeadlessTest, ActivationFollowsShowingHidingAndDestroying) {
     Recorder first;
     Recorder second;
-    Recorder popup;
     const WindowId a = Open(first);
     EXPECT_EQ(platform.ActiveWindow(), a);
     const WindowId b = Open(second);
     EXPECT_EQ(first.Messages.back().Kind, MessageKind::Deactivate);
-    Open(popup, {0, 0}, {10, 10}, WindowKind::Popup);  // popups do not take activation
     EXPECT_EQ(platform.ActiveWindow(), b);
 
     platform.HideWindow(b);
@@ -183,19 +155,6 @@ TEST_F(HeadlessTest, TimersRepeatAndAHandlerCanChangeTheirInterval) {
     EXPECT_EQ(ticks, (std::vector<std::uint64_t>{400, 500, 600, 700}));
     EXPECT_EQ(driver.Now(), 1399u);
     EXPECT_EQ(platform.ActiveTimerCount(), 0u);
-}
-
-TEST_F(HeadlessTest, SettingARunningTimerAgainRestartsIt) {
-    Recorder recorder;
-    const WindowId window = Open(recorder);
-    platform.SetTimer(window, 1, 100);
-    driver.AdvanceTime(60);
-    platform.SetTimer(window, 1, 100);
-    driver.AdvanceTime(99);
-    EXPECT_EQ(recorder.Count(MessageKind::Timer), 0);
-    driver.AdvanceTime(1);
-    EXPECT_EQ(recorder.Count(MessageKind::Timer), 1);
-    EXPECT_EQ(platform.ActiveTimerCount(), 1u);
 }
 
 TEST_F(HeadlessTest, TimerLimitMakesNewTimersFailButNotRestarts) {

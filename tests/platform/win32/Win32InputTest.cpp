@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+#include <utility>
+
 namespace spanly {
 namespace {
 
@@ -11,35 +15,32 @@ Message Base() {
     return message;
 }
 
+// Through the backend's own table of the mouse messages: each gives its entry's message at its
+// signed position, and every button is pressed, released and double-clicked there.
 TEST(Win32InputTest, MouseMessagesGiveTheirKindButtonClicksAndSignedPosition) {
-    struct Case {
-        UINT Msg;
-        MessageKind Kind;
-        MouseButton Button;
-        int Clicks;
-    };
-    const Case cases[] = {
-        {WM_LBUTTONDOWN, MessageKind::MouseDown, MouseButton::Left, 1},
-        {WM_LBUTTONDBLCLK, MessageKind::MouseDown, MouseButton::Left, 2},
-        {WM_RBUTTONDBLCLK, MessageKind::MouseDown, MouseButton::Right, 2},
-        {WM_MBUTTONDOWN, MessageKind::MouseDown, MouseButton::Middle, 1},
-        {WM_LBUTTONUP, MessageKind::MouseUp, MouseButton::Left, 1},
-        {WM_RBUTTONUP, MessageKind::MouseUp, MouseButton::Right, 1},
-        {WM_MOUSEMOVE, MessageKind::MouseMove, MouseButton::None, 1},
-    };
     Win32Input input;
     // Left of and below the client area, where a captured mouse goes.
     const LPARAM at = MAKELPARAM(static_cast<WORD>(-5), 400);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Msg);
-        const auto message = input.Translate(nullptr, c.Msg, 0, at, Base());
+    std::set<std::tuple<MouseButton, MessageKind, int>> given;
+    for (const Win32Input::MouseMessage& mouse : Win32Input::kMouseMessages) {
+        SCOPED_TRACE(mouse.Msg);
+        const auto message = input.Translate(nullptr, mouse.Msg, 0, at, Base());
         ASSERT_TRUE(message.has_value());
-        EXPECT_EQ(message->Kind, c.Kind);
-        EXPECT_EQ(message->Button, c.Button);
-        EXPECT_EQ(message->Clicks, c.Clicks);
+        EXPECT_EQ(message->Kind, mouse.Kind);
+        EXPECT_EQ(message->Button, mouse.Button);
+        EXPECT_EQ(message->Clicks, mouse.Clicks);
         EXPECT_EQ(message->Pos, (Point{-5, 400}));
         EXPECT_EQ(message->Window, 42u);
         EXPECT_EQ(message->Time, 1234u);
+        given.insert({message->Button, message->Kind, message->Clicks});
+    }
+    using Press = std::pair<MessageKind, int>;
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+        for (const Press& press : {Press{MessageKind::MouseDown, 1}, Press{MessageKind::MouseUp, 1},
+                                   Press{MessageKind::MouseDown, 2}}) {
+            EXPECT_TRUE(given.contains({button, press.first, press.second}))
+                << static_cast<int>(button);
+        }
     }
     EXPECT_FALSE(input.Translate(nullptr, WM_PAINT, 0, 0, Base()).has_value());
 }

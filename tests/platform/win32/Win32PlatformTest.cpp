@@ -104,49 +104,6 @@ TEST_F(Win32PlatformTest, WindowFontMeasuresTheRussianCaptionsAsDesigned) {
     EXPECT_EQ(canvas.TextExtent("Недель", font).Width, 38);
 }
 
-TEST_F(Win32PlatformTest, QueuedMessagesArriveInOrderBeforeTheQuitMessage) {
-    const WindowId window = OpenMainWindow();
-    Message first = Message::For(window, MessageKind::Close);
-    first.Code = 1;
-    Message second = Message::For(window, MessageKind::Close);
-    second.Code = 2;
-    platform.PostToQueue(first);
-    platform.PostToQueue(second);
-    platform.PostQuitMessage(5);
-    bool quit = false;
-    int quitCode = 0;
-    ASSERT_TRUE(RunUntil([&] {
-        Message message;
-        while (!quit && platform.PeekNextMessage(message)) {
-            if (message.Kind == MessageKind::Quit) {
-                quit = true;
-                quitCode = message.Code;
-            } else {
-                platform.DispatchToWindow(message);
-            }
-        }
-        return quit;
-    }));
-    EXPECT_EQ(quitCode, 5);
-    std::vector<int> codes;
-    for (const Message& m : recorder.Messages) {
-        if (m.Kind == MessageKind::Close) codes.push_back(m.Code);
-    }
-    EXPECT_EQ(codes, (std::vector<int>{1, 2}));
-}
-
-TEST_F(Win32PlatformTest, TimerTicksReachTheHandlerWithTheirId) {
-    const WindowId window = OpenMainWindow();
-    ASSERT_TRUE(platform.SetTimer(window, 7, 10));
-    ASSERT_TRUE(RunUntil([&] { return recorder.Got(MessageKind::Timer); }));
-    for (const Message& m : recorder.Messages) {
-        if (m.Kind == MessageKind::Timer) {
-            EXPECT_EQ(m.TimerId, 7u);
-        }
-    }
-    platform.KillTimer(window, 7);
-}
-
 TEST_F(Win32PlatformTest, ErrorOfAHandlerIsRethrownAfterTheSystemCallReturns) {
     const WindowId window = OpenMainWindow();
     recorder.OnMessage = [](const Message& m) {

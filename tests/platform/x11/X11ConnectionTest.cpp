@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/x11/X11Platform.h"
+#include "tests/platform/Recorder.h"
 
 #include <X11/Xlib.h>
 
@@ -84,25 +85,6 @@ class PrivateServer {
     std::string name_;
 };
 
-// Paints its window grey; only so that the child has something on the screen.
-class Painter : public WindowHandler {
-  public:
-    explicit Painter(Platform& platform) : platform_(platform) {}
-    bool HandleMessage(const Message& message) override {
-        if (message.Kind == MessageKind::Paint) {
-            platform_.BeginPaint(Window, message.Area).FillRect(message.Area, kSilver);
-            platform_.EndPaint(Window);
-            Painted = true;
-        }
-        return true;
-    }
-    WindowId Window = kNoWindow;
-    bool Painted = false;
-
-  private:
-    Platform& platform_;
-};
-
 // A child process that shows a window on the display and runs its loop for ever; it writes
 // the window's X id to the pipe once the window is painted.
 struct Program {
@@ -122,8 +104,8 @@ struct Program {
             dup2(error[1], STDERR_FILENO);
             try {
                 X11Platform platform(display);
-                Painter app(platform);
-                Painter main(platform);
+                Recorder app(platform);
+                Recorder main(platform);
                 WindowParams params;
                 params.Kind = WindowKind::Application;
                 app.Window = platform.OpenWindow(params, &app);
@@ -135,7 +117,7 @@ struct Program {
                 for (;;) {
                     Message message;
                     while (platform.PeekNextMessage(message)) platform.DispatchToWindow(message);
-                    if (main.Painted && !told) {
+                    if (main.Got(MessageKind::Paint) && !told) {
                         const std::string id = std::to_string(platform.NativeWindow(main.Window));
                         [[maybe_unused]] const ssize_t n = write(ready[1], id.data(), id.size());
                         close(ready[1]);

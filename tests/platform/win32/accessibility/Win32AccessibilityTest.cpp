@@ -5,24 +5,16 @@
 
 #include <climits>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "platform/accessibility/AccessibleNode.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/accessibility/Win32Accessibility.h"
+#include "tests/platform/Recorder.h"
+#include "tests/platform/accessibility/SampleTree.h"
 
 namespace spanly {
 namespace {
-
-class Recorder : public WindowHandler {
-  public:
-    bool HandleMessage(const Message& message) override {
-        if (message.Kind == MessageKind::AccessibilityRequest) requests.push_back(message.Request);
-        return true;
-    }
-    std::vector<AccessibleRequest> requests;
-};
 
 VARIANT Child(LONG id) {
     VARIANT child;
@@ -53,16 +45,7 @@ std::wstring Take(BSTR text) {
     return result;
 }
 
-AccessibleStates Shown(std::initializer_list<AccessibleState> more = {}) {
-    AccessibleStates states{AccessibleState::Enabled, AccessibleState::Visible,
-                            AccessibleState::Showing};
-    for (const AccessibleState state : more) states.Set(state, true);
-    return states;
-}
-
-// A date picker's worth of the model in a real window: a calendar of two weekdays and two
-// weeks under its header row, a month list, a year field with its step buttons, and a count
-// with its caption.
+// The sample tree in a real window.
 class Win32AccessibilityTest : public ::testing::Test {
   protected:
     Win32AccessibilityTest() {
@@ -72,62 +55,8 @@ class Win32AccessibilityTest : public ::testing::Test {
         params.ClientSize = {336, 369};
         window = platform.OpenWindow(params, &recorder);
         hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
-        root.SetName("Spanly");
-        root.SetStates(Shown());
-        root.SetBounds({0, 0, 336, 369});
-        picker.SetName("Первая дата");
-        picker.SetStates(Shown());
-        picker.SetBounds({0, 20, 336, 200});
-        table.SetName("Календарь");
-        table.SetStates(Shown({AccessibleState::Focusable, AccessibleState::Focused,
-                               AccessibleState::ManagesDescendants}));
-        table.SetBounds({8, 48, 100, 108});
-        table.SetTableShape({3, 2, 1});
-        const char* texts[] = {"Вс", "Пн", "1", "2", "8", "9"};
-        for (int i = 0; i < 6; ++i) {
-            auto cell = std::make_unique<AccessibleNode>(i < 2 ? AccessibleRole::ColumnHeader
-                                                               : AccessibleRole::TableCell);
-            cell->SetText(texts[i]);
-            cell->SetStates(i < 2 ? Shown() : Shown({AccessibleState::Selectable}));
-            cell->SetCellPosition(AccessibleCellPosition{i / 2, i % 2});
-            cell->SetBounds(
-                {8 + (i % 2) * 50, 48 + (i / 2) * 36, 58 + (i % 2) * 50, 84 + (i / 2) * 36});
-            table.AppendChild(*cell);
-            cells.push_back(std::move(cell));
-        }
-        month.SetName("Месяц");
-        month.SetValue(std::nullopt, "Январь");
-        month.SetStates(Shown(
-            {AccessibleState::Focusable, AccessibleState::Expandable, AccessibleState::HasPopup}));
-        month.SetBounds({8, 24, 150, 45});
-        year.SetName("Год");
-        year.SetStates(Shown({AccessibleState::Focusable, AccessibleState::Editable}));
-        year.SetValue(AccessibleValue{2026, 1900, 2500, 1}, "2026");
-        year.SetBounds({160, 24, 230, 45});
-        for (AccessibleNode* step : {&up, &down}) {
-            step->SetStates(Shown());
-            step->SetActions({{"press", "Нажать", ""}});
-            year.AppendChild(*step);
-        }
-        up.SetName("Больше");
-        down.SetName("Меньше");
-        caption.SetText("Дней между двумя датами");
-        caption.SetStates(Shown());
-        count.SetText("14");
-        count.SetStates(Shown());
-        count.SetRelations({{AccessibleRelationKind::LabelledBy, {caption.Id()}}});
-        count.SetLive(AccessibleLive::Polite);
-        picker.AppendChild(table);
-        picker.AppendChild(month);
-        picker.AppendChild(year);
-        root.AppendChild(picker);
-        root.AppendChild(caption);
-        root.AppendChild(count);
-        table.SelectOnly(cells[3].get());
-        table.SetActiveDescendant(cells[3].get());
-        root.ExposeIn(window);
+        tree.Root.ExposeIn(window);
     }
-    ~Win32AccessibilityTest() override { root.ExposeIn(kNoWindow); }
 
     // The window's client object, fetched as a client fetches it.
     IAccessible* Client() {
@@ -142,7 +71,12 @@ class Win32AccessibilityTest : public ::testing::Test {
     std::vector<AccessibleRequest> TakeRequests() {
         Message message;
         while (platform.PeekNextMessage(message)) platform.DispatchToWindow(message);
-        return std::exchange(recorder.requests, {});
+        std::vector<AccessibleRequest> requests;
+        for (const Message& m : recorder.Of(MessageKind::AccessibilityRequest)) {
+            requests.push_back(m.Request);
+        }
+        recorder.Messages.clear();
+        return requests;
     }
     template <typename Pattern>
     Pattern* PatternOf(const AccessibleNode& node, PATTERNID id) {
@@ -159,16 +93,7 @@ class Win32AccessibilityTest : public ::testing::Test {
     Recorder recorder;
     WindowId window = kNoWindow;
     HWND hwnd = nullptr;
-    AccessibleNode root{AccessibleRole::Window};
-    AccessibleNode picker{AccessibleRole::Grouping};
-    AccessibleNode table{AccessibleRole::Table};
-    std::vector<std::unique_ptr<AccessibleNode>> cells;
-    AccessibleNode month{AccessibleRole::ComboBox};
-    AccessibleNode year{AccessibleRole::SpinButton};
-    AccessibleNode up{AccessibleRole::PushButton};
-    AccessibleNode down{AccessibleRole::PushButton};
-    AccessibleNode caption{AccessibleRole::Label};
-    AccessibleNode count{AccessibleRole::Label};
+    SampleTree tree;
 };
 
 TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
@@ -208,14 +133,14 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
         const wchar_t* Value;
         LONG States;
     } kCases[] = {
-        {cells[3].get(), ROLE_SYSTEM_CELL, L"2", L"<none>",
+        {tree.Cells[3].get(), ROLE_SYSTEM_CELL, L"2 марта", L"<none>",
          STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED},
-        {cells[0].get(), ROLE_SYSTEM_COLUMNHEADER, L"Вс", L"<none>", 0},
-        {&month, ROLE_SYSTEM_COMBOBOX, L"Месяц", L"Январь",
+        {tree.Cells[0].get(), ROLE_SYSTEM_COLUMNHEADER, L"Вс", L"<none>", 0},
+        {&tree.Month, ROLE_SYSTEM_COMBOBOX, L"Месяц", L"Январь",
          STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_HASPOPUP},
-        {&year, ROLE_SYSTEM_SPINBUTTON, L"Год", L"2026", STATE_SYSTEM_FOCUSABLE},
-        {&up, ROLE_SYSTEM_PUSHBUTTON, L"Больше", L"<none>", 0},
-        {&count, ROLE_SYSTEM_STATICTEXT, L"14", L"<none>", 0},
+        {&tree.Year, ROLE_SYSTEM_SPINBUTTON, L"Год", L"2026", STATE_SYSTEM_FOCUSABLE},
+        {&tree.Up, ROLE_SYSTEM_PUSHBUTTON, L"Больше", L"<none>", 0},
+        {&tree.Count, ROLE_SYSTEM_STATICTEXT, L"26", L"<none>", 0},
     };
     for (const auto& expected : kCases) {
         const VARIANT id = Child(-static_cast<LONG>(expected.Node->Id()));
@@ -233,7 +158,8 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
     // Places on the screen, the object under a point, and the focus: the calendar's day.
     const Point origin = platform.ClientToScreen(window, {0, 0});
     LONG left = 0, top = 0, width = 0, height = 0;
-    client->accLocation(&left, &top, &width, &height, Child(-static_cast<LONG>(cells[3]->Id())));
+    client->accLocation(&left, &top, &width, &height,
+                        Child(-static_cast<LONG>(tree.Cells[3]->Id())));
     EXPECT_EQ((Rect{left, top, left + width, top + height}),
               (Rect{origin.X + 58, origin.Y + 84, origin.X + 108, origin.Y + 120}));
     VARIANT hit;
@@ -243,7 +169,7 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
     hit.pdispVal->QueryInterface(__uuidof(IAccessible), hitCell.Out());
     hit.pdispVal->Release();
     hitCell->get_accName(self, &text);
-    EXPECT_EQ(Take(text), L"2");
+    EXPECT_EQ(Take(text), L"2 марта");
     VARIANT focus;
     ASSERT_EQ(client->get_accFocus(&focus), S_OK);
     ASSERT_EQ(focus.vt, VT_DISPATCH);
@@ -251,7 +177,7 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
     focus.pdispVal->QueryInterface(__uuidof(IAccessible), focused.Out());
     focus.pdispVal->Release();
     focused->get_accName(self, &text);
-    EXPECT_EQ(Take(text), L"2");
+    EXPECT_EQ(Take(text), L"2 марта");
     // Down from the header "Пн" is the day 2.
     VARIANT below;
     ASSERT_EQ(tableAccessible->accNavigate(NAVDIR_DOWN, Child(2), &below), S_OK);
@@ -259,28 +185,29 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
     below.pdispVal->QueryInterface(__uuidof(IAccessible), belowCell.Out());
     below.pdispVal->Release();
     belowCell->get_accName(self, &text);
-    EXPECT_EQ(Take(text), L"2");
+    EXPECT_EQ(Take(text), L"2 марта");
 }
 
 TEST_F(Win32AccessibilityTest, MsaaRequestsAreAnsweredAtOnceAndCarriedOutFromTheQueue) {
     Ref<IAccessible> client(Client());
     bool ran = false;
-    up.OnRequest = [&ran](const AccessibleRequest&) { ran = true; };
-    EXPECT_EQ(client->accDoDefaultAction(Child(-static_cast<LONG>(up.Id()))), S_OK);
-    EXPECT_EQ(client->accSelect(SELFLAG_TAKESELECTION, Child(-static_cast<LONG>(cells[4]->Id()))),
-              S_OK);
+    tree.Up.OnRequest = [&ran](const AccessibleRequest&) { ran = true; };
+    EXPECT_EQ(client->accDoDefaultAction(Child(-static_cast<LONG>(tree.Up.Id()))), S_OK);
+    EXPECT_EQ(
+        client->accSelect(SELFLAG_TAKESELECTION, Child(-static_cast<LONG>(tree.Cells[4]->Id()))),
+        S_OK);
     BSTR value = SysAllocString(L" 2030 ");
-    EXPECT_EQ(client->put_accValue(Child(-static_cast<LONG>(year.Id())), value), S_OK);
+    EXPECT_EQ(client->put_accValue(Child(-static_cast<LONG>(tree.Year.Id())), value), S_OK);
     SysFreeString(value);
     EXPECT_FALSE(ran);  // nothing of the program ran inside the calls
 
     const std::vector<AccessibleRequest> requests = TakeRequests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].Kind, AccessibleRequestKind::DoAction);
-    EXPECT_EQ(requests[0].Node, up.Id());
+    EXPECT_EQ(requests[0].Node, tree.Up.Id());
     EXPECT_EQ(requests[0].Index, 0);
     EXPECT_EQ(requests[1].Kind, AccessibleRequestKind::SelectChild);
-    EXPECT_EQ(requests[1].Node, table.Id());
+    EXPECT_EQ(requests[1].Node, tree.Table.Id());
     EXPECT_EQ(requests[1].Index, 4);
     EXPECT_EQ(requests[2].Kind, AccessibleRequestKind::SetValue);
     EXPECT_EQ(requests[2].Value, 2030);
@@ -303,16 +230,17 @@ TEST_F(Win32AccessibilityTest, HostileMsaaCallsAreRefusedAndChangeNothing) {
         EXPECT_EQ(client->accDoDefaultAction(bad), E_INVALIDARG);
     }
     VariantClear(&text);
-    const VARIANT yearId = Child(-static_cast<LONG>(year.Id()));
+    const VARIANT yearId = Child(-static_cast<LONG>(tree.Year.Id()));
     for (const wchar_t* value : {L"", L"20x6", L"1899", L"2501", L"99999999999999999999"}) {
         BSTR garbage = SysAllocString(value);
         EXPECT_EQ(client->put_accValue(yearId, garbage), E_INVALIDARG);
         SysFreeString(garbage);
     }
     EXPECT_EQ(client->put_accValue(yearId, nullptr), E_INVALIDARG);
-    EXPECT_EQ(client->accSelect(SELFLAG_ADDSELECTION, Child(-static_cast<LONG>(cells[2]->Id()))),
-              E_INVALIDARG);
-    EXPECT_EQ(client->accSelect(SELFLAG_TAKESELECTION, Child(-static_cast<LONG>(month.Id()))),
+    EXPECT_EQ(
+        client->accSelect(SELFLAG_ADDSELECTION, Child(-static_cast<LONG>(tree.Cells[2]->Id()))),
+        E_INVALIDARG);
+    EXPECT_EQ(client->accSelect(SELFLAG_TAKESELECTION, Child(-static_cast<LONG>(tree.Month.Id()))),
               E_INVALIDARG);
     VARIANT end;
     EXPECT_EQ(client->accNavigate(99, Child(CHILDID_SELF), &end), E_INVALIDARG);
@@ -320,16 +248,18 @@ TEST_F(Win32AccessibilityTest, HostileMsaaCallsAreRefusedAndChangeNothing) {
 
     // An object whose node went (a closed list's item), and all of them once the window went.
     Ref<IDispatch> cellObject;
-    ASSERT_EQ(client->get_accChild(Child(-static_cast<LONG>(cells[5]->Id())), &cellObject.Object),
-              S_OK);
+    ASSERT_EQ(
+        client->get_accChild(Child(-static_cast<LONG>(tree.Cells[5]->Id())), &cellObject.Object),
+        S_OK);
     Ref<IAccessible> cell;
     cellObject->QueryInterface(__uuidof(IAccessible), cell.Out());
-    cells.pop_back();
+    tree.Cells.pop_back();
     EXPECT_EQ(cell->get_accName(Child(CHILDID_SELF), &name), CO_E_OBJNOTCONNECTED);
     EXPECT_EQ(cell->accDoDefaultAction(Child(CHILDID_SELF)), CO_E_OBJNOTCONNECTED);
     platform.DestroyWindow(window);
     EXPECT_EQ(client->get_accName(Child(CHILDID_SELF), &name), CO_E_OBJNOTCONNECTED);
-    EXPECT_EQ(client->accDoDefaultAction(Child(-static_cast<LONG>(up.Id()))), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(client->accDoDefaultAction(Child(-static_cast<LONG>(tree.Up.Id()))),
+              CO_E_OBJNOTCONNECTED);
     EXPECT_TRUE(TakeRequests().empty());
 }
 
@@ -338,14 +268,14 @@ TEST_F(Win32AccessibilityTest, UiaElementsHaveTheirControlTypesAndTheirPlaceInTh
         const AccessibleNode* Node;
         int ControlType;
     } kCases[] = {
-        {&picker, 50026},
-        {&table, 50001},
-        {cells[0].get(), 50035},
-        {cells[2].get(), 50029},
-        {&month, 50003},
-        {&year, 50016},
-        {&up, 50000},
-        {&count, 50020},
+        {&tree.Picker, 50026},
+        {&tree.Table, 50001},
+        {tree.Cells[0].get(), 50035},
+        {tree.Cells[2].get(), 50029},
+        {&tree.Month, 50003},
+        {&tree.Year, 50016},
+        {&tree.Up, 50000},
+        {&tree.Count, 50020},
     };
     for (const auto& expected : kCases) {
         Ref<IRawElementProviderSimple> element(platform.Accessibility().ProviderOf(*expected.Node));
@@ -353,7 +283,7 @@ TEST_F(Win32AccessibilityTest, UiaElementsHaveTheirControlTypesAndTheirPlaceInTh
         ASSERT_EQ(element->GetPropertyValue(UIA_ControlTypePropertyId, &type), S_OK);
         EXPECT_EQ(type.lVal, expected.ControlType) << expected.Node->Name();
     }
-    Ref<IRawElementProviderSimple> countElement(platform.Accessibility().ProviderOf(count));
+    Ref<IRawElementProviderSimple> countElement(platform.Accessibility().ProviderOf(tree.Count));
     VARIANT live;
     countElement->GetPropertyValue(UIA_LiveSettingPropertyId, &live);
     EXPECT_EQ(live.lVal, 1);  // polite
@@ -371,7 +301,7 @@ TEST_F(Win32AccessibilityTest, UiaElementsHaveTheirControlTypesAndTheirPlaceInTh
     // The root's first child is the picker; a day's parent is its calendar; its runtime id is
     // its node's.
     Ref<IRawElementProviderFragment> rootFragment;
-    Ref<IRawElementProviderSimple> rootElement(platform.Accessibility().ProviderOf(root));
+    Ref<IRawElementProviderSimple> rootElement(platform.Accessibility().ProviderOf(tree.Root));
     rootElement->QueryInterface(__uuidof(IRawElementProviderFragment), rootFragment.Out());
     Ref<IRawElementProviderFragment> first;
     rootFragment->Navigate(NavigateDirection_FirstChild, &first.Object);
@@ -380,7 +310,7 @@ TEST_F(Win32AccessibilityTest, UiaElementsHaveTheirControlTypesAndTheirPlaceInTh
     first->QueryInterface(__uuidof(IRawElementProviderSimple), firstSimple.Out());
     firstSimple->GetPropertyValue(UIA_ControlTypePropertyId, &type);
     EXPECT_EQ(type.lVal, 50026);
-    Ref<IRawElementProviderSimple> dayElement(platform.Accessibility().ProviderOf(*cells[3]));
+    Ref<IRawElementProviderSimple> dayElement(platform.Accessibility().ProviderOf(*tree.Cells[3]));
     Ref<IRawElementProviderFragment> day;
     dayElement->QueryInterface(__uuidof(IRawElementProviderFragment), day.Out());
     SAFEARRAY* runtimeId = nullptr;
@@ -389,7 +319,7 @@ TEST_F(Win32AccessibilityTest, UiaElementsHaveTheirControlTypesAndTheirPlaceInTh
     int part = 0;
     SafeArrayGetElement(runtimeId, &index, &part);
     SafeArrayDestroy(runtimeId);
-    EXPECT_EQ(part, static_cast<int>(cells[3]->Id()));
+    EXPECT_EQ(part, static_cast<int>(tree.Cells[3]->Id()));
     Ref<IRawElementProviderFragmentRoot> fragmentRoot;
     day->get_FragmentRoot(&fragmentRoot.Object);
     Ref<IRawElementProviderFragment> focused;
@@ -398,12 +328,12 @@ TEST_F(Win32AccessibilityTest, UiaElementsHaveTheirControlTypesAndTheirPlaceInTh
     focused->GetRuntimeId(&runtimeId);
     SafeArrayGetElement(runtimeId, &index, &part);
     SafeArrayDestroy(runtimeId);
-    EXPECT_EQ(part, static_cast<int>(cells[3]->Id()));
+    EXPECT_EQ(part, static_cast<int>(tree.Cells[3]->Id()));
 }
 
 TEST_F(Win32AccessibilityTest, UiaPatternsReadTheModelAndPostRequests) {
     // The calendar: a grid of day rows below its header row.
-    Ref<IGridProvider> grid(PatternOf<IGridProvider>(table, UIA_GridPatternId));
+    Ref<IGridProvider> grid(PatternOf<IGridProvider>(tree.Table, UIA_GridPatternId));
     ASSERT_NE(grid.Object, nullptr);
     int rows = 0, columns = 0;
     grid->get_RowCount(&rows);
@@ -414,19 +344,20 @@ TEST_F(Win32AccessibilityTest, UiaPatternsReadTheModelAndPostRequests) {
     ASSERT_EQ(grid->GetItem(1, 1, &item.Object), S_OK);
     VARIANT name;
     item->GetPropertyValue(UIA_NamePropertyId, &name);
-    EXPECT_EQ(std::wstring(name.bstrVal), L"9");
+    EXPECT_EQ(std::wstring(name.bstrVal), L"9 марта");
     VariantClear(&name);
     Ref<IRawElementProviderSimple> none;
     EXPECT_EQ(grid->GetItem(2, 0, &none.Object), E_INVALIDARG);
     EXPECT_EQ(grid->GetItem(-1, 0, &none.Object), E_INVALIDARG);
-    Ref<ITableProvider> tablePattern(PatternOf<ITableProvider>(table, UIA_TablePatternId));
+    Ref<ITableProvider> tablePattern(PatternOf<ITableProvider>(tree.Table, UIA_TablePatternId));
     SAFEARRAY* headers = nullptr;
     tablePattern->GetColumnHeaders(&headers);
     LONG last = -1;
     SafeArrayGetUBound(headers, 1, &last);
     SafeArrayDestroy(headers);
     EXPECT_EQ(last, 1);
-    Ref<ISelectionProvider> selection(PatternOf<ISelectionProvider>(table, UIA_SelectionPatternId));
+    Ref<ISelectionProvider> selection(
+        PatternOf<ISelectionProvider>(tree.Table, UIA_SelectionPatternId));
     SAFEARRAY* selected = nullptr;
     selection->GetSelection(&selected);
     SafeArrayGetUBound(selected, 1, &last);
@@ -434,14 +365,15 @@ TEST_F(Win32AccessibilityTest, UiaPatternsReadTheModelAndPostRequests) {
     EXPECT_EQ(last, 0);
 
     // A day: its place, its header, its selection.
-    Ref<IGridItemProvider> place(PatternOf<IGridItemProvider>(*cells[4], UIA_GridItemPatternId));
+    Ref<IGridItemProvider> place(
+        PatternOf<IGridItemProvider>(*tree.Cells[4], UIA_GridItemPatternId));
     int row = -1, column = -1;
     place->get_Row(&row);
     place->get_Column(&column);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 0);
     Ref<ISelectionItemProvider> day(
-        PatternOf<ISelectionItemProvider>(*cells[4], UIA_SelectionItemPatternId));
+        PatternOf<ISelectionItemProvider>(*tree.Cells[4], UIA_SelectionItemPatternId));
     BOOL isSelected = TRUE;
     day->get_IsSelected(&isSelected);
     EXPECT_FALSE(isSelected);
@@ -450,17 +382,18 @@ TEST_F(Win32AccessibilityTest, UiaPatternsReadTheModelAndPostRequests) {
 
     // The month list and the year field.
     Ref<IExpandCollapseProvider> list(
-        PatternOf<IExpandCollapseProvider>(month, UIA_ExpandCollapsePatternId));
+        PatternOf<IExpandCollapseProvider>(tree.Month, UIA_ExpandCollapsePatternId));
     ExpandCollapseState state = ExpandCollapseState_Expanded;
     list->get_ExpandCollapseState(&state);
     EXPECT_EQ(state, ExpandCollapseState_Collapsed);
     EXPECT_EQ(list->Expand(), S_OK);
-    Ref<IValueProvider> monthValue(PatternOf<IValueProvider>(month, UIA_ValuePatternId));
+    Ref<IValueProvider> monthValue(PatternOf<IValueProvider>(tree.Month, UIA_ValuePatternId));
     BSTR text = nullptr;
     monthValue->get_Value(&text);
     EXPECT_EQ(Take(text), L"Январь");
     EXPECT_EQ(monthValue->SetValue(L"Март"), uia::kInvalidOperation);
-    Ref<IRangeValueProvider> range(PatternOf<IRangeValueProvider>(year, UIA_RangeValuePatternId));
+    Ref<IRangeValueProvider> range(
+        PatternOf<IRangeValueProvider>(tree.Year, UIA_RangeValuePatternId));
     double value = 0, minimum = 0, maximum = 0;
     range->get_Value(&value);
     range->get_Minimum(&minimum);
@@ -471,26 +404,26 @@ TEST_F(Win32AccessibilityTest, UiaPatternsReadTheModelAndPostRequests) {
         EXPECT_EQ(range->SetValue(bad), E_INVALIDARG) << bad;
     }
     EXPECT_EQ(range->SetValue(2030), S_OK);
-    Ref<IInvokeProvider> press(PatternOf<IInvokeProvider>(down, UIA_InvokePatternId));
+    Ref<IInvokeProvider> press(PatternOf<IInvokeProvider>(tree.Down, UIA_InvokePatternId));
     EXPECT_EQ(press->Invoke(), S_OK);
     // No pattern that the role lacks.
-    EXPECT_EQ(PatternOf<IGridProvider>(month, UIA_GridPatternId), nullptr);
+    EXPECT_EQ(PatternOf<IGridProvider>(tree.Month, UIA_GridPatternId), nullptr);
 
     const std::vector<AccessibleRequest> requests = TakeRequests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].Kind, AccessibleRequestKind::SelectChild);
-    EXPECT_EQ(requests[0].Node, table.Id());
+    EXPECT_EQ(requests[0].Node, tree.Table.Id());
     EXPECT_EQ(requests[0].Index, 4);
     EXPECT_EQ(requests[1].Kind, AccessibleRequestKind::Expand);
-    EXPECT_EQ(requests[1].Node, month.Id());
+    EXPECT_EQ(requests[1].Node, tree.Month.Id());
     EXPECT_EQ(requests[2].Kind, AccessibleRequestKind::SetValue);
     EXPECT_EQ(requests[2].Value, 2030);
     EXPECT_EQ(requests[3].Kind, AccessibleRequestKind::DoAction);
-    EXPECT_EQ(requests[3].Node, down.Id());
+    EXPECT_EQ(requests[3].Node, tree.Down.Id());
 
     // A pattern whose node went answers that it is not there.
-    cells.pop_back();
-    cells.pop_back();
+    tree.Cells.pop_back();
+    tree.Cells.pop_back();
     EXPECT_EQ(day->Select(), uia::kElementNotAvailable);
     EXPECT_EQ(place->get_Row(&row), uia::kElementNotAvailable);
     EXPECT_TRUE(TakeRequests().empty());
@@ -512,11 +445,10 @@ TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
         SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, RecordEvent,
                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
-    // A day move in the focused calendar, a new year, a new count.
-    table.SelectOnly(cells[2].get());
-    table.SetActiveDescendant(cells[2].get());
-    year.SetValue(AccessibleValue{2027, 1900, 2500, 1}, "2027");
-    count.SetText("15");
+    // A day move in the focused calendar, and a new year with the count that follows it.
+    tree.Table.SelectOnly(tree.Cells[2].get());
+    tree.Table.SetActiveDescendant(tree.Cells[2].get());
+    tree.SetYear(2027);
     for (int turn = 0; turn < 50; ++turn) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -526,10 +458,13 @@ TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
     recordedEvents = nullptr;
     const auto id = [](const AccessibleNode& node) { return -static_cast<LONG>(node.Id()); };
     const std::vector<std::pair<DWORD, LONG>> expected = {
-        {EVENT_OBJECT_STATECHANGE, id(*cells[3])},   {EVENT_OBJECT_STATECHANGE, id(*cells[2])},
-        {EVENT_OBJECT_SELECTION, id(*cells[2])},     {EVENT_OBJECT_FOCUS, id(*cells[2])},
-        {EVENT_OBJECT_VALUECHANGE, id(year)},        {EVENT_OBJECT_NAMECHANGE, id(count)},
-        {EVENT_OBJECT_LIVEREGIONCHANGED, id(count)},
+        {EVENT_OBJECT_STATECHANGE, id(*tree.Cells[3])},
+        {EVENT_OBJECT_STATECHANGE, id(*tree.Cells[2])},
+        {EVENT_OBJECT_SELECTION, id(*tree.Cells[2])},
+        {EVENT_OBJECT_FOCUS, id(*tree.Cells[2])},
+        {EVENT_OBJECT_VALUECHANGE, id(tree.Year)},
+        {EVENT_OBJECT_NAMECHANGE, id(tree.Count)},
+        {EVENT_OBJECT_LIVEREGIONCHANGED, id(tree.Count)},
     };
     EXPECT_EQ(events, expected);
 }

@@ -1,0 +1,38 @@
+// The canvas of a late paint, of a window that is gone: it draws nothing, as a canvas clipped to
+// nothing, and measures text as the platform's measuring canvas does, so the paint runs its
+// course unchanged.
+#pragma once
+
+#include "platform/Platform.h"
+
+namespace spanly {
+
+class NowhereCanvas final : public Canvas {
+  public:
+    explicit NowhereCanvas(Platform& platform) : platform_(platform) {}
+
+    void Save() override {}
+    void Restore() override {}
+    void Translate(int /*dx*/, int /*dy*/) override {}
+    void ClipTo(const Rect& /*r*/) override {}
+
+    void FillRect(const Rect& /*r*/, Color /*c*/) override {}
+    void Line(Point /*from*/, Point /*to*/, Color /*c*/) override {}
+    void DrawEdge(const Rect& /*r*/, Edge /*edge*/) override {}
+    void DrawFocusRect(const Rect& /*r*/) override {}
+    void DrawBitmap(const Bitmap& /*bitmap*/, Point /*at*/) override {}
+    void DrawTextRun(Point /*at*/, std::string_view /*utf8*/, const Font& /*font*/,
+                     Color /*c*/) override {}
+
+    Size TextExtent(std::string_view utf8, const Font& font) override {
+        return platform_.MeasuringCanvas().TextExtent(utf8, font);
+    }
+    FontMetrics Metrics(const Font& font) override {
+        return platform_.MeasuringCanvas().Metrics(font);
+    }
+
+  private:
+    Platform& platform_;
+};
+
+}  // namespace spanly
