@@ -13,12 +13,9 @@
 namespace spanly {
 namespace {
 
-constexpr const char* kBusService = "org.a11y.Bus";
+constexpr const char* kBusService = StatusSender::kService;
 constexpr const char* kBusPath = "/org/a11y/bus";
 constexpr const char* kStatusInterface = "org.a11y.Status";
-constexpr const char* kStatusChangedRule =
-    "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
-    "path='/org/a11y/bus',arg0='org.a11y.Status'";
 
 // The session bus as the desktop names it; empty when there is none. An address that sd-bus
 // cannot use (one that would launch a bus) fails to open, which is as good as none.
@@ -47,9 +44,14 @@ AtspiBridge::AtspiBridge(X11Connection& x, AtspiTree::Host& host)
 
 AtspiBridge::~AtspiBridge() {
     Disconnect();
-    Release(statusMatch_);
-    Release(statusCall_);
-    Release(addressCall_);
+    ReleaseSessionSlots();
+}
+
+void AtspiBridge::ReleaseSessionSlots() {
+    for (sd_bus_slot** slot :
+         {&ownerMatch_, &ownerCall_, &statusMatch_, &statusCall_, &addressCall_}) {
+        *slot = Release(*slot);
+    }
 }
 
 void AtspiBridge::Start() {
@@ -70,15 +72,25 @@ void AtspiBridge::AskWithSdBus() {
     if (!SdBusLibrary::Load()) return;
     session_ = BusConnection(sessionAddress_);
     if (!session_.Open()) return;
+    sd_bus* bus = session_.Bus();
+    // The launcher's name followed and asked before the status's match, as StatusSender says.
+    sd_bus_message* owner = session_.NewCallWithoutAutoStart(
+        StatusSender::kBus, "/org/freedesktop/DBus", StatusSender::kBus, "GetNameOwner");
     sd_bus_message* call = session_.NewCallWithoutAutoStart(
         kBusService, kBusPath, "org.freedesktop.DBus.Properties", "GetAll");
-    if (call == nullptr || Sd().sd_bus_message_append(call, "s", kStatusInterface) < 0 ||
-        Sd().sd_bus_call_async(session_.Bus(), &statusCall_, call, &AtspiBridge::OnStatus, this,
-                               0) < 0 ||
-        Sd().sd_bus_add_match_async(session_.Bus(), &statusMatch_, kStatusChangedRule,
-                                    &AtspiBridge::OnStatusChanged, nullptr, this) < 0) {
+    if (owner == nullptr || call == nullptr ||
+        Sd().sd_bus_add_match_async(bus, &ownerMatch_, StatusSender::kOwnerChangedRule,
+                                    &AtspiBridge::OnOwnerChanged, nullptr, this) < 0 ||
+        Sd().sd_bus_message_append(owner, "s", kBusService) < 0 ||
+        Sd().sd_bus_call_async(bus, &ownerCall_, owner, &AtspiBridge::OnOwner, this, 0) < 0 ||
+        Sd().sd_bus_add_match_async(bus, &statusMatch_, StatusSender::kStatusChangedRule,
+                                    &AtspiBridge::OnStatusChanged, nullptr, this) < 0 ||
+        Sd().sd_bus_message_append(call, "s", kStatusInterface) < 0 ||
+        Sd().sd_bus_call_async(bus, &statusCall_, call, &AtspiBridge::OnStatus, this, 0) < 0) {
+        ReleaseSessionSlots();
         session_ = BusConnection();
     }
+    Sd().sd_bus_message_unref(owner);
     Sd().sd_bus_message_unref(call);
 }
 
@@ -135,9 +147,7 @@ void AtspiBridge::Process() {
     // A connection is closed only here, outside of its own callbacks.
     if (std::exchange(closeAccessibility_, false)) Disconnect();
     if (std::exchange(closeSession_, false)) {
-        statusMatch_ = Release(statusMatch_);
-        statusCall_ = Release(statusCall_);
-        addressCall_ = Release(addressCall_);
+        ReleaseSessionSlots();
         session_ = BusConnection();
     }
 }
@@ -154,9 +164,38 @@ int AtspiBridge::OnStatus(sd_bus_message* reply, void* userdata, sd_bus_error*) 
     return 1;
 }
 
+int AtspiBridge::OnOwner(sd_bus_message* reply, void* userdata, sd_bus_error*) {
+    auto& bridge = *static_cast<AtspiBridge*>(userdata);
+    bridge.ownerCall_ = Release(bridge.ownerCall_);
+    const char* owner = nullptr;
+    if (Sd().sd_bus_message_is_method_error(reply, nullptr) ||
+        Sd().sd_bus_message_read(reply, "s", &owner) < 0) {
+        owner = "";  // no launcher yet: its arrival comes as a change of the owner
+    }
+    bridge.sender_.SetOwner(owner);
+    return 1;
+}
+
+int AtspiBridge::OnOwnerChanged(sd_bus_message* signal, void* userdata, sd_bus_error*) {
+    auto& bridge = *static_cast<AtspiBridge*>(userdata);
+    const char* name = nullptr;
+    const char* oldOwner = nullptr;
+    const char* newOwner = nullptr;
+    const char* sender = Sd().sd_bus_message_get_sender(signal);
+    if (sender != nullptr &&
+        Sd().sd_bus_message_read(signal, "sss", &name, &oldOwner, &newOwner) >= 0) {
+        bridge.sender_.OwnerChanged(sender, name, newOwner);
+    }
+    return 0;
+}
+
 int AtspiBridge::OnStatusChanged(sd_bus_message* signal, void* userdata, sd_bus_error*) {
     auto& bridge = *static_cast<AtspiBridge*>(userdata);
-    if (Sd().sd_bus_message_skip(signal, "s") >= 0) bridge.ReadStatus(signal);
+    const char* sender = Sd().sd_bus_message_get_sender(signal);
+    if (sender != nullptr && bridge.sender_.Believes(sender) &&
+        Sd().sd_bus_message_skip(signal, "s") >= 0) {
+        bridge.ReadStatus(signal);
+    }
     return 0;
 }
 

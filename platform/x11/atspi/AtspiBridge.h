@@ -1,7 +1,8 @@
 // The Linux accessibility bridge: the program's accessible objects on the desktop's AT-SPI2 bus,
 // spoken directly over D-Bus. It comes up only while the desktop's accessibility is on:
 // AT_SPI_BUS_ADDRESS names the accessibility bus, or the session bus's accessibility service says
-// it is enabled (asked without starting that service, and followed while the program runs).
+// it is enabled (asked without starting that service, and followed while the program runs, from
+// the bus launcher alone).
 // Without a session bus, or with accessibility off, it holds no connection but that check and
 // sends nothing else. Nothing in it waits for a reply: every call is answered through the loop.
 #pragma once
@@ -19,6 +20,7 @@
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/BusConnection.h"
 #include "platform/x11/atspi/SessionStatus.h"
+#include "platform/x11/atspi/StatusSender.h"
 
 #include <systemd/sd-bus.h>
 
@@ -60,12 +62,15 @@ class AtspiBridge {
 
   private:
     static int OnStatus(sd_bus_message* reply, void* userdata, sd_bus_error* error);
+    static int OnOwner(sd_bus_message* reply, void* userdata, sd_bus_error* error);
+    static int OnOwnerChanged(sd_bus_message* signal, void* userdata, sd_bus_error* error);
     static int OnStatusChanged(sd_bus_message* signal, void* userdata, sd_bus_error* error);
     static int OnAddress(sd_bus_message* reply, void* userdata, sd_bus_error* error);
     static int OnAccessibilityMessage(sd_bus_message* message, void* userdata, sd_bus_error* error);
     static int OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error* error);
 
     void AskWithSdBus();
+    void ReleaseSessionSlots();
     void FollowSessionStatus();
     void ReadStatus(sd_bus_message* properties);
     void Follow(bool enabled);
@@ -82,6 +87,9 @@ class AtspiBridge {
     bool statusOn_ = false;
     BusConnection session_;
     BusConnection accessibility_;
+    StatusSender sender_;
+    sd_bus_slot* ownerMatch_ = nullptr;
+    sd_bus_slot* ownerCall_ = nullptr;
     sd_bus_slot* statusMatch_ = nullptr;
     sd_bus_slot* statusCall_ = nullptr;
     sd_bus_slot* addressCall_ = nullptr;

@@ -23,6 +23,7 @@ namespace spanly {
     F(sd_bus_message_get_interface)     \
     F(sd_bus_message_get_member)        \
     F(sd_bus_message_get_path)          \
+    F(sd_bus_message_get_sender)        \
     F(sd_bus_message_is_method_call)    \
     F(sd_bus_message_is_method_error)   \
     F(sd_bus_message_is_signal)         \

@@ -178,14 +178,18 @@ SessionStatus::SessionStatus(int connected) : fd_(connected) {
     }
     out_.push_back('\0');
     out_ += "AUTH EXTERNAL " + hex + "\r\n";
-    // Written once the bus has said OK: the greeting, the match and the question.
-    Send("Hello", "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", {},
-         false);
-    Send("AddMatch", "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-         "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
-         "path='/org/a11y/bus',arg0='org.a11y.Status'",
-         false);
-    Send("GetAll", "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+    // Written once the bus has said OK: the greeting, the launcher's name followed and asked, the
+    // status's match and the question.
+    const auto toBus = [this](std::string_view member, std::string_view argument) {
+        Send(member, StatusSender::kBus, "/org/freedesktop/DBus", StatusSender::kBus, argument,
+             false);
+    };
+    toBus("Hello", {});
+    toBus("AddMatch", StatusSender::kOwnerChangedRule);
+    toBus("GetNameOwner", StatusSender::kService);
+    ownerSerial_ = serial_;
+    toBus("AddMatch", StatusSender::kStatusChangedRule);
+    Send("GetAll", StatusSender::kService, "/org/a11y/bus", "org.freedesktop.DBus.Properties",
          "org.a11y.Status", true);
     statusSerial_ = serial_;
 }
@@ -223,7 +227,7 @@ void SessionStatus::Send(std::string_view member, std::string_view destination,
 
 void SessionStatus::RequestAddress() {
     if (failed_ || addressSerial_ != 0) return;
-    Send("GetAddress", "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", {}, true);
+    Send("GetAddress", StatusSender::kService, "/org/a11y/bus", StatusSender::kService, {}, true);
     addressSerial_ = serial_;
 }
 
@@ -306,6 +310,7 @@ bool SessionStatus::ReadMessage() {
     std::string_view path;
     std::string_view interface;
     std::string_view member;
+    std::string_view sender;
     while (fields.Ok && fields.At < fieldsEnd) {
         fields.Align(8);
         if (fields.At >= fieldsEnd) break;
@@ -325,6 +330,7 @@ bool SessionStatus::ReadMessage() {
         if (code == 1) path = text;
         if (code == 2) interface = text;
         if (code == 3) member = text;
+        if (code == 7) sender = text;
         if (code == 5) replySerial = number;
     }
     if (!fields.Ok) {
@@ -333,19 +339,31 @@ bool SessionStatus::ReadMessage() {
     }
     const std::string_view body = std::string_view(in_).substr(bodyStart, bodyLength);
     bool understood = true;
-    if ((type == kMethodReturn || type == kError) && replySerial == statusSerial_) {
+    const bool reply = type == kMethodReturn || type == kError;
+    if (reply && replySerial == ownerSerial_) {
+        Reader r{body};
+        const std::string_view owner = type == kMethodReturn ? r.String() : std::string_view();
+        understood = r.Ok;
+        sender_.SetOwner(owner);
+    } else if (reply && replySerial == statusSerial_) {
         if (type == kError) {
             serviceMissing_ = true;
         } else {
             understood = ReadStatus(body, 0);
         }
-    } else if ((type == kMethodReturn || type == kError) && addressSerial_ != 0 &&
-               replySerial == addressSerial_) {
+    } else if (reply && addressSerial_ != 0 && replySerial == addressSerial_) {
         Reader r{body};
         const std::string_view address = type == kMethodReturn ? r.String() : std::string_view();
         address_ = r.Ok ? std::string(address) : std::string();
+    } else if (type == kSignal && member == "NameOwnerChanged" && interface == StatusSender::kBus) {
+        Reader r{body};
+        const std::string_view name = r.String();
+        r.String();  // the old owner
+        const std::string_view newOwner = r.String();
+        if (r.Ok) sender_.OwnerChanged(sender, name, newOwner);
     } else if (type == kSignal && member == "PropertiesChanged" &&
-               interface == "org.freedesktop.DBus.Properties" && path == "/org/a11y/bus") {
+               interface == "org.freedesktop.DBus.Properties" && path == "/org/a11y/bus" &&
+               sender_.Believes(sender)) {
         Reader r{body};
         if (r.String() == "org.a11y.Status" && r.Ok) understood = ReadStatus(body, r.At);
     }

@@ -1,10 +1,10 @@
 // The desktop's accessibility status read from the session bus by a client of its own, so that a
 // program on a desktop whose accessibility is off never loads sd-bus: it connects (a local
 // socket), authenticates, greets the bus, asks org.a11y.Status's properties without starting
-// the service, follows their PropertiesChanged signal, and asks the accessibility bus's address
-// once they say on. It speaks only this much D-Bus, little-endian; whatever else comes is
-// skipped, and anything it cannot read makes it fail, so that the caller can ask with sd-bus
-// instead.
+// the service, follows their PropertiesChanged signal from the bus launcher alone, and asks the
+// accessibility bus's address once they say on. It speaks only this much D-Bus, little-endian;
+// whatever else comes is skipped, and anything it cannot read makes it fail, so that the caller can
+// ask with sd-bus instead.
 #pragma once
 
 #include <poll.h>
@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/x11/atspi/StatusSender.h"
 
 namespace spanly {
 
@@ -57,12 +59,14 @@ class SessionStatus {
     std::string out_;
     std::string pending_;  // the messages written once the bus has accepted us
     std::uint32_t serial_ = 0;
+    std::uint32_t ownerSerial_ = 0;
     std::uint32_t statusSerial_ = 0;
     std::uint32_t addressSerial_ = 0;
     bool isEnabled_ = false;
     bool screenReaderEnabled_ = false;
     std::optional<bool> enabled_;
     std::optional<std::string> address_;
+    StatusSender sender_;
 };
 
 }  // namespace spanly

@@ -54,15 +54,14 @@ void PutU32(std::string& m, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) m.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
-// A method return for the reply serial with the body of the signature.
-std::string Reply(std::uint32_t replySerial, const std::string& signature,
-                  const std::string& body) {
-    std::string fields;
-    fields += std::string("\x05\x01u\0", 4);  // the reply serial
-    PutU32(fields, replySerial);
+// A message of the type: its header fields as Field() and SerialField() put them, and the body of
+// the signature.
+std::string Message(char type, std::string fields, const std::string& signature,
+                    const std::string& body) {
+    while (fields.size() % 8 != 0) fields.push_back('\0');
     fields += std::string("\x08\x01g\0", 4) + static_cast<char>(signature.size()) + signature;
     fields.push_back('\0');
-    std::string m = {'l', 2, 0, 1};
+    std::string m = {'l', type, 0, 1};
     PutU32(m, static_cast<std::uint32_t>(body.size()));
     PutU32(m, 7);
     PutU32(m, static_cast<std::uint32_t>(fields.size()));
@@ -71,18 +70,43 @@ std::string Reply(std::uint32_t replySerial, const std::string& signature,
     return m + body;
 }
 
-// The status question's answer: one dictionary of booleans.
-std::string StatusReply(std::uint32_t replySerial, bool isEnabled, bool screenReader) {
-    std::string body;
+std::string& PutString(std::string& m, const std::string& s) {
+    PutU32(m, static_cast<std::uint32_t>(s.size()));
+    m += s;
+    m.push_back('\0');
+    return m;
+}
+
+// A header field of a name or a path: the path (1), the interface (2), the member (3), the error
+// (4) or the sender (7).
+std::string Field(char code, const std::string& text, char type = 's') {
+    std::string field = {code, 1, type, 0};
+    PutString(field, text);
+    return field + std::string(-field.size() % 8, '\0');
+}
+
+std::string SerialField(std::uint32_t replySerial) {
+    std::string field("\x05\x01u\0", 4);
+    PutU32(field, replySerial);
+    return field;
+}
+
+// A method return for the reply serial with the body of the signature.
+std::string Reply(std::uint32_t replySerial, const std::string& signature,
+                  const std::string& body) {
+    return Message(2, SerialField(replySerial), signature, body);
+}
+
+// The status properties as a dictionary of booleans, put at the end of the body.
+std::string& PutStatus(std::string& body, bool isEnabled, bool screenReader) {
     PutU32(body, 0);  // the array's length, set below
+    const std::size_t at = body.size() - 4;
     while (body.size() % 8 != 0) body.push_back('\0');
     const std::size_t start = body.size();
     for (const auto& [name, value] :
          {std::pair{"IsEnabled", isEnabled}, std::pair{"ScreenReaderEnabled", screenReader}}) {
         while (body.size() % 8 != 0) body.push_back('\0');
-        PutU32(body, static_cast<std::uint32_t>(std::strlen(name)));
-        body += name;
-        body.push_back('\0');
+        PutString(body, name);
         body += std::string(
             "\x01"
             "b\0",
@@ -90,18 +114,48 @@ std::string StatusReply(std::uint32_t replySerial, bool isEnabled, bool screenRe
         PutU32(body, value ? 1 : 0);
     }
     const std::uint32_t length = static_cast<std::uint32_t>(body.size() - start);
-    for (int i = 0; i < 4; ++i)
-        body[static_cast<std::size_t>(i)] = static_cast<char>(length >> (8 * i));
-    return Reply(replySerial, "a{sv}", body);
+    for (int i = 0; i < 4; ++i) body[at + i] = static_cast<char>(length >> (8 * i));
+    return body;
+}
+
+// The status question's answer.
+std::string StatusReply(std::uint32_t replySerial, bool isEnabled, bool screenReader) {
+    std::string body;
+    return Reply(replySerial, "a{sv}", PutStatus(body, isEnabled, screenReader));
+}
+
+// The status's change, as the sender emits it: both properties set to on.
+std::string StatusChanged(const std::string& sender, bool on) {
+    std::string body;
+    PutStatus(PutString(body, "org.a11y.Status"), on, on);
+    PutU32(body, 0);  // no property invalidated
+    return Message(4,
+                   Field(1, "/org/a11y/bus", 'o') + Field(2, "org.freedesktop.DBus.Properties") +
+                       Field(3, "PropertiesChanged") + Field(7, sender),
+                   "sa{sv}as", body);
+}
+
+// A name's new owner, as the sender (the bus itself, or a client posing as it) emits it.
+std::string OwnerChanged(const std::string& sender, const std::string& name,
+                         const std::string& newOwner) {
+    std::string body;
+    PutString(PutString(PutString(body, name), ""), newOwner);
+    return Message(4,
+                   Field(1, "/org/freedesktop/DBus", 'o') + Field(2, "org.freedesktop.DBus") +
+                       Field(3, "NameOwnerChanged") + Field(7, sender),
+                   "sss", body);
+}
+
+// The owner question's answer (the third call): the launcher's unique name.
+std::string OwnerReply(const std::string& owner) {
+    std::string body;
+    return Reply(3, "s", PutString(body, owner));
 }
 
 // The address question's answer.
 std::string AddressReply(std::uint32_t replySerial, const std::string& address) {
     std::string body;
-    PutU32(body, static_cast<std::uint32_t>(address.size()));
-    body += address;
-    body.push_back('\0');
-    return Reply(replySerial, "s", body);
+    return Reply(replySerial, "s", PutString(body, address));
 }
 
 void ProcessFor(SessionStatus& status, int rounds) {
@@ -119,7 +173,7 @@ TEST(SessionStatus, ReadsTheStatusAfterTheGreeting) {
     peer.Say("OK 0123\r\n");
     ProcessFor(status, 5);
     EXPECT_FALSE(status.Enabled().has_value());
-    peer.Say(StatusReply(3, false, true));  // the third call is the question
+    peer.Say(StatusReply(5, false, true));  // the fifth call is the question
     ProcessFor(status, 5);
     ASSERT_FALSE(status.Failed());
     ASSERT_TRUE(status.Enabled().has_value());
@@ -131,8 +185,8 @@ TEST(SessionStatus, FailsOnWhatNoBusSays) {
         "REJECTED EXTERNAL\r\n",
         "OK 0123\r\n" + std::string("B\x02\0\x01", 4) + std::string(12, '\0'),  // big-endian
         "OK 0123\r\n" + std::string("l\x02\0\x01\xff\xff\xff\x7f", 8) + std::string(8, '\0'),
-        "OK 0123\r\n" + StatusReply(3, true, true).replace(16, 1, "\x05\x01x", 3),
-        "OK 0123\r\n" + StatusReply(3, true, true).substr(0, 40) + std::string(200, '\xff'),
+        "OK 0123\r\n" + StatusReply(5, true, true).replace(16, 1, "\x05\x01x", 3),
+        "OK 0123\r\n" + StatusReply(5, true, true).substr(0, 40) + std::string(200, '\xff'),
     };
     for (const std::string& said : cases) {
         Peer peer;
@@ -170,14 +224,58 @@ TEST(SessionStatus, TakesTheAddressOnlyAsTheAnswer) {
     SessionStatus status(peer.Address());
     peer.Accept();
     peer.Say("OK 0123\r\n" + AddressReply(0, "unix:abstract=stray") +
-             AddressReply(4, "unix:abstract=early") + StatusReply(3, true, false));
+             AddressReply(6, "unix:abstract=early") + StatusReply(5, true, false));
     ProcessFor(status, 5);
     ASSERT_FALSE(status.Failed());
     EXPECT_FALSE(status.TakeAddress().has_value());
-    status.RequestAddress();  // the fourth call
-    peer.Say(AddressReply(4, "unix:abstract=a11y"));
+    status.RequestAddress();  // the sixth call
+    peer.Say(AddressReply(6, "unix:abstract=a11y"));
     ProcessFor(status, 5);
     EXPECT_EQ(status.TakeAddress(), "unix:abstract=a11y");
+}
+
+// Any client may emit the status's change, or send it to the program alone: it counts only from
+// the owner of org.a11y.Bus as the bus tells it, both ways (a forged off must not push the program
+// off the accessibility bus, a forged on not bring it back).
+TEST(SessionStatus, BelievesTheStatusFromTheLauncherAlone) {
+    const std::string launcher = ":1.7";
+    const std::string bus = "org.freedesktop.DBus";
+    const std::string owned = OwnerReply(launcher);
+    // What the bus says before the change, and who emits the change.
+    const struct {
+        const char* what;
+        std::string before;
+        std::string sender;
+        bool believed;
+    } cases[] = {
+        {"the launcher", owned, launcher, true},
+        {"another client", owned, ":1.9", false},
+        {"the bus's own name", owned, bus, false},
+        {"no launcher when asked",
+         Message(3, SerialField(3) + Field(4, "org.freedesktop.DBus.Error.NameHasNoOwner"), "", ""),
+         launcher, false},
+        {"the launcher's successor", owned + OwnerChanged(bus, "org.a11y.Bus", ":1.8"), ":1.8",
+         true},
+        {"the launcher after it left", owned + OwnerChanged(bus, "org.a11y.Bus", ""), launcher,
+         false},
+        {"a client that says it owns the name",
+         owned + OwnerChanged(":1.9", "org.a11y.Bus", ":1.9"), ":1.9", false},
+        {"the new owner of another name", owned + OwnerChanged(bus, "org.example.Other", ":1.9"),
+         ":1.9", false},
+    };
+    for (const bool initially : {false, true}) {
+        for (const auto& c : cases) {
+            Peer peer;
+            SessionStatus status(peer.Address());
+            peer.Accept();
+            peer.Say("OK 0123\r\n" + StatusReply(5, initially, initially) + c.before +
+                     StatusChanged(c.sender, !initially));
+            ProcessFor(status, 5);
+            ASSERT_FALSE(status.Failed()) << c.what;
+            EXPECT_EQ(status.Enabled(), c.believed ? !initially : initially)
+                << c.what << (initially ? ", said off" : ", said on");
+        }
+    }
 }
 
 }  // namespace
