@@ -1,7 +1,7 @@
 """Writes the session status fuzzer's seeds into the folder given: a first byte for the fuzzer
 (the size of the pieces it hands over; its top bit asks for the address at once), then what a
 session bus says to the reader: its authentication answer, the greeting's replies and each kind
-of message the reader looks for."""
+of message the reader looks for, from the launcher and from a client that poses as it."""
 import struct
 import sys
 from pathlib import Path
@@ -50,28 +50,48 @@ def status_dict(m, values):
     return m[:at] + struct.pack("<I", len(m) - start) + m[at + 4:]
 
 
-BUS = [(1, "o", "/org/freedesktop/DBus"), (2, "s", "org.freedesktop.DBus")]
+BUS = [(1, "o", "/org/freedesktop/DBus"), (2, "s", "org.freedesktop.DBus"),
+       (7, "s", "org.freedesktop.DBus")]
+LAUNCHER = ":1.7"
 GREETING = (
     b"OK 1fe5c0d45a3b4f2e8f0a9c6d7e8b9a01\r\n"
     + reply(1, 1, "s", string(b"", ":1.42"))
     + message(4, 2, BUS + [(3, "s", "NameAcquired"), (6, "s", ":1.42")], "s",
               string(b"", ":1.42"))
-    + reply(3, 2))
-STATUS = reply(4, 3, "a{sv}", status_dict(b"", [("IsEnabled", False),
+    + reply(3, 2)
+    + reply(4, 3, "s", string(b"", LAUNCHER))  # the launcher's name's owner
+    + reply(5, 4))
+STATUS = reply(6, 5, "a{sv}", status_dict(b"", [("IsEnabled", False),
                                                ("ScreenReaderEnabled", False)]))
-CHANGED = message(4, 5, [(1, "o", "/org/a11y/bus"),
-                         (2, "s", "org.freedesktop.DBus.Properties"),
-                         (3, "s", "PropertiesChanged")], "sa{sv}as",
-                  pad(status_dict(string(b"", "org.a11y.Status"), [("IsEnabled", True)]), 4)
-                  + b"\0\0\0\0")
-MISSING = message(3, 4, [(4, "s", "org.freedesktop.DBus.Error.ServiceUnknown"), (5, "u", 3)],
+
+
+def changed(sender):
+    return message(4, 9, [(1, "o", "/org/a11y/bus"),
+                          (2, "s", "org.freedesktop.DBus.Properties"),
+                          (3, "s", "PropertiesChanged"), (7, "s", sender)], "sa{sv}as",
+                   pad(status_dict(string(b"", "org.a11y.Status"), [("IsEnabled", True)]), 4)
+                   + b"\0\0\0\0")
+
+
+def owner_changed(sender, name, new_owner):
+    return message(4, 8, BUS[:2] + [(3, "s", "NameOwnerChanged"), (7, "s", sender)], "sss",
+                   string(string(string(b"", name), LAUNCHER), new_owner))
+
+
+MISSING = message(3, 7, [(4, "s", "org.freedesktop.DBus.Error.ServiceUnknown"), (5, "u", 5)],
                   "s", string(b"", "The name org.a11y.Bus was not provided by any .service files"))
-ADDRESS = reply(6, 4, "s", string(b"", "unix:abstract=a11y-bus,guid=0123"))
+ADDRESS = reply(7, 6, "s", string(b"", "unix:abstract=a11y-bus,guid=0123"))
 
 SEEDS = {
     "status": b"\x04" + GREETING + STATUS,
     "status-in-pieces": b"\x01" + GREETING + STATUS,
-    "changed": b"\x03" + GREETING + STATUS + CHANGED,
+    "changed": b"\x03" + GREETING + STATUS + changed(LAUNCHER),
+    # The same change from a client that is not the launcher, or after one that posed as the bus.
+    "changed-by-another": b"\x03" + GREETING + STATUS + changed(":1.9"),
+    "owner-posed": b"\x03" + GREETING + STATUS
+    + owner_changed(":1.9", "org.a11y.Bus", ":1.9") + changed(":1.9"),
+    "owner-changed": b"\x03" + GREETING + STATUS
+    + owner_changed("org.freedesktop.DBus", "org.a11y.Bus", ":1.8") + changed(":1.8"),
     "missing": b"\x02" + GREETING + MISSING,
     "address": b"\x84" + GREETING + ADDRESS + STATUS,
 }
