@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 # The bridge's life cycle with the desktop's accessibility switched while the program runs:
 # off at the start (the program holds only its display and the session bus, and is not on the
-# registry), switched on (it embeds itself), off (it leaves), on again (it comes back). On a
-# desktop without a session bus it holds its display's connection and nothing else.
-#   life_cycle.py PROGRAM     (run inside desktop.sh --accessibility off, or none)
+# registry), switched on (it embeds itself), off (it leaves), on again (it comes back). Only the
+# bus launcher switches it: another client of the session bus that emits the launcher's signal,
+# to everyone or to the program alone, moves it neither off nor on. On a desktop without a
+# session bus it holds its display's connection and nothing else.
+#   life_cycle.py [--sd-bus] PROGRAM   (run inside desktop.sh --accessibility off, or none)
+# With --sd-bus the program reaches the session bus through a pipe to systemd-stdio-bridge, an
+# address that only sd-bus reads: the bridge then follows the status with sd-bus.
 import os
 import subprocess
 import sys
@@ -21,6 +25,41 @@ def set_accessibility(on):
                           "Set", GLib.Variant("(ssv)", ("org.a11y.Status", name,
                                                         GLib.Variant("b", on))),
                           None, Gio.DBusCallFlags.NONE, 2000, None)
+
+
+# A client that is not the launcher: it says the launcher's name is its own, as the bus would, then
+# that the status changed, each both to everyone and to the program's connection alone.
+def forge_status(pid, on):
+    forger = Gio.DBusConnection.new_for_address_sync(
+        os.environ["DBUS_SESSION_BUS_ADDRESS"],
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    me = forger.get_unique_name()
+    status = {name: GLib.Variant("b", on) for name in ["IsEnabled", "ScreenReaderEnabled"]}
+    for destination in [None, session_name_of(pid)]:
+        forger.emit_signal(destination, "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "NameOwnerChanged", GLib.Variant("(sss)", ("org.a11y.Bus", "", me)))
+        forger.emit_signal(destination, "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                           "PropertiesChanged",
+                           GLib.Variant("(sa{sv}as)", ("org.a11y.Status", status, [])))
+    forger.flush_sync(None)
+    forger.close_sync(None)
+
+
+# The program's unique name on the session bus: its own connection's, or its pipe's to the bridge.
+def session_name_of(pid):
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus = Gio.DBusProxy.new_sync(session, Gio.DBusProxyFlags.NONE, None, "org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus", None)
+    for name in bus.ListNames():
+        if not name.startswith(":"):
+            continue
+        owner = bus.GetConnectionUnixProcessID("(s)", name)
+        with open("/proc/%d/stat" % owner) as stat:
+            parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        if pid in (owner, parent):
+            return name
+    return None
 
 
 def on_registry(pid):
@@ -46,7 +85,14 @@ def sockets(pid):
     return count
 
 
-program = subprocess.Popen([sys.argv[1]])
+environment = dict(os.environ)
+if sys.argv[1] == "--sd-bus":
+    del sys.argv[1]
+    socket_path = environment["DBUS_SESSION_BUS_ADDRESS"].split("path=", 1)[1].split(",")[0]
+    environment["DBUS_SESSION_BUS_ADDRESS"] = (
+        "unixexec:path=/usr/bin/systemd-stdio-bridge,argv1=--bus-path%3dunix:path%3d" +
+        socket_path)
+program = subprocess.Popen([sys.argv[1]], env=environment)
 pump(1.5)
 if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
     check(sockets(program.pid) == 1, "no session bus: the display only (%d sockets)" %
@@ -69,9 +115,17 @@ if calendar is not None:
     day = calendar.querySelection().getSelectedChild(0)
     check(day is not None and day.name.endswith(" г."), "on: today's cell named by its date (%s)" %
           (day.name if day is not None else None))
+forge_status(program.pid, False)
+pump(1.0)
+check(on_registry(program.pid) and sockets(program.pid) == 3,
+      "off from another client: still on the registry")
 set_accessibility(False)
 check(wait_for(lambda: not on_registry(program.pid)), "switched off: gone from the registry")
 check(wait_for(lambda: sockets(program.pid) == 2), "off: the accessibility bus closed")
+forge_status(program.pid, True)
+pump(1.0)
+check(not on_registry(program.pid) and sockets(program.pid) == 2,
+      "on from another client: still off")
 set_accessibility(True)
 check(wait_for(lambda: on_registry(program.pid)), "on again: back on the registry")
 check(program.poll() is None, "the program still runs")
