@@ -247,10 +247,19 @@ void AccessibleNode::RaiseEvent(AccessibilityEvent event) const {
     Platform::Current().RaiseAccessibilityEvent(event);
 }
 
+bool AccessibleNode::TakesRequests() const {
+    for (const AccessibleNode* node = this; node != nullptr; node = node->parent_) {
+        if (!node->Has(AccessibleState::Enabled)) return false;
+    }
+    const WindowId window = Window();
+    if (window == kNoWindow) return false;
+    return !Platform::IsInstalled() || Platform::Current().IsWindowEnabled(window);
+}
+
 void AccessibleNode::CarryOut(WindowId window, const AccessibleRequest& request) {
     const AccessibleNode* node = Find(request.Node);
     if (node == nullptr || !node->OnRequest || node->Window() != window) return;
-    if (Platform::IsInstalled() && !Platform::Current().IsWindowEnabled(window)) return;
+    if (!node->TakesRequests()) return;
     // Through a copy: carrying the request out may destroy the node.
     const auto handler = node->OnRequest;
     handler(request);

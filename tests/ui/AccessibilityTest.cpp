@@ -498,6 +498,35 @@ TEST_F(Accessibility, RequestsActAsTheUsersInputAndBadOnesChangeNothing) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A disabled control takes no request, as it takes no click or key: a day selected, a month
+// chosen, a year set, a step pressed, the list opened.
+TEST_F(Accessibility, ADisabledControlTakesNoRequest) {
+    platform.SetToday(Ymd(2000, 1, 25));
+    Then([this] {
+        for (TControl* control :
+             {static_cast<TControl*>(Form1->Calendar1), static_cast<TControl*>(Form1->ComboBox1),
+              static_cast<TControl*>(Form1->SpinEdit1)}) {
+            control->SetEnabled(false);
+            EXPECT_FALSE(control->Accessible().TakesRequests());
+        }
+        EXPECT_TRUE(Form1->Calendar2->Accessible().TakesRequests());
+        Events();
+        Request(AccessibleRequestKind::SelectChild, Form1->Calendar1->Accessible(), 22);
+        Request(AccessibleRequestKind::DoAction, *Form1->Calendar1->Accessible().CellAt(3, 1), 0);
+        Request(AccessibleRequestKind::SelectChild, Form1->ComboBox1->Accessible(), 5);
+        Request(AccessibleRequestKind::Expand, Form1->ComboBox1->Accessible());
+        Request(AccessibleRequestKind::SetValue, Form1->SpinEdit1->Accessible(), -1, 2001);
+        Request(AccessibleRequestKind::DoAction, *Form1->SpinEdit1->Accessible().Child(0), 0);
+    });
+    Then([this] {
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 25)));
+        EXPECT_FALSE(Form1->ComboBox1->DroppedDown());
+        EXPECT_EQ(Events(), Lines{});
+        EXPECT_TRUE(driver.Boxes().empty());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
     platform.SetToday(Ymd(2000, 1, 31));
     AccessibleId itemId = kNoAccessible;

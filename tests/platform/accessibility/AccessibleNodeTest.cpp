@@ -149,6 +149,8 @@ TEST_F(AccessibleNodeTest, AnIdNamesItsNodeUntilItGoesAndIsNeverGivenAgain) {
 }
 
 TEST_F(AccessibleNodeTest, ARequestReachesItsNodeOnlyFromItsOwnEnabledWindow) {
+    root.SetState(AccessibleState::Enabled, true);
+    child.SetState(AccessibleState::Enabled, true);
     root.ExposeIn(window);
     std::vector<AccessibleRequestKind> carried;
     child.OnRequest = [&carried](const AccessibleRequest& request) {
@@ -184,3 +186,37 @@ TEST_F(AccessibleNodeTest, ARequestReachesItsNodeOnlyFromItsOwnEnabledWindow) {
 }
 
 }  // namespace
+
+TEST_F(AccessibleNodeTest, ANodeTakesRequestsOnlyWhileItAndAllItLiesInAreEnabledAndItsWindowIs) {
+    root.SetState(AccessibleState::Enabled, true);
+    child.SetState(AccessibleState::Enabled, true);
+    AccessibleNode grandchild{AccessibleRole::PushButton};
+    grandchild.SetState(AccessibleState::Enabled, true);
+    child.AppendChild(grandchild);
+    EXPECT_FALSE(grandchild.TakesRequests());  // in no window yet
+    root.ExposeIn(window);
+    EXPECT_TRUE(grandchild.TakesRequests());
+    for (AccessibleNode* disabled : {&grandchild, &child, &root}) {
+        disabled->SetState(AccessibleState::Enabled, false);
+        EXPECT_FALSE(grandchild.TakesRequests());
+        disabled->SetState(AccessibleState::Enabled, true);
+    }
+    platform.EnableWindow(window, false);
+    EXPECT_FALSE(grandchild.TakesRequests());
+    EXPECT_FALSE(root.TakesRequests());
+    platform.EnableWindow(window, true);
+
+    // A request to a disabled node is not carried out, however it reaches the window.
+    int carried = 0;
+    grandchild.OnRequest = [&carried](const AccessibleRequest&) { ++carried; };
+    AccessibleRequest press;
+    press.Kind = AccessibleRequestKind::DoAction;
+    press.Node = grandchild.Id();
+    child.SetState(AccessibleState::Enabled, false);
+    AccessibleNode::CarryOut(window, press);
+    EXPECT_EQ(carried, 0);
+    child.SetState(AccessibleState::Enabled, true);
+    AccessibleNode::CarryOut(window, press);
+    EXPECT_EQ(carried, 1);
+    root.ExposeIn(kNoWindow);
+}
