@@ -1,5 +1,7 @@
 #include "platform/accessibility/AccessibleNode.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -245,6 +247,11 @@ void AccessibleNode::RaiseEvent(AccessibilityEvent event) const {
     if (event.Window == kNoWindow || !Platform::IsInstalled()) return;
     event.Node = id_;
     Platform::Current().RaiseAccessibilityEvent(event);
+}
+
+bool AccessibleValue::Takes(double value) const {
+    if (!std::isfinite(value) || value < Minimum || value > Maximum) return false;
+    return Step <= 0 || std::fmod(value - Minimum, Step) == 0;
 }
 
 bool AccessibleNode::TakesRequests() const {

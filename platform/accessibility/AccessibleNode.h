@@ -97,6 +97,9 @@ struct AccessibleValue {
     double Minimum = 0;
     double Maximum = 0;
     double Step = 0;  // the smallest change; 0 for any
+    // Whether a client may set the value: a finite number within the range, a whole number of
+    // steps from the minimum. Anything else is refused and changes nothing, on every bridge.
+    bool Takes(double value) const;
     friend bool operator==(const AccessibleValue&, const AccessibleValue&) = default;
 };
 

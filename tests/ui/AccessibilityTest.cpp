@@ -482,9 +482,15 @@ TEST_F(Accessibility, RequestsActAsTheUsersInputAndBadOnesChangeNothing) {
         // Setting the text of a field without an editor is refused as typing is.
         EXPECT_EQ(driver.BeepCount(), 1);
     });
-    // A year far beyond the field's range lands on its bound.
+    // A year outside the field's range or not whole is refused; one within it is taken.
     Then([this] {
-        Request(AccessibleRequestKind::SetValue, Form1->SpinEdit2->Accessible(), -1, 1e300);
+        for (const double year : {1e300, 2501.0, 1899.0, 2024.5, -1e308, 0.0}) {
+            Request(AccessibleRequestKind::SetValue, Form1->SpinEdit2->Accessible(), -1, year);
+        }
+    });
+    Then([this] {
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 10)));
+        Request(AccessibleRequestKind::SetValue, Form1->SpinEdit2->Accessible(), -1, 2500);
     });
     Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2500, 1, 10))); });
     // A step button's press steps once and brings the focus to its field.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,4 +221,19 @@ TEST_F(AccessibleNodeTest, ANodeTakesRequestsOnlyWhileItAndAllItLiesInAreEnabled
     AccessibleNode::CarryOut(window, press);
     EXPECT_EQ(carried, 1);
     root.ExposeIn(kNoWindow);
+}
+
+TEST(AccessibleValueTest, AClientMaySetOnlyAFiniteWholeStepWithinTheRange) {
+    const AccessibleValue year{2000, 1900, 2500, 1};
+    for (const double taken : {1900.0, 2000.0, 2500.0}) EXPECT_TRUE(year.Takes(taken)) << taken;
+    for (const double refused : {std::nan(""), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), -1e308, 0.0, 1899.5,
+                                 1899.0, 2024.5, 2501.0, 1e18}) {
+        EXPECT_FALSE(year.Takes(refused)) << refused;
+    }
+    const AccessibleValue anyStep{0.5, 0, 1, 0};
+    EXPECT_TRUE(anyStep.Takes(0.25));
+    const AccessibleValue fives{10, 10, 30, 5};
+    EXPECT_TRUE(fives.Takes(25));
+    EXPECT_FALSE(fives.Takes(12));
 }
