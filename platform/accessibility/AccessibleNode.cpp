@@ -1,5 +1,7 @@
 #include "platform/accessibility/AccessibleNode.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -247,10 +249,24 @@ void AccessibleNode::RaiseEvent(AccessibilityEvent event) const {
     Platform::Current().RaiseAccessibilityEvent(event);
 }
 
+bool AccessibleValue::Takes(double value) const {
+    if (!std::isfinite(value) || value < Minimum || value > Maximum) return false;
+    return Step <= 0 || std::fmod(value - Minimum, Step) == 0;
+}
+
+bool AccessibleNode::TakesRequests() const {
+    for (const AccessibleNode* node = this; node != nullptr; node = node->parent_) {
+        if (!node->Has(AccessibleState::Enabled)) return false;
+    }
+    const WindowId window = Window();
+    if (window == kNoWindow) return false;
+    return !Platform::IsInstalled() || Platform::Current().IsWindowEnabled(window);
+}
+
 void AccessibleNode::CarryOut(WindowId window, const AccessibleRequest& request) {
     const AccessibleNode* node = Find(request.Node);
     if (node == nullptr || !node->OnRequest || node->Window() != window) return;
-    if (Platform::IsInstalled() && !Platform::Current().IsWindowEnabled(window)) return;
+    if (!node->TakesRequests()) return;
     // Through a copy: carrying the request out may destroy the node.
     const auto handler = node->OnRequest;
     handler(request);

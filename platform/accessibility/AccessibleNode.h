@@ -97,6 +97,9 @@ struct AccessibleValue {
     double Minimum = 0;
     double Maximum = 0;
     double Step = 0;  // the smallest change; 0 for any
+    // Whether a client may set the value: a finite number within the range, a whole number of
+    // steps from the minimum. Anything else is refused and changes nothing, on every bridge.
+    bool Takes(double value) const;
     friend bool operator==(const AccessibleValue&, const AccessibleValue&) = default;
 };
 
@@ -253,9 +256,14 @@ class AccessibleNode final {
     // --- Requests ---
     // Carries out a request as the owner says; set by the owner.
     std::function<void(const AccessibleRequest&)> OnRequest;
+    // Whether a request to the node would be carried out now, as the user's mouse and keys
+    // would reach what it stands for: it and every node it lies in are enabled, and its window
+    // takes input (no modal box keeps it). A bridge answers a client with this, and CarryOut
+    // asks it again when the request's turn comes.
+    bool TakesRequests() const;
     // Hands the request to its node when the node is still there, in the tree of the window
-    // that received it, and that window takes input; otherwise does nothing. The window
-    // handler calls it inside its guarded entry; what the owner does may fail like any input.
+    // that received it, and it takes requests; otherwise does nothing. The window handler calls
+    // it inside its guarded entry; what the owner does may fail like any input.
     static void CarryOut(WindowId window, const AccessibleRequest& request);
 
   private:

@@ -107,9 +107,8 @@ check(wait_for(lambda: any(e[0] == "object:property-change:accessible-value" for
       "the value's event")
 check(wait_for(lambda: any(e[0].startswith("object:text-changed:insert") and e[1] == "24"
                            for e in events)), "the count's text event")
-value.currentValue = 3000  # out of range: the field refuses it
-pump(0.3)
-check(year.queryValue().currentValue == 2024, "a value out of range changes nothing")
+# A value out of range is refused with an error, which the client library cannot take from a
+# property's Set (it aborts): the raw D-Bus calls below send those.
 
 # Action: a step button.
 up = year[0]
@@ -298,8 +297,16 @@ for path, interface, member, arguments, expected in [
         (year, PROPERTIES, "GetAll", get_all("Value"),
          ({"MinimumValue": 1900.0, "MaximumValue": 2500.0, "MinimumIncrement": 1.0,
            "CurrentValue": 2025.0, "Text": "2025"},)),
+    ] + [
+        # A value that is no number, not finite, not whole or outside the range is refused.
+        (year, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue", GLib.Variant("d", v)),
+         INVALID_ARGS)
+        for v in (float("nan"), float("inf"), float("-inf"), -1e308, 0.0, 1899.5, 2024.5, 2501.0,
+                  1e18)
+    ] + [
+        (year, PROPERTIES, "Get", get("Value", "CurrentValue"), (2025.0,)),
         (year, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
-                                       GLib.Variant("d", float("nan"))), INVALID_ARGS),
+                                       GLib.Variant("d", 2025.0)), ()),
         (caption, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
                                           GLib.Variant("d", 1.0)), UNKNOWN_METHOD),
         # Selection.

@@ -482,9 +482,15 @@ TEST_F(Accessibility, RequestsActAsTheUsersInputAndBadOnesChangeNothing) {
         // Setting the text of a field without an editor is refused as typing is.
         EXPECT_EQ(driver.BeepCount(), 1);
     });
-    // A year far beyond the field's range lands on its bound.
+    // A year outside the field's range or not whole is refused; one within it is taken.
     Then([this] {
-        Request(AccessibleRequestKind::SetValue, Form1->SpinEdit2->Accessible(), -1, 1e300);
+        for (const double year : {1e300, 2501.0, 1899.0, 2024.5, -1e308, 0.0}) {
+            Request(AccessibleRequestKind::SetValue, Form1->SpinEdit2->Accessible(), -1, year);
+        }
+    });
+    Then([this] {
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 10)));
+        Request(AccessibleRequestKind::SetValue, Form1->SpinEdit2->Accessible(), -1, 2500);
     });
     Then([] { EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2500, 1, 10))); });
     // A step button's press steps once and brings the focus to its field.
@@ -494,6 +500,35 @@ TEST_F(Accessibility, RequestsActAsTheUsersInputAndBadOnesChangeNothing) {
     Then([] {
         EXPECT_EQ(Form1->ActiveControl(), Form1->SpinEdit1);
         EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(1999, 1, 25), Ymd(2500, 1, 10)));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A disabled control takes no request, as it takes no click or key: a day selected, a month
+// chosen, a year set, a step pressed, the list opened.
+TEST_F(Accessibility, ADisabledControlTakesNoRequest) {
+    platform.SetToday(Ymd(2000, 1, 25));
+    Then([this] {
+        for (TControl* control :
+             {static_cast<TControl*>(Form1->Calendar1), static_cast<TControl*>(Form1->ComboBox1),
+              static_cast<TControl*>(Form1->SpinEdit1)}) {
+            control->SetEnabled(false);
+            EXPECT_FALSE(control->Accessible().TakesRequests());
+        }
+        EXPECT_TRUE(Form1->Calendar2->Accessible().TakesRequests());
+        Events();
+        Request(AccessibleRequestKind::SelectChild, Form1->Calendar1->Accessible(), 22);
+        Request(AccessibleRequestKind::DoAction, *Form1->Calendar1->Accessible().CellAt(3, 1), 0);
+        Request(AccessibleRequestKind::SelectChild, Form1->ComboBox1->Accessible(), 5);
+        Request(AccessibleRequestKind::Expand, Form1->ComboBox1->Accessible());
+        Request(AccessibleRequestKind::SetValue, Form1->SpinEdit1->Accessible(), -1, 2001);
+        Request(AccessibleRequestKind::DoAction, *Form1->SpinEdit1->Accessible().Child(0), 0);
+    });
+    Then([this] {
+        EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 25)));
+        EXPECT_FALSE(Form1->ComboBox1->DroppedDown());
+        EXPECT_EQ(Events(), Lines{});
+        EXPECT_TRUE(driver.Boxes().empty());
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -1,7 +1,6 @@
 #include "toolkit/controls/TSpinEdit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -122,10 +121,10 @@ void TSpinEdit::UpdateAccessibleStates() {
 void TSpinEdit::CarryOutRequest(const AccessibleRequest& request) {
     switch (request.Kind) {
         case AccessibleRequestKind::SetValue:
-            // A number that is none, as garbage from a client, changes nothing.
-            if (!std::isfinite(request.Value)) return;
+            // A value the field cannot hold, as garbage from a client, changes nothing.
+            if (!Accessible().Value() || !Accessible().Value()->Takes(request.Value)) return;
             if (ReadOnly()) return Desktop().Beep();
-            return WriteValue(std::llround(std::clamp(request.Value, -1e18, 1e18)));
+            return WriteValue(static_cast<std::int32_t>(request.Value));
         case AccessibleRequestKind::SetText:
             if (!editorEnabled_ || ReadOnly()) return Desktop().Beep();
             return SetText(request.Text);

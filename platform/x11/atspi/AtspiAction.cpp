@@ -33,8 +33,9 @@ int Call(AtspiCall& call) {
     if (r < 0) return r;
     const bool valid = index >= 0 && index < static_cast<int>(actions.size());
     if (Is(m, "DoAction")) {
-        if (valid) call.Tree.Post(n, AccessibleRequestKind::DoAction, index);
-        return Sd().sd_bus_message_append(reply, "b", valid);
+        const bool done = valid && n.TakesRequests();
+        if (done) call.Tree.Post(n, AccessibleRequestKind::DoAction, index);
+        return Sd().sd_bus_message_append(reply, "b", done);
     }
     if (!valid) return -EINVAL;
     const AccessibleAction& action = actions[static_cast<std::size_t>(index)];

@@ -73,7 +73,7 @@ int Call(AtspiCall& call) {
     if (Is(m, "GetMDIZOrder")) return Sd().sd_bus_message_append(reply, "n", std::int16_t{0});
     if (Is(m, "GetAlpha")) return Sd().sd_bus_message_append(reply, "d", 1.0);
     if (Is(m, "GrabFocus")) {
-        const bool can = n.Has(AccessibleState::Focusable);
+        const bool can = n.Has(AccessibleState::Focusable) && n.TakesRequests();
         if (can) tree.Post(n, AccessibleRequestKind::GrabFocus);
         return Sd().sd_bus_message_append(reply, "b", can);
     }

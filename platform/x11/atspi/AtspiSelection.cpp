@@ -40,7 +40,8 @@ int Call(AtspiCall& call) {
             reply, "b", child != nullptr && child->Has(AccessibleState::Selected));
     }
     if (Is(m, "SelectChild")) {
-        const bool can = child != nullptr && child->Has(AccessibleState::Selectable);
+        const bool can =
+            child != nullptr && child->Has(AccessibleState::Selectable) && n.TakesRequests();
         if (can) tree.Post(n, AccessibleRequestKind::SelectChild, index);
         return Sd().sd_bus_message_append(reply, "b", can);
     }

@@ -15,6 +15,7 @@ constexpr const char* kPrefix = "/org/a11y/atspi/accessible/";
 constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
 constexpr const char* kUnknownMethod = "org.freedesktop.DBus.Error.UnknownMethod";
 constexpr const char* kUnknownObject = "org.freedesktop.DBus.Error.UnknownObject";
+constexpr const char* kFailed = "org.freedesktop.DBus.Error.Failed";
 
 // The node a path names: none for the root and for a path of no node (gone, or never one).
 // Ids are decimal without leading zeros, so that each node has exactly one path.
@@ -122,6 +123,13 @@ int AtspiTree::HandleCall(sd_bus_message* message) {
     } else if (r == -ENOENT) {
         Sd().sd_bus_reply_method_errorf(message, kUnknownMethod, "No method %s.%s on this object",
                                         call.Interface != nullptr ? call.Interface : "",
+                                        call.Member);
+    } else if (r == -EACCES) {
+        // As input to a disabled control or to a window behind a box, it would not be carried
+        // out.
+        Sd().sd_bus_reply_method_errorf(message, kFailed,
+                                        "%s is refused now: the object is "
+                                        "disabled or behind a box",
                                         call.Member);
     } else {
         Sd().sd_bus_reply_method_errorf(message, kInvalidArgs, "Invalid arguments for %s",

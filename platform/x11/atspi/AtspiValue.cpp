@@ -32,7 +32,8 @@ int Set(AtspiCall& call, const char* name) {
     double value = 0;
     const int r = Sd().sd_bus_message_read(call.Message, "v", "d", &value);
     if (r < 0) return r;
-    if (value != value) return -EINVAL;  // not a number
+    if (!call.Node->Value()->Takes(value)) return -EINVAL;
+    if (!call.Node->TakesRequests()) return -EACCES;
     call.Tree.Post(*call.Node, AccessibleRequestKind::SetValue, -1, value);
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +151,8 @@ TEST_F(AccessibleNodeTest, AnIdNamesItsNodeUntilItGoesAndIsNeverGivenAgain) {
 }
 
 TEST_F(AccessibleNodeTest, ARequestReachesItsNodeOnlyFromItsOwnEnabledWindow) {
+    root.SetState(AccessibleState::Enabled, true);
+    child.SetState(AccessibleState::Enabled, true);
     root.ExposeIn(window);
     std::vector<AccessibleRequestKind> carried;
     child.OnRequest = [&carried](const AccessibleRequest& request) {
@@ -184,3 +188,52 @@ TEST_F(AccessibleNodeTest, ARequestReachesItsNodeOnlyFromItsOwnEnabledWindow) {
 }
 
 }  // namespace
+
+TEST_F(AccessibleNodeTest, ANodeTakesRequestsOnlyWhileItAndAllItLiesInAreEnabledAndItsWindowIs) {
+    root.SetState(AccessibleState::Enabled, true);
+    child.SetState(AccessibleState::Enabled, true);
+    AccessibleNode grandchild{AccessibleRole::PushButton};
+    grandchild.SetState(AccessibleState::Enabled, true);
+    child.AppendChild(grandchild);
+    EXPECT_FALSE(grandchild.TakesRequests());  // in no window yet
+    root.ExposeIn(window);
+    EXPECT_TRUE(grandchild.TakesRequests());
+    for (AccessibleNode* disabled : {&grandchild, &child, &root}) {
+        disabled->SetState(AccessibleState::Enabled, false);
+        EXPECT_FALSE(grandchild.TakesRequests());
+        disabled->SetState(AccessibleState::Enabled, true);
+    }
+    platform.EnableWindow(window, false);
+    EXPECT_FALSE(grandchild.TakesRequests());
+    EXPECT_FALSE(root.TakesRequests());
+    platform.EnableWindow(window, true);
+
+    // A request to a disabled node is not carried out, however it reaches the window.
+    int carried = 0;
+    grandchild.OnRequest = [&carried](const AccessibleRequest&) { ++carried; };
+    AccessibleRequest press;
+    press.Kind = AccessibleRequestKind::DoAction;
+    press.Node = grandchild.Id();
+    child.SetState(AccessibleState::Enabled, false);
+    AccessibleNode::CarryOut(window, press);
+    EXPECT_EQ(carried, 0);
+    child.SetState(AccessibleState::Enabled, true);
+    AccessibleNode::CarryOut(window, press);
+    EXPECT_EQ(carried, 1);
+    root.ExposeIn(kNoWindow);
+}
+
+TEST(AccessibleValueTest, AClientMaySetOnlyAFiniteWholeStepWithinTheRange) {
+    const AccessibleValue year{2000, 1900, 2500, 1};
+    for (const double taken : {1900.0, 2000.0, 2500.0}) EXPECT_TRUE(year.Takes(taken)) << taken;
+    for (const double refused : {std::nan(""), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), -1e308, 0.0, 1899.5,
+                                 1899.0, 2024.5, 2501.0, 1e18}) {
+        EXPECT_FALSE(year.Takes(refused)) << refused;
+    }
+    const AccessibleValue anyStep{0.5, 0, 1, 0};
+    EXPECT_TRUE(anyStep.Takes(0.25));
+    const AccessibleValue fives{10, 10, 30, 5};
+    EXPECT_TRUE(fives.Takes(25));
+    EXPECT_FALSE(fives.Takes(12));
+}
