@@ -82,6 +82,9 @@ try:
                 r"^'notification Дней между двумя датами 7, Недель 1\.'"], "Up: a week back")
     step("Right", [r"Mon, 25 января 2500 г\.",
                    r"^'notification Дней между двумя датами 6, Недель 1\.'"], "Right: a day on")
+    # Page Down and Page Up in the last week and the first: Orca echoes the keys, nothing moves.
+    step("Next", [r"^'page down '"], "Page Down: its echo")
+    step("Prior", [r"^'page up '"], "Page Up: its echo")
     step("Tab", [r"^'Вторая дата panel\.'", date1], "Tab: the second calendar")
     step("Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the first month")
     step("Tab", [r"^'Вторая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the second month")
