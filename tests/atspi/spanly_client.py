@@ -66,6 +66,9 @@ for picker in pickers:
     headers = [table.getColumnHeader(c).name for c in range(7)]
     check(headers == [table.getAccessibleAt(0, c).name for c in range(7)] and
           all(headers), "%s: the weekday headers %s" % (picker.name, headers))
+    # A day's name says its weekday: Orca would speak the header too at each change of column.
+    check(table.getAccessibleAt(3, 5).queryTableCell().columnHeaderCells == [],
+          "%s: a day lists no header cells" % picker.name)
     days_in_march = [table.getAccessibleAt(r, c).name for r in range(1, 7) for c in range(7)]
     named = [d for d in days_in_march if d]
     check(len(named) == 31 and named[14].endswith("15 марта 2024 г."),
