@@ -81,13 +81,14 @@ for picker in pickers:
 first_calendar = [c for c in pickers[0] if c.getRole() == pyatspi.ROLE_CALENDAR][0]
 current = first_calendar.querySelection().getSelectedChild(0)
 check(pyatspi.STATE_FOCUSED in states(current), "the focus is in the first calendar's day")
+march_15 = current.name
 
 # Events while the user types: a day move on the first calendar.
 events = []
 
 
 def on_event(event):
-    events.append((event.type, event.source.getRoleName(), event.source.name))
+    events.append((event.type, event.source.getRoleName(), event.source.name, event.detail1))
 
 
 for kind in ["object:state-changed:selected", "object:state-changed:focused",
@@ -107,6 +108,9 @@ check(any(e[0] == "object:active-descendant-changed" and e[1] == "calendar" for 
       "the active descendant of the calendar moved")
 check(any(e[0] == "object:text-changed:insert" and e[2] == "1" for e in events),
       "the day count's text changed")
+focus = [(e[2], e[3]) for e in events if e[0] == "object:state-changed:focused"]
+check(focus == [(march_15, 0), (march_15.replace("Fri, 15", "Sat, 16"), 1)],
+      "the focus leaves the day and comes to the next once each: %s" % focus)
 
 # The client's own requests, carried out by the program as the user's input would be.
 second = [c for c in pickers[1] if c.getRole() == pyatspi.ROLE_CALENDAR][0]
