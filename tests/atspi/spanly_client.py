@@ -49,6 +49,14 @@ for picker in pickers:
     roles = sorted(c.getRole() for c in picker)
     check(roles == sorted([pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON,
                            pyatspi.ROLE_CALENDAR]), "%s: its three controls" % picker.name)
+    # The group lies where its three controls are, for a magnifier and a review.
+    boxes = [c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+             for c in [picker] + list(picker)]
+    left, top = min(b.x for b in boxes[1:]), min(b.y for b in boxes[1:])
+    united = (left, top, max(b.x + b.width for b in boxes[1:]) - left,
+              max(b.y + b.height for b in boxes[1:]) - top)
+    check((boxes[0].x, boxes[0].y, boxes[0].width, boxes[0].height) == united and
+          united[2] > 0, "%s: its extents are its controls' %s" % (picker.name, united))
     combo = [c for c in picker if c.getRole() == pyatspi.ROLE_COMBO_BOX][0]
     year = [c for c in picker if c.getRole() == pyatspi.ROLE_SPIN_BUTTON][0]
     calendar = [c for c in picker if c.getRole() == pyatspi.ROLE_CALENDAR][0]
