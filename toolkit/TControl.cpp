@@ -91,6 +91,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     bounds_ = bounds;
     Invalidate();
     accessible_.SetBounds(bounds_);
+    if (parent_ != nullptr) parent_->FitAccessibleGroups();
     Resized();
 }
 

@@ -139,6 +139,18 @@ void TForm::AddAccessibleGroup(std::string name, const std::vector<TControl*>& m
     place->InsertChild(first.IndexInParent(), *group);
     for (TControl* member : members) group->AppendChild(member->Accessible());
     groups_.push_back(std::move(group));
+    FitAccessibleGroups();
+}
+
+void TForm::FitAccessibleGroups() {
+    // A group draws nothing of its own: a magnifier or a review finds it where its members are.
+    for (const auto& group : groups_) {
+        Rect bounds;
+        for (const AccessibleNode* member : group->Children()) {
+            bounds = bounds.Union(member->Bounds());
+        }
+        group->SetBounds(bounds);
+    }
 }
 
 bool TForm::Visible() const { return window_ != kNoWindow && Windows().IsWindowVisible(window_); }

@@ -118,6 +118,8 @@ class TForm : public TComponent, public WindowHandler {
     void SetActive(bool active);
     // The form's and its controls' visibility, as the window shows or hides.
     void UpdateAccessibleStates();
+    // Each group's bounds: the union of its members', kept as a member moves.
+    void FitAccessibleGroups();
     // Ends every mouse action in progress: the capture control's and the active control's.
     void CancelModes();
     // Gives up the platform's capture if the form's window holds it.

@@ -73,21 +73,24 @@ if os.path.exists(log_path):
 orca = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "run_orca.py"), log_path],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    date1 = r"Sun, 31 января 2500 г\."
+    date1 = r"^'Sun, 31 января 2500 г\.'"
     counts = r"^'notification Дней между двумя датами \d+, Недель \d+\.'"
     # The screen reader takes a few seconds to start, more on a busy machine.
     step(None, [r"^'Spanly frame\.'", r"^'Первая дата panel\.'", date1], "start", 30.0)
     step("Left", None, "Left moves nothing")
     step("Up", [r"^'Sun, 24 января 2500 г\.'",
                 r"^'notification Дней между двумя датами 7, Недель 1\.'"], "Up: a week back")
-    step("Right", [r"Mon, 25 января 2500 г\.",
+    step("Right", [r"^'Mon, 25 января 2500 г\.'",
                    r"^'notification Дней между двумя датами 6, Недель 1\.'"], "Right: a day on")
+    # Page Down and Page Up in the last week and the first: Orca echoes the keys, nothing moves.
+    step("Next", [r"^'page down '"], "Page Down: its echo")
+    step("Prior", [r"^'page up '"], "Page Up: its echo")
     step("Tab", [r"^'Вторая дата panel\.'", date1], "Tab: the second calendar")
     step("Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the first month")
     step("Tab", [r"^'Вторая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the second month")
     step("Tab", [r"^'Первая дата panel\.'", r"^'Год 2500 spin button\.'"], "Tab: the first year")
     step("Tab", [r"^'Вторая дата panel\.'", r"^'Год 2500 spin button\.'"], "Tab: the second year")
-    step("Tab", [r"^'Первая дата panel\.'", r"Mon, 25 января 2500 г\."], "Tab: round again")
+    step("Tab", [r"^'Первая дата panel\.'", r"^'Mon, 25 января 2500 г\.'"], "Tab: round again")
     step("Tab Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab to the month")
     step("alt+Down", [r"^'Январь combo box expanded'"], "Alt+Down opens the list")
     step("Down", [r"^'List with 12 items\.'", r"^'Февраль\.'"], "Down: the next month")

@@ -49,6 +49,14 @@ for picker in pickers:
     roles = sorted(c.getRole() for c in picker)
     check(roles == sorted([pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON,
                            pyatspi.ROLE_CALENDAR]), "%s: its three controls" % picker.name)
+    # The group lies where its three controls are, for a magnifier and a review.
+    boxes = [c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+             for c in [picker] + list(picker)]
+    left, top = min(b.x for b in boxes[1:]), min(b.y for b in boxes[1:])
+    united = (left, top, max(b.x + b.width for b in boxes[1:]) - left,
+              max(b.y + b.height for b in boxes[1:]) - top)
+    check((boxes[0].x, boxes[0].y, boxes[0].width, boxes[0].height) == united and
+          united[2] > 0, "%s: its extents are its controls' %s" % (picker.name, united))
     combo = [c for c in picker if c.getRole() == pyatspi.ROLE_COMBO_BOX][0]
     year = [c for c in picker if c.getRole() == pyatspi.ROLE_SPIN_BUTTON][0]
     calendar = [c for c in picker if c.getRole() == pyatspi.ROLE_CALENDAR][0]
@@ -66,6 +74,9 @@ for picker in pickers:
     headers = [table.getColumnHeader(c).name for c in range(7)]
     check(headers == [table.getAccessibleAt(0, c).name for c in range(7)] and
           all(headers), "%s: the weekday headers %s" % (picker.name, headers))
+    # A day's name says its weekday: Orca would speak the header too at each change of column.
+    check(table.getAccessibleAt(3, 5).queryTableCell().columnHeaderCells == [],
+          "%s: a day lists no header cells" % picker.name)
     days_in_march = [table.getAccessibleAt(r, c).name for r in range(1, 7) for c in range(7)]
     named = [d for d in days_in_march if d]
     check(len(named) == 31 and named[14].endswith("15 марта 2024 г."),
@@ -78,13 +89,14 @@ for picker in pickers:
 first_calendar = [c for c in pickers[0] if c.getRole() == pyatspi.ROLE_CALENDAR][0]
 current = first_calendar.querySelection().getSelectedChild(0)
 check(pyatspi.STATE_FOCUSED in states(current), "the focus is in the first calendar's day")
+march_15 = current.name
 
 # Events while the user types: a day move on the first calendar.
 events = []
 
 
 def on_event(event):
-    events.append((event.type, event.source.getRoleName(), event.source.name))
+    events.append((event.type, event.source.getRoleName(), event.source.name, event.detail1))
 
 
 for kind in ["object:state-changed:selected", "object:state-changed:focused",
@@ -104,6 +116,9 @@ check(any(e[0] == "object:active-descendant-changed" and e[1] == "calendar" for 
       "the active descendant of the calendar moved")
 check(any(e[0] == "object:text-changed:insert" and e[2] == "1" for e in events),
       "the day count's text changed")
+focus = [(e[2], e[3]) for e in events if e[0] == "object:state-changed:focused"]
+check(focus == [(march_15, 0), (march_15.replace("Fri, 15", "Sat, 16"), 1)],
+      "the focus leaves the day and comes to the next once each: %s" % focus)
 
 # The client's own requests, carried out by the program as the user's input would be.
 second = [c for c in pickers[1] if c.getRole() == pyatspi.ROLE_CALENDAR][0]

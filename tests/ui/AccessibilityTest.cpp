@@ -119,6 +119,8 @@ class Accessibility : public ScriptedRun {
             EXPECT_EQ(group->Child(0), &combo->Accessible());
             EXPECT_EQ(group->Child(1), &spin->Accessible());
             EXPECT_EQ(group->Child(2), &calendar->Accessible());
+            EXPECT_EQ(group->Bounds(),
+                      combo->BoundsRect().Union(spin->BoundsRect()).Union(calendar->BoundsRect()));
 
             const AccessibleNode& list = combo->Accessible();
             EXPECT_EQ(list.Role(), AccessibleRole::ComboBox);
@@ -197,6 +199,33 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
         EXPECT_LT(at("focus table 'Календарь'"), static_cast<long>(events.size()));
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// A date picker's group lies where its three controls are, in the scaled layout too, and follows
+// one that moves.
+TEST_F(Accessibility, EachGroupLiesWhereItsControlsAre) {
+    for (const int ppi : {96, 144}) {
+        SCOPED_TRACE(::testing::Message() << ppi << " pixels per inch");
+        platform.SetPixelsPerInch(ppi);
+        Then([this] {
+            const AccessibleNode& group = *Form1->Accessible().Child(5);
+            TSpinEdit& year = *Form1->SpinEdit2;
+            const auto united = [&year] {
+                return Form1->ComboBox2->BoundsRect()
+                    .Union(year.BoundsRect())
+                    .Union(Form1->Calendar2->BoundsRect());
+            };
+            EXPECT_EQ(group.Bounds(), united());
+            Events();
+            year.SetLeft(year.Left() + 40);
+            EXPECT_EQ(group.Bounds(), united());
+            EXPECT_EQ(group.Bounds().Right, year.BoundsRect().Right);
+            const Lines events = Events();
+            EXPECT_NE(std::find(events.begin(), events.end(), "bounds grouping 'Вторая дата'"),
+                      events.end());
+        });
+        EXPECT_EQ(Run(), 0);
+    }
 }
 
 // Without an assistive client the tables keep no cells; one that comes later finds the same tree

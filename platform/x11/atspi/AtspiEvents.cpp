@@ -80,10 +80,7 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
             if (event.State == AccessibleState::Focused && node != nullptr &&
                 node->Has(AccessibleState::ManagesDescendants) &&
                 node->ActiveDescendant() != nullptr) {
-                // The focus comes to or leaves the current cell.
-                SendObject(node->ActiveDescendant()->Id(), "StateChanged", "focused",
-                           event.On ? 1 : 0);
-                break;
+                break;  // a table's focus is its current cell's, which tells of its own
             }
             if (const char* name = AtspiStateName(event.State)) {
                 SendObject(event.Node, "StateChanged", name, event.On ? 1 : 0);
@@ -95,20 +92,9 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
                 SendObject(event.Node, "StateChanged", "collapsed", event.On ? 0 : 1);
             }
             break;
-        case AccessibilityEventKind::ActiveDescendant: {
-            // The focus that the current cell carries moves with it.
-            const AccessibleId old = std::exchange(activeDescendants_[event.Node], event.Other);
-            if (node != nullptr && AtspiFocusIsInDescendant(*node)) {
-                if (old != kNoAccessible && old != event.Other) {
-                    SendObject(old, "StateChanged", "focused", 0);
-                }
-                if (event.Other != kNoAccessible) {
-                    SendObject(event.Other, "StateChanged", "focused", 1);
-                }
-            }
+        case AccessibilityEventKind::ActiveDescendant:
             Send(path, kObject, "ActiveDescendantChanged", "", 0, 0, reference(event.Other));
             break;
-        }
         case AccessibilityEventKind::Selection:
             SendObject(event.Node, "SelectionChanged");
             break;

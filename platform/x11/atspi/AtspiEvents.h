@@ -7,7 +7,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 
@@ -38,8 +37,6 @@ class AtspiEvents {
 
     AtspiTree& tree_;
     WindowId liveChanged_ = kNoWindow;
-    // Each node's active descendant as the clients were last told.
-    std::map<AccessibleId, AccessibleId> activeDescendants_;
     std::set<AccessibleId> caretMoved_;
 };
 

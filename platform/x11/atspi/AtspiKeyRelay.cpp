@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include "platform/x11/atspi/SdBusLibrary.h"
 
 namespace spanly {
@@ -17,6 +18,21 @@ namespace {
 constexpr std::uint64_t kAnswerTimeoutUsec = 1000000;
 constexpr std::uint32_t kKeyPressed = 0;
 constexpr std::uint32_t kKeyReleased = 1;
+
+// The key's name as the desktop's toolkits spell it in their key events: X names the page keys
+// by older aliases (Prior, Next) that a screen reader does not take for those keys.
+const char* KeyName(KeySym keysym) {
+    switch (keysym) {
+        case XK_Prior:
+            return "Page_Up";
+        case XK_Next:
+            return "Page_Down";
+        case XK_KP_Prior:
+            return "KP_Page_Up";
+        default:
+            return XKeysymToString(keysym);
+    }
+}
 
 }  // namespace
 
@@ -37,7 +53,7 @@ AtspiKeyEvent AtspiKeyEvent::Of(XEvent& event) {
     if (length > 0 && first > ' ' && first != 0x7f) {
         result.Text = Latin1ToUtf8(std::string_view(buffer, static_cast<std::size_t>(length)));
         result.IsText = true;
-    } else if (const char* name = XKeysymToString(keysym)) {
+    } else if (const char* name = KeyName(keysym)) {
         result.Text = name;
     }
     return result;

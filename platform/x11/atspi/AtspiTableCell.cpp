@@ -1,6 +1,7 @@
 // org.a11y.atspi.TableCell, of the nodes with a place in a table: their row and column, their
 // table, and the header above them.
 #include <cerrno>
+#include <string>
 
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
@@ -24,7 +25,10 @@ int Call(AtspiCall& call) {
         const AccessibleNode* table = n.Parent();
         if (r >= 0 && Is(m, "GetColumnHeaderCells") && table != nullptr &&
             position.Row >= table->TableShape().HeaderRows) {
-            if (const AccessibleNode* header = table->ColumnHeader(position.Column)) {
+            const AccessibleNode* header = table->ColumnHeader(position.Column);
+            // A cell whose name already says its header (a day's full date, its weekday) lists
+            // none: a screen reader speaks the header before the name at each change of column.
+            if (header != nullptr && n.Name().find(header->Name()) == std::string::npos) {
                 r = call.Tree.AppendReference(reply, header);
             }
         }
