@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -477,17 +478,16 @@ void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG ch
     }
 }
 
-TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
+// The WinEvents from first to last that the program's own objects raise while `act` runs and
+// the hook's calls are taken.
+std::vector<std::pair<DWORD, LONG>> WinEventsOf(DWORD first, DWORD last,
+                                                const std::function<void()>& act) {
     std::vector<std::pair<DWORD, LONG>> events;
     recordedEvents = &events;
-    const HWINEVENTHOOK hook =
-        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, RecordEvent,
-                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
-    // A day move in the focused calendar, and a new year with the count that follows it.
-    tree.Table.SelectOnly(tree.Cells[2].get());
-    tree.Table.SetActiveDescendant(tree.Cells[2].get());
-    tree.SetYear(2027);
+    const HWINEVENTHOOK hook = SetWinEventHook(first, last, nullptr, RecordEvent,
+                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    EXPECT_NE(hook, nullptr);
+    act();
     for (int turn = 0; turn < 50; ++turn) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -495,6 +495,16 @@ TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
     }
     UnhookWinEvent(hook);
     recordedEvents = nullptr;
+    return events;
+}
+
+TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
+    // A day move in the focused calendar, and a new year with the count that follows it.
+    const auto events = WinEventsOf(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, [&] {
+        tree.Table.SelectOnly(tree.Cells[2].get());
+        tree.Table.SetActiveDescendant(tree.Cells[2].get());
+        tree.SetYear(2027);
+    });
     const auto id = [](const AccessibleNode& node) { return -static_cast<LONG>(node.Id()); };
     const std::vector<std::pair<DWORD, LONG>> expected = {
         {EVENT_OBJECT_STATECHANGE, id(*tree.Cells[3])},
@@ -516,24 +526,15 @@ TEST_F(Win32AccessibilityTest, TheFirstClientFindsTheTreesCompletedInItsAnswer) 
     recorder.OnMessage = [&](const Message& message) {
         if (message.Kind == MessageKind::AccessibilityStarted) tree.Root.AppendChild(late);
     };
-    std::vector<std::pair<DWORD, LONG>> events;
-    recordedEvents = &events;
-    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, RecordEvent,
-                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    Ref<IAccessible> client(Client());
-    EXPECT_TRUE(platform.AccessibilityInUse());
-    LONG children = 0;
-    client->get_accChildCount(&children);
-    EXPECT_EQ(children, 4);
-    Ref<IAccessible> again(Client());
-    EXPECT_EQ(recorder.Count(MessageKind::AccessibilityStarted), 1);
-    for (int turn = 0; turn < 20; ++turn) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(2);
-    }
-    UnhookWinEvent(hook);
-    recordedEvents = nullptr;
+    const auto events = WinEventsOf(EVENT_MIN, EVENT_MAX, [&] {
+        Ref<IAccessible> client(Client());
+        EXPECT_TRUE(platform.AccessibilityInUse());
+        LONG children = 0;
+        client->get_accChildCount(&children);
+        EXPECT_EQ(children, 4);
+        Ref<IAccessible> again(Client());
+        EXPECT_EQ(recorder.Count(MessageKind::AccessibilityStarted), 1);
+    });
     EXPECT_TRUE(events.empty());
 }
 
