@@ -145,4 +145,6 @@ void Win32Platform::RaiseAccessibilityEvent(const AccessibilityEvent& event) {
     windows_.Accessibility().Raise(event);
 }
 
+bool Win32Platform::AccessibilityInUse() const { return windows_.Accessibility().InUse(); }
+
 }  // namespace spanly

@@ -89,6 +89,7 @@ class Win32Platform final : public Platform {
     // AccessibilityService.
     void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
+    bool AccessibilityInUse() const override;
 
     // The objects that the system's assistive clients get, for tests that call them directly.
     Win32Accessibility& Accessibility() { return windows_.Accessibility(); }

@@ -74,6 +74,7 @@ class Win32Windows {
 
     // What the windows show to the system's assistive clients.
     Win32Accessibility& Accessibility() { return accessibility_; }
+    const Win32Accessibility& Accessibility() const { return accessibility_; }
 
   private:
     struct Record {

@@ -7,6 +7,8 @@
 //   AccessibilityProbe do CAPTION PATH        the default action of the object at PATH (child
 //                                             numbers from 1, joined by dots: "2.1.5")
 //   AccessibilityProbe select CAPTION PATH    takes focus and selection to that object
+//   AccessibilityProbe value CAPTION PATH TEXT  sets the value of that object to TEXT, each
+//                                             "|" in it a NUL of the string
 //   AccessibilityProbe focus CAPTION          the object that has the focus
 //   AccessibilityProbe watch CAPTION MS       the WinEvents of the window's process for MS
 //                                             milliseconds, each with the object it names;
@@ -546,6 +548,17 @@ int main() {
                     ? object.Accessible->accDoDefaultAction(ChildVariant(object.Child))
                     : object.Accessible->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION,
                                                    ChildVariant(object.Child));
+            WriteLine(FAILED(result) ? L"refused " + Hex(result) : L"done");
+            object.Accessible->Release();
+        } else if (command == L"value" && count == 5 && Resolve(client, arguments[3], object)) {
+            std::wstring text = arguments[4];
+            for (wchar_t& c : text) {
+                if (c == L'|') c = L'\0';
+            }
+            BSTR value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+            const HRESULT result =
+                object.Accessible->put_accValue(ChildVariant(object.Child), value);
+            SysFreeString(value);
             WriteLine(FAILED(result) ? L"refused " + Hex(result) : L"done");
             object.Accessible->Release();
         } else {

@@ -142,4 +142,22 @@ ask hostile Spanly >"$work/hostile"
 expect_count "hostile calls accepted" "$work/hostile" 'accepted' 0
 expect_count "hostile calls refused" "$work/hostile" ': refused$' 9
 
+# A year with a NUL and more after it is refused whole, and the year stays.
+expect_lines "a value with a NUL inside" <(ask value Spanly 5.2 '2001|7') '^refused 0x80070057$'
+expect_lines "the year after the refused value" <(ask tree Spanly) \
+    "^    spin button \"Год\" value=$((year + 1)) "
+
+# A year field emptied by the user (Tab to it, Delete its four digits) has no value, as it
+# shows none.
+xdotool windowactivate --sync "$main"
+for _ in $(seq 8); do
+    ask focus Spanly | grep -q '^spin button ' && break
+    xdotool key Tab
+    sleep 0.3
+done
+xdotool key Home Delete Delete Delete Delete
+sleep 0.5
+ask focus Spanly >"$work/emptied"
+expect_lines "the emptied year field" "$work/emptied" '^spin button "Год" states=focused,'
+
 [ "$failures" -eq 0 ]

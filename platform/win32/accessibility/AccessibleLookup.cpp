@@ -1,8 +1,6 @@
 #include "platform/win32/accessibility/AccessibleLookup.h"
 
 #include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace spanly::accessible {
 
@@ -55,12 +53,6 @@ bool IsInside(const AccessibleNode& node, const AccessibleNode& ancestor) {
 
 const std::string& ReadableName(const AccessibleNode& node) {
     return node.Name().empty() ? node.Text() : node.Name();
-}
-
-std::string ReadableValue(const AccessibleNode& node) {
-    if (!node.ValueText().empty()) return node.ValueText();
-    if (!node.Value()) return {};
-    return std::to_string(std::llround(node.Value()->Current));
 }
 
 bool IsLiveRegion(const AccessibleNode& node) { return node.Live() != AccessibleLive::Off; }

@@ -25,8 +25,6 @@ AccessibleNode* FocusedIn(AccessibleNode& node);
 bool IsInside(const AccessibleNode& node, const AccessibleNode& ancestor);
 // The name a client reads: the node's name, or the text it shows when it has none.
 const std::string& ReadableName(const AccessibleNode& node);
-// The value a client reads: the value's text, or its number; empty for none.
-std::string ReadableValue(const AccessibleNode& node);
 // A text whose changes are announced wherever the focus is, as the counts.
 bool IsLiveRegion(const AccessibleNode& node);
 

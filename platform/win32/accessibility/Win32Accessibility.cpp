@@ -19,7 +19,7 @@ VARIANT Boolean(bool on) {
 
 }  // namespace
 
-Win32Accessibility::Win32Accessibility(HINSTANCE instance, const Win32Windows& windows)
+Win32Accessibility::Win32Accessibility(HINSTANCE instance, Win32Windows& windows)
     : instance_(instance), windows_(windows), link_(std::make_shared<Win32AccessibilityLink>()) {
     link_->Windows = &windows_;
     link_->Uia = &uia_;
@@ -38,6 +38,22 @@ void Win32Accessibility::Expose(WindowId window, AccessibleNode* root) {
         roots_.erase(window);
     } else {
         roots_[window] = root->Id();
+    }
+}
+
+void Win32Accessibility::StartTrees() {
+    if (inUse_) return;
+    inUse_ = true;
+    // The first client must find the whole tree in the answer it is waiting for, too late for
+    // the queue: each window completes its tree here, inside the request. The changes tell no
+    // one, as no client has an object of the program yet.
+    completing_ = true;
+    struct Done {
+        bool& completing;
+        ~Done() { completing = false; }
+    } done{completing_};
+    for (const auto& [window, root] : std::map<WindowId, AccessibleId>(roots_)) {
+        windows_.Deliver(Message::For(window, MessageKind::AccessibilityStarted));
     }
 }
 
@@ -61,9 +77,11 @@ std::optional<LRESULT> Win32Accessibility::Answer(WindowId window, HWND hwnd, WP
     const auto root = roots_.find(window);
     if (root == roots_.end()) return std::nullopt;
     const Win32AccessibleRef ref(link_, window, root->second);
-    if (ref.Node() == nullptr) return std::nullopt;
     // The object id is a 32-bit number, whatever the size of the parameter.
     const auto object = static_cast<LONG>(static_cast<DWORD>(lParam));
+    if (object != OBJID_CLIENT && object != uia::kRootObjectId) return std::nullopt;
+    StartTrees();
+    if (ref.Node() == nullptr) return std::nullopt;
     if (object == OBJID_CLIENT) {
         if (!StartCom()) return std::nullopt;
         IAccessible* accessible = new Win32Accessible(ref);
@@ -71,14 +89,11 @@ std::optional<LRESULT> Win32Accessibility::Answer(WindowId window, HWND hwnd, WP
         accessible->Release();
         return answer;
     }
-    if (object == uia::kRootObjectId) {
-        if (!StartUia()) return std::nullopt;
-        IRawElementProviderSimple* provider = Win32UiaElement::Make(ref);
-        const LRESULT answer = uia_.ReturnRawElementProvider(hwnd, wParam, lParam, provider);
-        provider->Release();
-        return answer;
-    }
-    return std::nullopt;
+    if (!StartUia()) return std::nullopt;
+    IRawElementProviderSimple* provider = Win32UiaElement::Make(ref);
+    const LRESULT answer = uia_.ReturnRawElementProvider(hwnd, wParam, lParam, provider);
+    provider->Release();
+    return answer;
 }
 
 void Win32Accessibility::WindowDestroyed(WindowId window, HWND hwnd) {
@@ -151,7 +166,7 @@ void Win32Accessibility::Announce(const AccessibleNode& count) const {
 void Win32Accessibility::Raise(const AccessibilityEvent& event) {
     const HWND hwnd = windows_.HwndOf(event.Window);
     AccessibleNode* node = AccessibleNode::Find(event.Node);
-    if (hwnd == nullptr || node == nullptr || node->Window() != event.Window ||
+    if (completing_ || hwnd == nullptr || node == nullptr || node->Window() != event.Window ||
         roots_.count(event.Window) == 0) {
         return;
     }
@@ -189,16 +204,17 @@ void Win32Accessibility::Raise(const AccessibilityEvent& event) {
         }
         case AccessibilityEventKind::Value: {
             notify(EVENT_OBJECT_VALUECHANGE, *node);
-            VARIANT after;
-            VariantInit(&after);
+            VARIANT text;
+            VariantInit(&text);
+            text.vt = VT_BSTR;
+            text.bstrVal = ToBstr(node->ValueText());
+            RaiseUiaProperty(*node, UIA_ValueValuePropertyId, text);
             if (node->Value()) {
-                after.vt = VT_R8;
-                after.dblVal = node->Value()->Current;
-                RaiseUiaProperty(*node, UIA_RangeValueValuePropertyId, after);
-            } else {
-                after.vt = VT_BSTR;
-                after.bstrVal = ToBstr(accessible::ReadableValue(*node));
-                RaiseUiaProperty(*node, UIA_ValueValuePropertyId, after);
+                VARIANT number;
+                VariantInit(&number);
+                number.vt = VT_R8;
+                number.dblVal = node->Value()->Current;
+                RaiseUiaProperty(*node, UIA_RangeValueValuePropertyId, number);
             }
             break;
         }

@@ -4,7 +4,8 @@
 // model's events on to both.
 //
 // Nothing of it runs until a client asks: COM is started and the UI Automation library loaded
-// on the first WM_GETOBJECT that it answers. The objects answer from the model, on the program's
+// on the first WM_GETOBJECT that it answers, and only then do the windows complete their trees
+// (AccessibilityInUse turns true). The objects answer from the model, on the program's
 // thread while it takes its messages (MSAA's calls come there through COM; UI Automation's are
 // brought there), and post requests to the queue.
 #pragma once
@@ -24,7 +25,7 @@ namespace spanly {
 
 class Win32Accessibility {
   public:
-    Win32Accessibility(HINSTANCE instance, const Win32Windows& windows);
+    Win32Accessibility(HINSTANCE instance, Win32Windows& windows);
     ~Win32Accessibility();
     Win32Accessibility(const Win32Accessibility&) = delete;
     Win32Accessibility& operator=(const Win32Accessibility&) = delete;
@@ -32,6 +33,8 @@ class Win32Accessibility {
     // The root of the window's tree; null withdraws it.
     void Expose(WindowId window, AccessibleNode* root);
     void Raise(const AccessibilityEvent& event);
+    // Whether a client has asked for a window's objects (AccessibilityService).
+    bool InUse() const { return inUse_; }
 
     // The answer to WM_GETOBJECT for a window with a tree: the client area's IAccessible or
     // the UI Automation root; none where the system answers itself.
@@ -45,6 +48,7 @@ class Win32Accessibility {
     IRawElementProviderSimple* ProviderOf(const AccessibleNode& node);
 
   private:
+    void StartTrees();
     bool StartCom();
     bool StartUia();
     IRawElementProviderSimple* ElementOf(const AccessibleNode& node) const;
@@ -53,12 +57,14 @@ class Win32Accessibility {
     void Announce(const AccessibleNode& count) const;
 
     HINSTANCE instance_;
-    const Win32Windows& windows_;
+    Win32Windows& windows_;
     std::shared_ptr<Win32AccessibilityLink> link_;
     UiaCore uia_;
     std::unique_ptr<Win32ProgramThread> calls_;  // made with the first provider
     std::map<WindowId, AccessibleId> roots_;
     bool comStarted_ = false;
+    bool inUse_ = false;
+    bool completing_ = false;  // the windows complete their trees: no client has an object yet
 };
 
 }  // namespace spanly

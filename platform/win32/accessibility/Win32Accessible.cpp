@@ -1,13 +1,11 @@
 #include "platform/win32/accessibility/Win32Accessible.h"
 
-#include <cerrno>
 #include <climits>
-#include <cwchar>
-#include <cwctype>
 #include <string>
 
 #include "platform/win32/accessibility/AccessibleLookup.h"
 #include "platform/win32/accessibility/Bstr.h"
+#include "platform/win32/accessibility/FieldNumber.h"
 #include "platform/winapi/WideText.h"
 
 namespace spanly {
@@ -87,19 +85,6 @@ AccessibleRequest DefaultRequest(const AccessibleNode& node) {
         request.Index = node.IndexInParent();
     }
     return request;
-}
-
-// A whole number and nothing else but spaces around it.
-bool ParseWholeNumber(const wchar_t* text, double& number) {
-    if (text == nullptr) return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long value = std::wcstoll(text, &end, 10);
-    if (end == text || errno != 0) return false;
-    while (std::iswspace(static_cast<wint_t>(*end))) ++end;
-    if (*end != L'\0') return false;
-    number = static_cast<double>(value);
-    return true;
 }
 
 HRESULT Text(const std::string& text, BSTR* out) {
@@ -220,7 +205,8 @@ HRESULT Win32Accessible::get_accValue(VARIANT child, BSTR* value) {
     *value = nullptr;
     HRESULT error = S_OK;
     const AccessibleNode* node = Resolve(child, error);
-    return node == nullptr ? error : Text(accessible::ReadableValue(*node), value);
+    // The value as the field shows it: an emptied year field has none, not its lowest year.
+    return node == nullptr ? error : Text(node->ValueText(), value);
 }
 
 HRESULT Win32Accessible::get_accDescription(VARIANT child, BSTR* description) {
@@ -429,14 +415,13 @@ HRESULT Win32Accessible::put_accValue(VARIANT child, BSTR value) {
     if (node->Has(AccessibleState::ReadOnly)) return E_ACCESSDENIED;
     AccessibleRequest request;
     if (node->Value()) {
-        // A number field takes a whole number within its bounds.
-        double number = 0;
-        if (!ParseWholeNumber(value, number) || number < node->Value()->Minimum ||
-            number > node->Value()->Maximum) {
-            return E_INVALIDARG;
-        }
+        // A number field takes a whole number within its bounds, read to the string's length.
+        const std::optional<double> number = accessible::FieldNumber(
+            value == nullptr ? std::wstring_view() : std::wstring_view(value, SysStringLen(value)),
+            *node->Value());
+        if (!number) return E_INVALIDARG;
         request.Kind = AccessibleRequestKind::SetValue;
-        request.Value = number;
+        request.Value = *number;
     } else if (node->Has(AccessibleState::Editable)) {
         request.Kind = AccessibleRequestKind::SetText;
         request.Text = value == nullptr ? std::string() : Narrow({value, SysStringLen(value)});

@@ -34,7 +34,9 @@ bool Offers(const AccessibleNode& node, PATTERNID pattern) {
         case AccessibleRole::ListItem:
             return pattern == UIA_SelectionItemPatternId;
         case AccessibleRole::SpinButton:
-            return pattern == UIA_RangeValuePatternId && node.Value().has_value();
+            // Its text as the Value pattern, its number as the RangeValue pattern.
+            return (pattern == UIA_ValuePatternId || pattern == UIA_RangeValuePatternId) &&
+                   node.Value().has_value();
         case AccessibleRole::PushButton:
             return pattern == UIA_InvokePatternId && !node.Actions().empty();
         default:

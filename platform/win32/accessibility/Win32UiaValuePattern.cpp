@@ -1,16 +1,17 @@
 #include "platform/win32/accessibility/Win32UiaValuePattern.h"
 
-#include <cwchar>
-
-#include "platform/win32/accessibility/AccessibleLookup.h"
 #include "platform/win32/accessibility/Bstr.h"
+#include "platform/win32/accessibility/FieldNumber.h"
 #include "platform/winapi/WideText.h"
 
 namespace spanly {
 namespace {
 
+// A number field's value is set as a number, as through MSAA; other text only where it can be
+// typed.
 bool ReadOnly(const AccessibleNode& node) {
-    return node.Has(AccessibleState::ReadOnly) || !node.Has(AccessibleState::Editable);
+    return node.Has(AccessibleState::ReadOnly) ||
+           (!node.Value() && !node.Has(AccessibleState::Editable));
 }
 
 }  // namespace
@@ -23,8 +24,16 @@ HRESULT Win32UiaValuePattern::SetValue(LPCWSTR text) {
         if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
         if (ReadOnly(*node)) return uia::kInvalidOperation;
         AccessibleRequest request;
-        request.Kind = AccessibleRequestKind::SetText;
-        request.Text = Narrow(text);
+        if (node->Value()) {
+            // The system's string ends at its first NUL.
+            const std::optional<double> number = accessible::FieldNumber(text, *node->Value());
+            if (!number) return E_INVALIDARG;
+            request.Kind = AccessibleRequestKind::SetValue;
+            request.Value = *number;
+        } else {
+            request.Kind = AccessibleRequestKind::SetText;
+            request.Text = Narrow(text);
+        }
         return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
     });
 }
@@ -35,7 +44,7 @@ HRESULT Win32UiaValuePattern::get_Value(BSTR* text) {
         *text = nullptr;
         const AccessibleNode* node = ref_.Node();
         if (node == nullptr) return uia::kElementNotAvailable;
-        *text = ToBstr(accessible::ReadableValue(*node));
+        *text = ToBstr(node->ValueText());
         // An empty value is an empty string, not none.
         if (*text == nullptr) *text = SysAllocString(L"");
         return S_OK;

@@ -1,5 +1,6 @@
-// The Value pattern: the text of a node's value (a drop-down list box's chosen item), set only
-// where the node's text can be edited.
+// The Value pattern: the text of a node's value (a drop-down list box's chosen item, a year
+// field's digits), set as a number in a number field and otherwise only where the node's text
+// can be edited.
 #pragma once
 
 #include <windows.h>

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/accessibility/AccessibleNode.h"
@@ -213,6 +215,26 @@ TEST_F(Win32AccessibilityTest, MsaaRequestsAreAnsweredAtOnceAndCarriedOutFromThe
     EXPECT_EQ(requests[2].Value, 2030);
 }
 
+TEST_F(Win32AccessibilityTest, AnEmptiedYearFieldShowsNoValue) {
+    // As the year field describes itself once the user deletes its digits: no text, and the
+    // lowest year as the number that the calendar beside it follows.
+    tree.Year.SetText("");
+    tree.Year.SetValue(AccessibleValue{1900, 1900, 2500, 1}, "");
+    Ref<IAccessible> client(Client());
+    BSTR text = nullptr;
+    EXPECT_EQ(client->get_accValue(Child(-static_cast<LONG>(tree.Year.Id())), &text), S_FALSE);
+    EXPECT_EQ(Take(text), L"<none>");
+    Ref<IValueProvider> shown(PatternOf<IValueProvider>(tree.Year, UIA_ValuePatternId));
+    ASSERT_NE(shown.Object, nullptr);
+    ASSERT_EQ(shown->get_Value(&text), S_OK);
+    EXPECT_EQ(Take(text), L"");
+    Ref<IRangeValueProvider> range(
+        PatternOf<IRangeValueProvider>(tree.Year, UIA_RangeValuePatternId));
+    double number = 0;
+    range->get_Value(&number);
+    EXPECT_EQ(number, 1900);
+}
+
 TEST_F(Win32AccessibilityTest, HostileMsaaCallsAreRefusedAndChangeNothing) {
     Ref<IAccessible> client(Client());
     VARIANT text;
@@ -231,8 +253,18 @@ TEST_F(Win32AccessibilityTest, HostileMsaaCallsAreRefusedAndChangeNothing) {
     }
     VariantClear(&text);
     const VARIANT yearId = Child(-static_cast<LONG>(tree.Year.Id()));
-    for (const wchar_t* value : {L"", L"20x6", L"1899", L"2501", L"99999999999999999999"}) {
-        BSTR garbage = SysAllocString(value);
+    // A number, then a NUL and more: all of the string's length is read.
+    const std::wstring kGarbage[] = {L"",
+                                     L"20x6",
+                                     L"1899",
+                                     L"2501",
+                                     L"99999999999999999999",
+                                     L"-2001",
+                                     {L"2001\0"
+                                      L"7",
+                                      6}};
+    for (const std::wstring& value : kGarbage) {
+        BSTR garbage = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
         EXPECT_EQ(client->put_accValue(yearId, garbage), E_INVALIDARG);
         SysFreeString(garbage);
     }
@@ -404,13 +436,19 @@ TEST_F(Win32AccessibilityTest, UiaPatternsReadTheModelAndPostRequests) {
         EXPECT_EQ(range->SetValue(bad), E_INVALIDARG) << bad;
     }
     EXPECT_EQ(range->SetValue(2030), S_OK);
+    // The year field's text is set as its number, by the same rule as through MSAA.
+    Ref<IValueProvider> yearText(PatternOf<IValueProvider>(tree.Year, UIA_ValuePatternId));
+    for (const wchar_t* bad : {L"", L"20x6", L"2000.5", L"2501"}) {
+        EXPECT_EQ(yearText->SetValue(bad), E_INVALIDARG) << bad;
+    }
+    EXPECT_EQ(yearText->SetValue(L" 2031 "), S_OK);
     Ref<IInvokeProvider> press(PatternOf<IInvokeProvider>(tree.Down, UIA_InvokePatternId));
     EXPECT_EQ(press->Invoke(), S_OK);
     // No pattern that the role lacks.
     EXPECT_EQ(PatternOf<IGridProvider>(tree.Month, UIA_GridPatternId), nullptr);
 
     const std::vector<AccessibleRequest> requests = TakeRequests();
-    ASSERT_EQ(requests.size(), 4u);
+    ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(requests[0].Kind, AccessibleRequestKind::SelectChild);
     EXPECT_EQ(requests[0].Node, tree.Table.Id());
     EXPECT_EQ(requests[0].Index, 4);
@@ -418,8 +456,10 @@ TEST_F(Win32AccessibilityTest, UiaPatternsReadTheModelAndPostRequests) {
     EXPECT_EQ(requests[1].Node, tree.Month.Id());
     EXPECT_EQ(requests[2].Kind, AccessibleRequestKind::SetValue);
     EXPECT_EQ(requests[2].Value, 2030);
-    EXPECT_EQ(requests[3].Kind, AccessibleRequestKind::DoAction);
-    EXPECT_EQ(requests[3].Node, tree.Down.Id());
+    EXPECT_EQ(requests[3].Kind, AccessibleRequestKind::SetValue);
+    EXPECT_EQ(requests[3].Value, 2031);
+    EXPECT_EQ(requests[4].Kind, AccessibleRequestKind::DoAction);
+    EXPECT_EQ(requests[4].Node, tree.Down.Id());
 
     // A pattern whose node went answers that it is not there.
     tree.Cells.pop_back();
@@ -438,17 +478,16 @@ void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG ch
     }
 }
 
-TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
+// The WinEvents from first to last that the program's own objects raise while `act` runs and
+// the hook's calls are taken.
+std::vector<std::pair<DWORD, LONG>> WinEventsOf(DWORD first, DWORD last,
+                                                const std::function<void()>& act) {
     std::vector<std::pair<DWORD, LONG>> events;
     recordedEvents = &events;
-    const HWINEVENTHOOK hook =
-        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, RecordEvent,
-                        GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
-    // A day move in the focused calendar, and a new year with the count that follows it.
-    tree.Table.SelectOnly(tree.Cells[2].get());
-    tree.Table.SetActiveDescendant(tree.Cells[2].get());
-    tree.SetYear(2027);
+    const HWINEVENTHOOK hook = SetWinEventHook(first, last, nullptr, RecordEvent,
+                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    EXPECT_NE(hook, nullptr);
+    act();
     for (int turn = 0; turn < 50; ++turn) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -456,6 +495,16 @@ TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
     }
     UnhookWinEvent(hook);
     recordedEvents = nullptr;
+    return events;
+}
+
+TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
+    // A day move in the focused calendar, and a new year with the count that follows it.
+    const auto events = WinEventsOf(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, [&] {
+        tree.Table.SelectOnly(tree.Cells[2].get());
+        tree.Table.SetActiveDescendant(tree.Cells[2].get());
+        tree.SetYear(2027);
+    });
     const auto id = [](const AccessibleNode& node) { return -static_cast<LONG>(node.Id()); };
     const std::vector<std::pair<DWORD, LONG>> expected = {
         {EVENT_OBJECT_STATECHANGE, id(*tree.Cells[3])},
@@ -467,6 +516,26 @@ TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
         {EVENT_OBJECT_LIVEREGIONCHANGED, id(tree.Count)},
     };
     EXPECT_EQ(events, expected);
+}
+
+TEST_F(Win32AccessibilityTest, TheFirstClientFindsTheTreesCompletedInItsAnswer) {
+    // Until a client asks, the windows leave out what costs most (a calendar's cells); the
+    // first request has each of them complete its tree before it is answered, telling no one.
+    EXPECT_FALSE(platform.AccessibilityInUse());
+    AccessibleNode late(AccessibleRole::Label);
+    recorder.OnMessage = [&](const Message& message) {
+        if (message.Kind == MessageKind::AccessibilityStarted) tree.Root.AppendChild(late);
+    };
+    const auto events = WinEventsOf(EVENT_MIN, EVENT_MAX, [&] {
+        Ref<IAccessible> client(Client());
+        EXPECT_TRUE(platform.AccessibilityInUse());
+        LONG children = 0;
+        client->get_accChildCount(&children);
+        EXPECT_EQ(children, 4);
+        Ref<IAccessible> again(Client());
+        EXPECT_EQ(recorder.Count(MessageKind::AccessibilityStarted), 1);
+    });
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace
