@@ -18,7 +18,7 @@ std::optional<double> FieldNumber(std::wstring_view text, const AccessibleValue&
         if (number < 1e15) number = number * 10 + (c - L'0');
     }
     if (negative) number = -number;
-    if (number < range.Minimum || number > range.Maximum) return std::nullopt;
+    if (!range.Takes(number)) return std::nullopt;
     return number;
 }
 

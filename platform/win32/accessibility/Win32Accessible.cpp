@@ -310,12 +310,12 @@ HRESULT Win32Accessible::accSelect(LONG flags, VARIANT child) {
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::SelectChild;
         request.Index = node->IndexInParent();
-        return ref_.To(*parent).Post(std::move(request)) ? S_OK : CO_E_OBJNOTCONNECTED;
+        return ref_.To(*parent).PostForMsaa(std::move(request));
     }
     if (!node->Has(AccessibleState::Focusable)) return E_INVALIDARG;
     AccessibleRequest request;
     request.Kind = AccessibleRequestKind::GrabFocus;
-    return target.Post(std::move(request)) ? S_OK : CO_E_OBJNOTCONNECTED;
+    return target.PostForMsaa(std::move(request));
 }
 
 HRESULT Win32Accessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
@@ -403,7 +403,7 @@ HRESULT Win32Accessible::accDoDefaultAction(VARIANT child) {
     if (request.Kind == AccessibleRequestKind::None) return DISP_E_MEMBERNOTFOUND;
     const AccessibleNode* target =
         request.Kind == AccessibleRequestKind::SelectChild ? node->Parent() : node;
-    return ref_.To(*target).Post(std::move(request)) ? S_OK : CO_E_OBJNOTCONNECTED;
+    return ref_.To(*target).PostForMsaa(std::move(request));
 }
 
 HRESULT Win32Accessible::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
@@ -428,7 +428,7 @@ HRESULT Win32Accessible::put_accValue(VARIANT child, BSTR value) {
     } else {
         return DISP_E_MEMBERNOTFOUND;
     }
-    return ref_.To(*node).Post(std::move(request)) ? S_OK : CO_E_OBJNOTCONNECTED;
+    return ref_.To(*node).PostForMsaa(std::move(request));
 }
 
 }  // namespace spanly

@@ -39,13 +39,39 @@ HRESULT Win32AccessibleRef::OnProgramThread(const std::function<HRESULT()>& call
     return Win32ProgramThread::Run(link_->Calls, call, uia::kElementNotAvailable);
 }
 
-bool Win32AccessibleRef::Post(AccessibleRequest request) const {
-    if (Node() == nullptr || !Platform::IsInstalled()) return false;
+Win32AccessibleRef::Posted Win32AccessibleRef::Post(AccessibleRequest request) const {
+    const AccessibleNode* node = Node();
+    if (node == nullptr || !Platform::IsInstalled()) return Posted::Gone;
+    if (!node->TakesRequests()) return Posted::Refused;
     request.Node = id_;
     Message message = Message::For(window_, MessageKind::AccessibilityRequest);
     message.Request = std::move(request);
     Platform::Current().PostToQueue(message);
-    return true;
+    return Posted::Done;
+}
+
+HRESULT Win32AccessibleRef::PostForMsaa(AccessibleRequest request) const {
+    switch (Post(std::move(request))) {
+        case Posted::Done:
+            return S_OK;
+        case Posted::Gone:
+            return CO_E_OBJNOTCONNECTED;
+        case Posted::Refused:
+            return E_FAIL;
+    }
+    return E_FAIL;
+}
+
+HRESULT Win32AccessibleRef::PostForUia(AccessibleRequest request) const {
+    switch (Post(std::move(request))) {
+        case Posted::Done:
+            return S_OK;
+        case Posted::Gone:
+            return uia::kElementNotAvailable;
+        case Posted::Refused:
+            return uia::kElementNotEnabled;
+    }
+    return uia::kElementNotEnabled;
 }
 
 }  // namespace spanly

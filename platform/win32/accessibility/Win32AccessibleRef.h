@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -54,10 +55,16 @@ class Win32AccessibleRef {
     HRESULT OnProgramThread(const std::function<HRESULT()>& call) const;
 
     // Hands the request to the program's queue for the node's window; it is carried out when
-    // the program takes it, as the user's input would be. False when the node has gone.
-    bool Post(AccessibleRequest request) const;
+    // the program takes it, as the user's input would be. The answer for the client, in MSAA's
+    // and in UI Automation's words: done, the node has gone, or the node takes no requests now
+    // (it is disabled, or its window is behind a box).
+    HRESULT PostForMsaa(AccessibleRequest request) const;
+    HRESULT PostForUia(AccessibleRequest request) const;
 
   private:
+    enum class Posted : std::uint8_t { Done, Gone, Refused };
+    Posted Post(AccessibleRequest request) const;
+
     std::shared_ptr<const Win32AccessibilityLink> link_;
     WindowId window_;
     AccessibleId id_;

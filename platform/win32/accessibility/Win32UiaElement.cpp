@@ -332,7 +332,7 @@ HRESULT Win32UiaElement::SetFocus() {
         if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::GrabFocus;
-        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+        return ref_.PostForUia(std::move(request));
     });
 }
 

@@ -9,7 +9,7 @@ HRESULT Ask(const Win32AccessibleRef& ref, AccessibleRequestKind kind) {
     if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
     AccessibleRequest request;
     request.Kind = kind;
-    return ref.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+    return ref.PostForUia(std::move(request));
 }
 
 }  // namespace

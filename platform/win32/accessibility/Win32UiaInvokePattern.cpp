@@ -11,7 +11,7 @@ HRESULT Win32UiaInvokePattern::Invoke() {
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::DoAction;
         request.Index = 0;
-        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+        return ref_.PostForUia(std::move(request));
     });
 }
 

@@ -1,7 +1,5 @@
 #include "platform/win32/accessibility/Win32UiaRangeValuePattern.h"
 
-#include <cmath>
-
 namespace spanly {
 namespace {
 
@@ -24,15 +22,11 @@ HRESULT Win32UiaRangeValuePattern::SetValue(double value) {
         const AccessibleNode* node = ref_.Node();
         if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
         if (node->Has(AccessibleState::ReadOnly)) return uia::kInvalidOperation;
-        // A whole number within the bounds: the field holds nothing else.
-        if (!std::isfinite(value) || value < range->Minimum || value > range->Maximum ||
-            value != std::floor(value)) {
-            return E_INVALIDARG;
-        }
+        if (!range->Takes(value)) return E_INVALIDARG;
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::SetValue;
         request.Value = value;
-        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+        return ref_.PostForUia(std::move(request));
     });
 }
 

@@ -12,7 +12,7 @@ HRESULT Win32UiaSelectionItemPattern::Select() {
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::SelectChild;
         request.Index = node->IndexInParent();
-        return ref_.To(*node->Parent()).Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+        return ref_.To(*node->Parent()).PostForUia(std::move(request));
     });
 }
 

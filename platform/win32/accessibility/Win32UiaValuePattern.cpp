@@ -34,7 +34,7 @@ HRESULT Win32UiaValuePattern::SetValue(LPCWSTR text) {
             request.Kind = AccessibleRequestKind::SetText;
             request.Text = Narrow(text);
         }
-        return ref_.Post(std::move(request)) ? S_OK : uia::kElementNotAvailable;
+        return ref_.PostForUia(std::move(request));
     });
 }
 

@@ -215,6 +215,36 @@ TEST_F(Win32AccessibilityTest, MsaaRequestsAreAnsweredAtOnceAndCarriedOutFromThe
     EXPECT_EQ(requests[2].Value, 2030);
 }
 
+// A request that would not be carried out says so at once, and nothing reaches the queue: to a
+// window behind a box (disabled, as a box leaves its owner), or to a node that is disabled.
+TEST_F(Win32AccessibilityTest, RequestsThatWouldNotBeCarriedOutAreRefused) {
+    Ref<IAccessible> client(Client());
+    Ref<IInvokeProvider> invoke(PatternOf<IInvokeProvider>(tree.Up, UIA_InvokePatternId));
+    ASSERT_NE(invoke.Object, nullptr);
+    const auto requests = [&] {
+        BSTR value = SysAllocString(L"2030");
+        const std::vector<HRESULT> answers{
+            client->accDoDefaultAction(Child(-static_cast<LONG>(tree.Up.Id()))),
+            client->accSelect(SELFLAG_TAKESELECTION,
+                              Child(-static_cast<LONG>(tree.Cells[4]->Id()))),
+            client->put_accValue(Child(-static_cast<LONG>(tree.Year.Id())), value),
+            invoke->Invoke()};
+        SysFreeString(value);
+        return answers;
+    };
+    const HRESULT refused = E_FAIL;
+    const HRESULT notEnabled = static_cast<HRESULT>(0x80040200);  // UIA_E_ELEMENTNOTENABLED
+    platform.EnableWindow(window, false);
+    EXPECT_EQ(requests(), (std::vector<HRESULT>{refused, refused, refused, notEnabled}));
+    platform.EnableWindow(window, true);
+    tree.Picker.SetState(AccessibleState::Enabled, false);
+    EXPECT_EQ(requests(), (std::vector<HRESULT>{refused, refused, refused, notEnabled}));
+    EXPECT_TRUE(TakeRequests().empty());
+    tree.Picker.SetState(AccessibleState::Enabled, true);
+    EXPECT_EQ(requests(), (std::vector<HRESULT>{S_OK, S_OK, S_OK, S_OK}));
+    EXPECT_EQ(TakeRequests().size(), 4u);
+}
+
 TEST_F(Win32AccessibilityTest, AnEmptiedYearFieldShowsNoValue) {
     // As the year field describes itself once the user deletes its digits: no text, and the
     // lowest year as the number that the calendar beside it follows.
