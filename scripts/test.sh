@@ -30,7 +30,7 @@ if ! wine --version >/dev/null 2>&1; then
     cmake --preset windows-x64 >/dev/null
     cmake --build --preset windows-x64
 fi
-# Wine 8 now and then kills a test program at its very end, after every case has passed, while
-# it ends the process's threads (seen as "Subprocess killed" with all cases passed, about once in
-# eight runs): a test that fails is run once more, and one that fails twice fails the run.
+# Under Wine 8 a test program is now and then killed at its very end, after every case has passed
+# (CTest says "Subprocess killed"; seen once in eight runs of the suite): a test that fails is run
+# once more, and one that fails twice fails the run.
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset "$windowsTests" --repeat until-pass:2
