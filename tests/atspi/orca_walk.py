@@ -8,14 +8,13 @@
 #   orca_walk.py PROGRAM FIXED_TODAY_LIBRARY LOG     (run inside desktop.sh)
 import os
 import re
-import signal
 import subprocess
 import sys
 import time
 
 from client_checks import app_of
+from orca_speech import spoken, start_orca, stop_orca, wait_for_lines
 
-here = os.path.dirname(os.path.abspath(__file__))
 program, today_library, log_path = sys.argv[1:4]
 failures = []
 
@@ -23,38 +22,15 @@ failures = []
 KEY_ECHO = re.compile(r"^'(tab|return|left alt|left control|left shift) '")
 
 
-def spoken():
-    try:
-        with open(log_path, encoding="utf-8", errors="replace") as log:
-            lines = [line for line in log if "SPEECH OUTPUT:" in line]
-    except FileNotFoundError:
-        return []
-    return [line.split("SPEECH OUTPUT: ", 1)[1].rstrip("\n") for line in lines]
-
-
-def wait_for_lines(start, expected, seconds=6.0):
-    """Waits until the lines spoken after `start` hold each expected pattern, in order."""
-    deadline = time.monotonic() + seconds
-    while True:
-        said = spoken()[start:]
-        at = 0
-        for line in said:
-            if at < len(expected) and re.search(expected[at], line):
-                at += 1
-        if at == len(expected) or time.monotonic() > deadline:
-            return at == len(expected), said
-        time.sleep(0.05)
-
-
 def step(keys, expected, what, seconds=6.0):
-    start = len(spoken())
+    start = len(spoken(log_path))
     if keys:
         subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
     if expected:
-        ok, said = wait_for_lines(start, expected, seconds)
+        ok, said = wait_for_lines(log_path, start, expected, seconds)
     else:
         time.sleep(1.2)
-        said = [line for line in spoken()[start:] if not KEY_ECHO.match(line)]
+        said = [line for line in spoken(log_path)[start:] if not KEY_ECHO.match(line)]
         ok = not said
     print("%-28s %s" % (what, " | ".join(said)), flush=True)
     if not ok:
@@ -68,10 +44,7 @@ spanly = subprocess.Popen([program], env=environment)
 deadline = time.monotonic() + 10
 while time.monotonic() < deadline and app_of(spanly.pid) is None:
     time.sleep(0.1)
-if os.path.exists(log_path):
-    os.remove(log_path)  # a log of an earlier run would count as spoken
-orca = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "run_orca.py"), log_path],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+orca = start_orca(log_path)
 try:
     date1 = r"^'Sun, 31 января 2500 г\.'"
     counts = r"^'notification Дней между двумя датами \d+, Недель \d+\.'"
@@ -117,11 +90,7 @@ try:
     step("KP_Prior", [r"^'Mon, 1 февраля 2500 г\. Tue, 2 февраля 2500 г\."],
          "review: the first week's days")
 finally:
-    orca.send_signal(signal.SIGTERM)
-    try:
-        orca.wait(10)
-    except subprocess.TimeoutExpired:
-        orca.kill()
+    stop_orca(orca)
     spanly.terminate()
     spanly.wait(5)
 

@@ -305,6 +305,7 @@ int AtspiBridge::OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error*
     if (!Sd().sd_bus_message_is_method_error(reply, nullptr) &&
         Sd().sd_bus_message_read(reply, "(so)", &name, &path) >= 0) {
         bridge.tree_.SetDesktop(name, path);
+        bridge.events_.AnnounceActiveWindow();
     }
     return 1;
 }

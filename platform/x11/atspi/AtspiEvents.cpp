@@ -16,6 +16,17 @@ constexpr const char* kFocus = "org.a11y.atspi.Event.Focus";
 
 int NoValue(sd_bus_message* m) { return Sd().sd_bus_message_append(m, "v", "i", 0); }
 
+// The node with the keyboard focus under the root, as the clients see it; null for none.
+const AccessibleNode* FocusUnder(const AccessibleNode& root) {
+    if (root.Has(AccessibleState::Focused)) {
+        return AtspiFocusIsInDescendant(root) ? root.ActiveDescendant() : &root;
+    }
+    for (const AccessibleNode* child : root.Children()) {
+        if (const AccessibleNode* focus = FocusUnder(*child)) return focus;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void AtspiEvents::Send(const std::string& path, const char* interface, const char* member,
@@ -166,6 +177,17 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
             Send(path, kWindow, "Destroy", "", 0, 0, NoValue);
             SendTopLevelChange(event.Node, false);
             break;
+    }
+}
+
+void AtspiEvents::AnnounceActiveWindow() const {
+    for (const AccessibleNode* root : tree_.TopLevels()) {
+        if (!root->Has(AccessibleState::Active)) continue;
+        Send(AtspiTree::PathOf(root->Id()), kWindow, "Activate", "", 0, 0, NoValue);
+        SendObject(root->Id(), "StateChanged", "active", 1);
+        if (const AccessibleNode* focus = FocusUnder(*root)) {
+            SendObject(focus->Id(), "StateChanged", "focused", 1);
+        }
     }
 }
 

@@ -20,6 +20,10 @@ class AtspiEvents {
     explicit AtspiEvents(AtspiTree& tree) : tree_(tree) {}
 
     void Raise(const AccessibilityEvent& event);
+    // Tells of the active window and its focus as of a newly activated window: what a client
+    // that came before the registry embedded the program has not heard, since events raised
+    // before that are not sent.
+    void AnnounceActiveWindow() const;
     // Sends what waits for the end of the message that raised it: the caret moves of the
     // focused field, and the announcement of the live texts that changed.
     void Flush();
