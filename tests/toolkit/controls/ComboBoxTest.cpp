@@ -568,7 +568,7 @@ TEST_F(ComboBoxTest, ItsActionAndTheListItemsAreDescribedInPlainEnglishUnlessSet
     const auto actions = [this] {
         box->SetDroppedDown(true);
         std::vector<AccessibleAction> said = box->Accessible().Actions();
-        said.push_back(box->Accessible().Child(0)->Child(0)->Actions().at(0));
+        said.push_back(box->Accessible().Children().back()->Child(0)->Actions().at(0));
         box->SetDroppedDown(false);
         return said;
     };
