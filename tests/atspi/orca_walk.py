@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 # The screen reader itself (Orca, as users run it) against the program, while xdotool types a
 # fixed walk: the start, day moves (one that moves nothing), Tab through all six controls, a
-# month chosen from the list, a month the program refuses (its error box), a year step, the
-# year's bound and a review command. The test reads what Orca speaks from the "SPEECH OUTPUT:" lines of its debug log
-# and checks each step's lines, in order; a step that changes nothing must speak nothing new
-# beyond the key's own echo.
+# month chosen on the closed list and from the open one, a month the program refuses (its error
+# box), a year step, the year's bound and a review command. The test reads what Orca speaks from
+# the "SPEECH OUTPUT:" lines of its debug log and checks each step's lines, in order; a step that
+# changes nothing must speak nothing new beyond the key's own echo.
 #   orca_walk.py PROGRAM FIXED_TODAY_LIBRARY LOG     (run inside desktop.sh)
 import os
 import re
@@ -65,6 +65,11 @@ try:
     step("Tab", [r"^'Вторая дата panel\.'", r"^'Год 2500 spin button\.'"], "Tab: the second year")
     step("Tab", [r"^'Первая дата panel\.'", r"^'Mon, 25 января 2500 г\.'"], "Tab: round again")
     step("Tab Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab to the month")
+    # A month chosen with the arrow keys on the closed list is spoken, then the counts.
+    step("Down", [r"^'Февраль\.'", r"^'notification Дней между двумя датами 25, Недель 4\.'"],
+         "Down on the closed list")
+    step("Up", [r"^'Январь\.'", r"^'notification Дней между двумя датами 6, Недель 1\.'"],
+         "Up on the closed list")
     step("alt+Down", [r"^'Январь combo box expanded'"], "Alt+Down opens the list")
     step("Down", [r"^'List with 12 items\.'", r"^'Февраль\.'"], "Down: the next month")
     step("Return", [r"^'Февраль combo box collapsed'",

@@ -88,7 +88,7 @@ check(call(ok, "Action", "DoAction", "i", 0) == (True,), "the box's OK takes its
 check(wait_for(lambda: alert() is None, 10), "the box closes")
 wait_for(lambda: False, 0.5)
 check(([c.name for c in counts], day.name, year.queryValue().currentValue) == before and
-      months.childCount == 0, "nothing refused was carried out after the box closed")
+      months.childCount == 12, "nothing refused was carried out after the box closed")
 check(calendar.querySelection().getSelectedChild(0).name != day.name,
       "the day behind the box was not selected")
 check(set_year(year, 2030) == "ok", "with the box gone, a year is taken again")

@@ -62,6 +62,15 @@ for picker in pickers:
     calendar = [c for c in picker if c.getRole() == pyatspi.ROLE_CALENDAR][0]
     check(combo.name == "Март" and pyatspi.STATE_EXPANDABLE in states(combo) and
           pyatspi.STATE_COLLAPSED in states(combo), "%s: the month list" % picker.name)
+    # The closed list's months are its children, the chosen one selected, as a screen reader
+    # speaks a choice made with the arrow keys.
+    months = [m.name for m in combo]
+    check(len(months) == 12 and months[0] == "Январь" and months[11] == "Декабрь" and
+          all(m.getRole() == pyatspi.ROLE_LIST_ITEM for m in combo),
+          "%s: the closed list's months %s" % (picker.name, months))
+    chosen = combo.querySelection()
+    check(chosen.nSelectedChildren == 1 and chosen.getSelectedChild(0).name == "Март" and
+          chosen.isChildSelected(2), "%s: March is the selected month" % picker.name)
     value = year.queryValue()
     check((value.minimumValue, value.maximumValue, value.currentValue) == (1900, 2500, 2024) and
           year.queryText().getText(0, -1) == "2024", "%s: the year's range and value" %
@@ -120,6 +129,19 @@ focus = [(e[2], e[3]) for e in events if e[0] == "object:state-changed:focused"]
 check(focus == [(march_15, 0), (march_15.replace("Fri, 15", "Sat, 16"), 1)],
       "the focus leaves the day and comes to the next once each: %s" % focus)
 
+# A month chosen with Down on the closed list: its item selected, and the selection's event.
+first_combo = [c for c in pickers[0] if c.getRole() == pyatspi.ROLE_COMBO_BOX][0]
+subprocess.run(["xdotool", "key", "Tab", "Tab"], check=True)
+check(wait_for(lambda: pyatspi.STATE_FOCUSED in states(first_combo)), "Tab to the month list")
+events.clear()
+subprocess.run(["xdotool", "key", "Down"], check=True)
+check(wait_for(lambda: first_combo.querySelection().getSelectedChild(0).name == "Апрель"),
+      "Down selects April")
+check(wait_for(lambda: ("object:selection-changed", "combo box", "Апрель", 0) in events),
+      "Down raised selection-changed on the month list: %s" % events)
+subprocess.run(["xdotool", "key", "Up", "shift+Tab", "shift+Tab"], check=True)
+check(wait_for(lambda: first_combo.name == "Март" and days.name == "1"), "Up: March again")
+
 # The client's own requests, carried out by the program as the user's input would be.
 second = [c for c in pickers[1] if c.getRole() == pyatspi.ROLE_CALENDAR][0]
 cell = second.queryTable().getAccessibleAt(5, 0)
@@ -134,14 +156,14 @@ check(wait_for(lambda: int(days.name) > 300 and weeks.name == str(int(days.name)
 events.clear()
 second_combo = [c for c in pickers[1] if c.getRole() == pyatspi.ROLE_COMBO_BOX][0]
 check(second_combo.queryAction().doAction(0), "the month list's action")
-check(wait_for(lambda: second_combo.childCount == 1 and second_combo[0].childCount == 12),
-      "the list opens with its twelve months")
-items = [i.name for i in second_combo[0]]
+check(wait_for(lambda: second_combo.childCount == 13 and second_combo[12].childCount == 12),
+      "the list opens with its twelve months, after the closed list's")
+items = [i.name for i in second_combo[12]]
 check(items[0] == "Январь" and items[11] == "Декабрь", "the list's items %s" % items)
 check(pyatspi.STATE_EXPANDED in states(second_combo), "the box is expanded")
 check(any(e[0] == "object:children-changed:add" for e in events), "children-changed:add")
 subprocess.run(["xdotool", "key", "Escape"], check=True)
-check(wait_for(lambda: second_combo.childCount == 0), "Escape closes the list")
+check(wait_for(lambda: second_combo.childCount == 12), "Escape closes the list")
 
 spanly.terminate()
 spanly.wait(5)

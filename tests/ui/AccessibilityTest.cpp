@@ -128,7 +128,11 @@ class Accessibility : public ScriptedRun {
             EXPECT_EQ(list.ValueText(), "Январь");
             EXPECT_TRUE(list.Has(AccessibleState::Expandable));
             EXPECT_FALSE(list.Has(AccessibleState::Expanded));
-            EXPECT_EQ(list.ChildCount(), 0);
+            // The months, the chosen one selected, as a screen reader speaks a choice.
+            ASSERT_EQ(list.ChildCount(), 12);
+            EXPECT_EQ(list.Child(0)->Role(), AccessibleRole::ListItem);
+            EXPECT_EQ(list.Child(11)->Name(), "Декабрь");
+            EXPECT_EQ(list.SelectedChildren(), std::vector<AccessibleNode*>{list.Child(0)});
             EXPECT_EQ(list.Actions(), (std::vector<AccessibleAction>{
                                           {"press", "Открыть или закрыть список", "Alt+Down"}}));
             EXPECT_EQ(list.Bounds(), combo->BoundsRect());
@@ -317,7 +321,9 @@ TEST_F(Accessibility, TabMovesTheFocusAndEachControlTellsItsValueAsItChanges) {
     Then([this] {
         const AccessibleNode& table = Form1->Calendar1->Accessible();
         EXPECT_EQ(EventsWithin(Form1->ComboBox1->Accessible()),
-                  (Lines{"name combo-box 'Февраль'", "value combo-box 'Февраль' 'Февраль'"}));
+                  (Lines{"name combo-box 'Февраль'", "value combo-box 'Февраль' 'Февраль'",
+                         "state list-item 'Январь' selected=0",
+                         "state list-item 'Февраль' selected=1", "selection combo-box 'Февраль'"}));
         // 1 February 2000 is a Tuesday: the 25th is in row 4, column 5.
         EXPECT_EQ(table.ActiveDescendant(), table.CellAt(4, 5));
         EXPECT_EQ(table.CellAt(4, 5)->Name(), "Fri, 25 февраля 2000 г.");
@@ -609,13 +615,16 @@ TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
         EXPECT_FALSE(Form1->ComboBox1->DroppedDown());
         EXPECT_EQ(Client().Root(popup), nullptr);
         EXPECT_EQ(AccessibleNode::Find(itemId), nullptr);
-        EXPECT_EQ(Form1->ComboBox1->Accessible().ChildCount(), 0);
+        EXPECT_EQ(Form1->ComboBox1->Accessible().ChildCount(), 12);
         EXPECT_FALSE(Form1->ComboBox1->Accessible().Has(AccessibleState::Expanded));
         EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 3, 31), Ymd(2000, 1, 31)));
         const Lines events = EventsWithin(Form1->ComboBox1->Accessible());
-        EXPECT_EQ(events, (Lines{"child-removed combo-box 'Январь' -> list ''",
-                                 "state combo-box 'Январь' expanded=0", "focus combo-box 'Январь'",
-                                 "name combo-box 'Март'", "value combo-box 'Март' 'Март'"}));
+        EXPECT_EQ(events,
+                  (Lines{"child-removed combo-box 'Январь' -> list ''",
+                         "state combo-box 'Январь' expanded=0", "focus combo-box 'Январь'",
+                         "name combo-box 'Март'", "value combo-box 'Март' 'Март'",
+                         "state list-item 'Январь' selected=0", "state list-item 'Март' selected=1",
+                         "selection combo-box 'Март'"}));
         // The gone item's request changes nothing.
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::DoAction;

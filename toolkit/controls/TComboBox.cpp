@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/accessibility/AccessibilityEvent.h"
+#include "toolkit/Services.h"
 #include "toolkit/TForm.h"
 
 namespace spanly {
@@ -31,8 +32,34 @@ void TComboBox::SetDropDownActionDescription(std::string description) {
 }
 
 void TComboBox::DescribeSelection() {
-    Accessible().SetName(Text());
-    Accessible().SetValue(std::nullopt, Text());
+    AccessibleNode& node = Accessible();
+    node.SetName(Text());
+    node.SetValue(std::nullopt, Text());
+    if (itemNodes_.empty()) return;
+    node.SelectOnly(itemIndex_ >= 0 ? itemNodes_[static_cast<std::size_t>(itemIndex_)].get()
+                                    : nullptr);
+}
+
+void TComboBox::AccessibilityStarted() {
+    if (!itemNodes_.empty()) return;
+    BuildItemNodes();
+    DescribeSelection();
+}
+
+void TComboBox::BuildItemNodes() {
+    AccessibleNode& node = Accessible();
+    for (int i = 0; i < ItemCount(); ++i) {
+        auto item = std::make_unique<AccessibleNode>(AccessibleRole::ListItem);
+        item->SetName(items_[static_cast<std::size_t>(i)]);
+        item->SetState(AccessibleState::Selectable, true);
+        node.InsertChild(i, *item);
+        itemNodes_.push_back(std::move(item));
+    }
+}
+
+void TComboBox::RemoveItemNodes() {
+    for (const auto& item : itemNodes_) Accessible().RemoveChild(*item);
+    itemNodes_.clear();
 }
 
 void TComboBox::CarryOutRequest(const AccessibleRequest& request) {
@@ -61,9 +88,11 @@ void TComboBox::CarryOutRequest(const AccessibleRequest& request) {
 
 void TComboBox::SetItems(std::vector<std::string> items) {
     list_.Close();
+    RemoveItemNodes();
     items_ = std::move(items);
     itemIndex_ = -1;
     if (sorted_) SortItems();
+    if (Accessibility().AccessibilityInUse()) BuildItemNodes();
     Invalidate();
     DescribeSelection();
 }
@@ -86,6 +115,11 @@ void TComboBox::SetSorted(bool sorted) {
         list_.Close();
         SortItems();
         Invalidate();
+        if (!itemNodes_.empty()) {
+            RemoveItemNodes();
+            BuildItemNodes();
+            DescribeSelection();
+        }
     }
 }
 

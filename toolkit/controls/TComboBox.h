@@ -5,6 +5,7 @@
 // made by code raises nothing.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,14 +80,19 @@ class TComboBox : public TControl {
     void KeyPress(char32_t ch) override;
     void DoExit() override;
     void CancelMode() override;
+    void AccessibilityStarted() override;
 
   protected:
     // Pressing it opens or closes the list, as a click does; selecting an item chooses it.
     void CarryOutRequest(const AccessibleRequest& request) override;
 
   private:
-    // The chosen item is the node's name and value.
+    // The chosen item is the node's name and value, and its selected child.
     void DescribeSelection();
+    // While a client listens, the items are the node's children (before the open list), so
+    // that a choice on the closed field is told as the selection of its item.
+    void BuildItemNodes();
+    void RemoveItemNodes();
     // Opens the list below the field; `pressed` when the left button that opens it is down.
     void DropDown(bool pressed);
     void CloseUp(std::optional<int> picked);
@@ -109,6 +115,7 @@ class TComboBox : public TControl {
     bool sorted_ = false;
     int wheelDelta_ = 0;  // wheel movement not yet worth a whole notch
     TPopupList list_;
+    std::vector<std::unique_ptr<AccessibleNode>> itemNodes_;
 };
 
 }  // namespace spanly

@@ -1,5 +1,5 @@
-// org.a11y.atspi.Selection, of the tables and lists: the selected children, and a child that a
-// client selects.
+// org.a11y.atspi.Selection, of the tables, lists and drop-down list boxes: the selected children,
+// and a child that a client selects.
 #include <cerrno>
 #include <vector>
 
@@ -11,8 +11,10 @@ namespace spanly {
 namespace {
 
 bool Has(const AccessibleNode* node) {
-    return node != nullptr &&
-           (node->Role() == AccessibleRole::Table || node->Role() == AccessibleRole::List);
+    if (node == nullptr) return false;
+    const AccessibleRole role = node->Role();
+    return role == AccessibleRole::Table || role == AccessibleRole::List ||
+           role == AccessibleRole::ComboBox;
 }
 
 int Call(AtspiCall& call) {

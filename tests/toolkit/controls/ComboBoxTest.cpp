@@ -568,7 +568,7 @@ TEST_F(ComboBoxTest, ItsActionAndTheListItemsAreDescribedInPlainEnglishUnlessSet
     const auto actions = [this] {
         box->SetDroppedDown(true);
         std::vector<AccessibleAction> said = box->Accessible().Actions();
-        said.push_back(box->Accessible().Child(0)->Child(0)->Actions().at(0));
+        said.push_back(box->Accessible().Children().back()->Child(0)->Actions().at(0));
         box->SetDroppedDown(false);
         return said;
     };
@@ -579,6 +579,57 @@ TEST_F(ComboBoxTest, ItsActionAndTheListItemsAreDescribedInPlainEnglishUnlessSet
     box->SetItemActionDescription("Wählen");
     EXPECT_EQ(actions(), (std::vector<AccessibleAction>{{"press", "Liste auf oder zu", "Alt+Down"},
                                                         {"click", "Wählen", ""}}));
+}
+
+// While a client reads the tree, the items are the node's children with the chosen one selected,
+// so that a choice on the closed field is told as a selection; the open list comes after them.
+TEST_F(ComboBoxTest, TheItemsAreTheNodesChildrenWithTheChosenOneSelected) {
+    const AccessibleNode& node = box->Accessible();
+    const auto names = [&node] {
+        std::vector<std::string> said;
+        for (const AccessibleNode* child : node.Children()) said.push_back(child->Name());
+        return said;
+    };
+    EXPECT_EQ(names(), kMonths);
+    EXPECT_TRUE(node.SelectedChildren().empty());
+    platform.Accessibility().TakeEvents();
+    driver.Press(Key::Down);
+    driver.Press(Key::Down);
+    driver.ProcessPending();
+    EXPECT_EQ(node.SelectedChildren(), std::vector<AccessibleNode*>{node.Child(1)});
+    EXPECT_EQ(platform.Accessibility().TakeEvents().back().Line, "selection combo-box 'Февраль'");
+    Open();
+    ASSERT_EQ(node.ChildCount(), 13);
+    EXPECT_EQ(node.Child(12)->Role(), AccessibleRole::List);
+    driver.Press(Key::Escape);
+    driver.ProcessPending();
+
+    box->SetSorted(true);
+    EXPECT_EQ(names(), box->Items());
+    EXPECT_EQ(node.SelectedChildren(), std::vector<AccessibleNode*>{node.Child(10)});
+    box->SetItems({"b", "a"});
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(node.SelectedChildren().empty());
+}
+
+// Without a client the items are no nodes; they are made, selection and all, when one comes.
+TEST(ComboBoxAccessibility, TheItemNodesAreMadeWhenAClientComes) {
+    HeadlessPlatform platform;
+    platform.Accessibility().SetInUse(false);
+    HeadlessDriver driver{platform};
+    TForm form{nullptr};
+    auto* box = new TComboBox(&form);
+    box->SetParent(&form);
+    box->SetItems({"a", "b"});
+    box->SetItemIndex(1);
+    form.Show();
+    driver.ProcessPending();
+    const AccessibleNode& node = box->Accessible();
+    EXPECT_EQ(node.ChildCount(), 0);
+    platform.Accessibility().SetInUse(true);
+    driver.ProcessPending();
+    ASSERT_EQ(node.ChildCount(), 2);
+    EXPECT_EQ(node.SelectedChildren(), std::vector<AccessibleNode*>{node.Child(1)});
 }
 
 TEST(ComboBoxLayout, TheLayoutSetsTheSelectorsProperties) {
