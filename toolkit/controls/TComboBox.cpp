@@ -51,7 +51,7 @@ void TComboBox::BuildItemNodes() {
     for (int i = 0; i < ItemCount(); ++i) {
         auto item = std::make_unique<AccessibleNode>(AccessibleRole::ListItem);
         item->SetName(items_[static_cast<std::size_t>(i)]);
-        item->SetState(AccessibleState::Selectable, true);
+        item->SetStates({AccessibleState::Enabled, AccessibleState::Selectable});
         node.InsertChild(i, *item);
         itemNodes_.push_back(std::move(item));
     }
