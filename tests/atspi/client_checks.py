@@ -1,6 +1,8 @@
 # What the AT-SPI2 client tests share: checks that count their failures, and waiting for the
 # bus's events (the client library delivers them from the GLib main loop) until a condition
-# holds; and finding a program on the registry.
+# holds; and starting the program and finding it on the registry.
+import os
+import subprocess
 import sys
 import time
 
@@ -43,6 +45,23 @@ def app_of(pid):
         if app is not None and app.get_process_id() == pid:
             return app
     return None
+
+
+def start_program(program, fixed_today_library, today):
+    """Starts the program with a fixed today ("YYYY-MM-DD") and waits for it on the registry with
+    its window: the process and the application, or the process and None."""
+    environment = dict(os.environ, SPANLY_TEST_TODAY=today, LD_PRELOAD=fixed_today_library)
+    process = subprocess.Popen([program], env=environment)
+    found = []
+
+    def on_registry():
+        app = app_of(process.pid)
+        if app is not None and app.childCount == 1:
+            found.append(app)
+        return bool(found)
+
+    wait_for(on_registry, 10)
+    return process, (found[0] if found else None)
 
 
 def finish():

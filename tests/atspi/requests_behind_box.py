@@ -4,27 +4,16 @@
 # GrabFocus answer false, a new year is an error), and none is carried out once the box is closed.
 #   requests_behind_box.py PROGRAM FIXED_TODAY_LIBRARY     (run inside desktop.sh)
 import os
-import subprocess
 import sys
 
 import pyatspi
 from gi.repository import Gio, GLib
 
-from client_checks import app_of, check, finish, wait_for
+from client_checks import check, finish, start_program, wait_for
 
 # 29 February 2024: the year 2023 has no such day, so the program refuses it with its box.
-environment = dict(os.environ, SPANLY_TEST_TODAY="2024-02-29", LD_PRELOAD=sys.argv[2])
-spanly = subprocess.Popen([sys.argv[1]], env=environment)
-app = None
-
-
-def find():
-    global app
-    app = app_of(spanly.pid)
-    return app is not None and app.childCount == 1
-
-
-check(wait_for(find, 10), "the program is on the registry with its window")
+spanly, app = start_program(sys.argv[1], sys.argv[2], "2024-02-29")
+check(app is not None, "the program is on the registry with its window")
 frame = app[0]
 pickers = [c for c in frame if c.getRole() == pyatspi.ROLE_PANEL]
 first, second = pickers

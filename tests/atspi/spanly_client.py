@@ -5,31 +5,20 @@
 # client's own actions (a cell selected, a year set, a list opened) with their effect on the
 # counts the window shows.
 #   spanly_client.py PROGRAM FIXED_TODAY_LIBRARY     (run inside desktop.sh)
-import os
 import subprocess
 import sys
 
 import pyatspi
 
-from client_checks import app_of, check, finish, pump, wait_for
+from client_checks import check, finish, pump, start_program, wait_for
 
 
 def states(obj):
     return set(obj.getState().getStates())
 
 
-environment = dict(os.environ, SPANLY_TEST_TODAY="2024-03-15", LD_PRELOAD=sys.argv[2])
-spanly = subprocess.Popen([sys.argv[1]], env=environment)
-app = None
-
-
-def find():
-    global app
-    app = app_of(spanly.pid)
-    return app is not None and app.childCount == 1
-
-
-check(wait_for(find, 10), "the program is on the registry with its window")
+spanly, app = start_program(sys.argv[1], sys.argv[2], "2024-03-15")
+check(app is not None, "the program is on the registry with its window")
 frame = app[0]
 check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "Spanly", "the frame")
 check(wait_for(lambda: pyatspi.STATE_ACTIVE in states(frame)), "the frame is active")
