@@ -3,13 +3,13 @@
 // course unchanged.
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/Graphics.h"
 
 namespace spanly {
 
 class NowhereCanvas final : public Canvas {
   public:
-    explicit NowhereCanvas(Platform& platform) : platform_(platform) {}
+    explicit NowhereCanvas(Graphics& graphics) : graphics_(graphics) {}
 
     void Save() override {}
     void Restore() override {}
@@ -25,14 +25,14 @@ class NowhereCanvas final : public Canvas {
                      Color /*c*/) override {}
 
     Size TextExtent(std::string_view utf8, const Font& font) override {
-        return platform_.MeasuringCanvas().TextExtent(utf8, font);
+        return graphics_.MeasuringCanvas().TextExtent(utf8, font);
     }
     FontMetrics Metrics(const Font& font) override {
-        return platform_.MeasuringCanvas().Metrics(font);
+        return graphics_.MeasuringCanvas().Metrics(font);
     }
 
   private:
-    Platform& platform_;
+    Graphics& graphics_;
 };
 
 }  // namespace spanly

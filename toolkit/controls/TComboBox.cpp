@@ -57,9 +57,10 @@ void TComboBox::BuildItemNodes() {
     }
 }
 
-void TComboBox::RemoveItemNodes() {
+void TComboBox::RebuildItemNodes() {
     for (const auto& item : itemNodes_) Accessible().RemoveChild(*item);
     itemNodes_.clear();
+    if (Accessibility().AccessibilityInUse()) BuildItemNodes();
 }
 
 void TComboBox::CarryOutRequest(const AccessibleRequest& request) {
@@ -88,11 +89,10 @@ void TComboBox::CarryOutRequest(const AccessibleRequest& request) {
 
 void TComboBox::SetItems(std::vector<std::string> items) {
     list_.Close();
-    RemoveItemNodes();
     items_ = std::move(items);
     itemIndex_ = -1;
     if (sorted_) SortItems();
-    if (Accessibility().AccessibilityInUse()) BuildItemNodes();
+    RebuildItemNodes();
     Invalidate();
     DescribeSelection();
 }
@@ -114,12 +114,9 @@ void TComboBox::SetSorted(bool sorted) {
     if (sorted_) {
         list_.Close();
         SortItems();
+        RebuildItemNodes();
         Invalidate();
-        if (!itemNodes_.empty()) {
-            RemoveItemNodes();
-            BuildItemNodes();
-            DescribeSelection();
-        }
+        DescribeSelection();
     }
 }
 

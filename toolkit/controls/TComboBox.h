@@ -92,7 +92,8 @@ class TComboBox : public TControl {
     // While a client listens, the items are the node's children (before the open list), so
     // that a choice on the closed field is told as the selection of its item.
     void BuildItemNodes();
-    void RemoveItemNodes();
+    // After the items change: the old item nodes go, and new ones come while a client listens.
+    void RebuildItemNodes();
     // Opens the list below the field; `pressed` when the left button that opens it is down.
     void DropDown(bool pressed);
     void CloseUp(std::optional<int> picked);
