@@ -30,6 +30,9 @@ class Graphics {
     // A canvas for measuring text outside of painting.
     virtual Canvas& MeasuringCanvas() = 0;
     virtual Color SystemColor(SysColor color) const = 0;
+    // Whether the desktop asks for high contrast: the controls then mark the focus with a ring
+    // that a low-vision user can see, where the classic look has its dotted rectangle.
+    virtual bool HighContrast() const = 0;
     // The system font's line height and the height of a thin border, in pixels.
     virtual int SystemFontHeight() const = 0;
     virtual int BorderHeight() const = 0;

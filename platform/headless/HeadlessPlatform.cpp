@@ -365,6 +365,8 @@ void HeadlessPlatform::UseFonts(HeadlessFonts& fonts) {
 
 Color HeadlessPlatform::SystemColor(SysColor color) const { return ClassicSystemColor(color); }
 
+bool HeadlessPlatform::HighContrast() const { return false; }
+
 int HeadlessPlatform::SystemFontHeight() const { return measureCanvas_->Metrics(Font{}).Height; }
 
 int HeadlessPlatform::BorderHeight() const { return 1; }

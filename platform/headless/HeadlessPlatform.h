@@ -107,6 +107,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void EndPaint(WindowId window) override;
     Canvas& MeasuringCanvas() override;
     Color SystemColor(SysColor color) const override;
+    bool HighContrast() const override;
     int SystemFontHeight() const override;
     int BorderHeight() const override;
 

@@ -119,6 +119,8 @@ Canvas& Win32Platform::MeasuringCanvas() { return *measureCanvas_; }
 
 Color Win32Platform::SystemColor(SysColor color) const { return SystemColorOf(color); }
 
+bool Win32Platform::HighContrast() const { return false; }
+
 int Win32Platform::SystemFontHeight() const { return measureCanvas_->Metrics(Font{}).Height; }
 
 int Win32Platform::BorderHeight() const { return GetSystemMetrics(SM_CYBORDER); }

@@ -68,6 +68,7 @@ class Win32Platform final : public Platform {
     void EndPaint(WindowId window) override;
     Canvas& MeasuringCanvas() override;
     Color SystemColor(SysColor color) const override;
+    bool HighContrast() const override;
     int SystemFontHeight() const override;
     int BorderHeight() const override;
 

@@ -360,6 +360,8 @@ Canvas& X11Platform::MeasuringCanvas() { return state_->Measuring(); }
 
 Color X11Platform::SystemColor(SysColor color) const { return ClassicSystemColor(color); }
 
+bool X11Platform::HighContrast() const { return false; }
+
 int X11Platform::SystemFontHeight() const {
     State& s = *state_;
     if (s.systemFontHeight == 0) s.systemFontHeight = s.Measuring().Metrics(Font{}).Height;

@@ -58,6 +58,7 @@ class X11Platform final : public Platform {
     void EndPaint(WindowId window) override;
     Canvas& MeasuringCanvas() override;
     Color SystemColor(SysColor color) const override;
+    bool HighContrast() const override;
     int SystemFontHeight() const override;
     int BorderHeight() const override;
 
