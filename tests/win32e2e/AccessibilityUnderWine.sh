@@ -147,6 +147,46 @@ expect_lines "a value with a NUL inside" <(ask value Spanly 5.2 '2001|7') '^refu
 expect_lines "the year after the refused value" <(ask tree Spanly) \
     "^    spin button \"Год\" value=$((year + 1)) "
 
+# The client's requests while the error box holds the main window are refused with E_FAIL, and
+# none is carried out once the box is closed. The box comes as the user meets it: the second
+# date moved to 29 February 2024, then its year to 2023, which has no such day.
+month=$(date +%-m)
+expect_lines "the year 2024" <(ask value Spanly 6.2 2024) '^done$'
+sleep 0.5
+ask do Spanly 6.1 >/dev/null
+sleep 1
+toFebruary=()
+if [ "$month" -eq 1 ]; then toFebruary=(Down); fi
+for ((i = 2; i < month; ++i)); do toFebruary+=(Up); done
+xdotool key --delay 50 "${toFebruary[@]}" Return
+sleep 0.5
+# 1 February 2024 is a Thursday: the 29th is the 29th child after the 7 headers and 4 blanks.
+expect_lines "29 February 2024" <(ask select Spanly 6.3.40) '^done$'
+sleep 0.5
+ask value Spanly 6.2 2023 >/dev/null
+box=
+for _ in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --name '^spanly$' 2>/dev/null); do
+        # The application's own window has the same title, and is one pixel wide.
+        [ "$(xdotool getwindowname "$id")" = spanly ] &&
+            [ "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')" -gt 1 ] && box=$id
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no error box after the year 2023"
+# The tree without the focus, which leaves the main window for the box and comes back.
+unfocused_tree() { ask tree Spanly | sed 's/focused,//'; }
+unfocused_tree >"$work/before-box"
+for request in "do Spanly 6.2.1" "select Spanly 6.3.20" "value Spanly 6.2 2030" "do Spanly 6.1"; do
+    expect_lines "$request behind the box" <(ask $request) '^refused 0x80004005$'
+done
+xdotool windowactivate --sync "$box" key Return
+sleep 1
+unfocused_tree >"$work/after-box"
+diff -q "$work/before-box" "$work/after-box" >/dev/null ||
+    fail "requests behind the box were carried out: $(diff "$work/before-box" "$work/after-box")"
+
 # A year field emptied by the user (Tab to it, Delete its four digits) has no value, as it
 # shows none.
 xdotool windowactivate --sync "$main"
