@@ -363,9 +363,29 @@ void HeadlessPlatform::UseFonts(HeadlessFonts& fonts) {
     measureCanvas_ = &measurePixels_.BeginPaint(fonts, {0, 0, 1, 1});
 }
 
-Color HeadlessPlatform::SystemColor(SysColor color) const { return ClassicSystemColor(color); }
+Color HeadlessPlatform::SystemColor(SysColor color) const {
+    const auto set = systemColors_.find(color);
+    return set != systemColors_.end() ? set->second : ClassicSystemColor(color);
+}
 
-bool HeadlessPlatform::HighContrast() const { return false; }
+bool HeadlessPlatform::HighContrast() const { return highContrast_; }
+
+void HeadlessPlatform::SetSystemColor(SysColor color, Color value) {
+    systemColors_[color] = value;
+    RepaintAll();
+}
+
+void HeadlessPlatform::SetHighContrast(bool on) {
+    highContrast_ = on;
+    RepaintAll();
+}
+
+void HeadlessPlatform::RepaintAll() {
+    for (auto& [id, record] : windows_) {
+        const Size size = record.Params.ClientSize;
+        record.Invalid = {0, 0, size.Width, size.Height};
+    }
+}
 
 int HeadlessPlatform::SystemFontHeight() const { return measureCanvas_->Metrics(Font{}).Height; }
 

@@ -156,6 +156,11 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void SetScreenSize(Size size);
     void SetToday(YearMonthDay date);
     void SetShortWeekdayNames(std::array<std::string, 7> names);
+    // The desktop's colours and its high-contrast setting, changed as a user's settings would
+    // change them: every window is painted again, as the systems ask on such a change. The
+    // colours are the classic ones until a test sets one, and high contrast is off.
+    void SetSystemColor(SysColor color, Color value);
+    void SetHighContrast(bool on);
     // Draws and measures text with these fonts from now on (the platform's own ones until
     // then), e.g. to choose which face stands in for the window's font; they must stay alive
     // while the platform draws or measures with them.
@@ -205,6 +210,7 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void Activate(WindowId window);
     void PassActivation(WindowId from);
     void PostTo(WindowId window, MessageKind kind);
+    void RepaintAll();
 
     // Declared first: the windows' pixels and the measuring canvas draw with them to the end.
     WindowPixels::OwnedFonts ownFonts_;
@@ -231,6 +237,8 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     YearMonthDay today_{2000, 1, 25};
     std::array<std::string, 7> weekdayNames_{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::map<std::string, std::optional<std::string>, std::less<>> resources_;
+    std::map<SysColor, Color> systemColors_;  // those set apart from the classic ones
+    bool highContrast_ = false;
 
     HeadlessFonts* fonts_;
     // Measures on a pixel that is never painted: its canvas lasts as long as the fonts do.

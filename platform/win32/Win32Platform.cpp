@@ -117,9 +117,9 @@ void Win32Platform::ShowMessageBox(WindowId owner, std::string_view caption,
 
 Canvas& Win32Platform::MeasuringCanvas() { return *measureCanvas_; }
 
-Color Win32Platform::SystemColor(SysColor color) const { return SystemColorOf(color); }
+Color Win32Platform::SystemColor(SysColor color) const { return colors_->SystemColor(color); }
 
-bool Win32Platform::HighContrast() const { return false; }
+bool Win32Platform::HighContrast() const { return colors_->HighContrast(); }
 
 int Win32Platform::SystemFontHeight() const { return measureCanvas_->Metrics(Font{}).Height; }
 

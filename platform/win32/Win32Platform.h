@@ -18,7 +18,9 @@
 #include "platform/gdi/GdiFonts.h"
 #include "platform/win32/PendingException.h"
 #include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32ColorSource.h"
 #include "platform/win32/Win32MessageQueue.h"
+#include "platform/win32/Win32SystemColors.h"
 #include "platform/win32/Win32Windows.h"
 
 namespace spanly {
@@ -92,6 +94,10 @@ class Win32Platform final : public Platform {
     void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
     bool AccessibilityInUse() const override;
 
+    // Draws in the colours, and marks the focus as high contrast asks, of this source from now
+    // on (the system's until then); it must last as long as the platform draws with it.
+    void UseColors(const Win32ColorSource& colors) { colors_ = &colors; }
+
     // The objects that the system's assistive clients get, for tests that call them directly.
     Win32Accessibility& Accessibility() { return windows_.Accessibility(); }
 
@@ -107,6 +113,8 @@ class Win32Platform final : public Platform {
     std::unique_ptr<GdiCanvas> measureCanvas_;
     NowhereCanvas nowhere_{*this};  // for the paints of windows that are gone
     std::array<std::string, 7> weekdayNames_;
+    Win32SystemColors systemColors_;
+    const Win32ColorSource* colors_ = &systemColors_;
 };
 
 }  // namespace spanly

@@ -6,42 +6,6 @@
 #include "platform/winapi/WideText.h"
 
 namespace spanly {
-namespace {
-
-int SysColorIndex(SysColor color) {
-    switch (color) {
-        case SysColor::BtnFace:
-            return COLOR_BTNFACE;
-        case SysColor::BtnText:
-            return COLOR_BTNTEXT;
-        case SysColor::BtnHighlight:
-            return COLOR_BTNHIGHLIGHT;
-        case SysColor::BtnShadow:
-            return COLOR_BTNSHADOW;
-        case SysColor::DkShadow3D:
-            return COLOR_3DDKSHADOW;
-        case SysColor::Light3D:
-            return COLOR_3DLIGHT;
-        case SysColor::Window:
-            return COLOR_WINDOW;
-        case SysColor::WindowText:
-            return COLOR_WINDOWTEXT;
-        case SysColor::Highlight:
-            return COLOR_HIGHLIGHT;
-        case SysColor::HighlightText:
-            return COLOR_HIGHLIGHTTEXT;
-        case SysColor::GrayText:
-            return COLOR_GRAYTEXT;
-    }
-    return COLOR_BTNFACE;
-}
-
-}  // namespace
-
-Color SystemColorOf(SysColor color) {
-    const COLORREF c = GetSysColor(SysColorIndex(color));
-    return {GetRValue(c), GetGValue(c), GetBValue(c)};
-}
 
 std::string ModuleFilePath() {
     std::wstring path(MAX_PATH, L'\0');

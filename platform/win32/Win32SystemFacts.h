@@ -1,18 +1,16 @@
-// What the system tells of itself and of the process: the system's colours, the screen, the
-// program file, how the program was asked to show itself, today and the user's weekday names.
+// What the system tells of itself and of the process: the screen, the program file, how the program
+// was asked to show itself, today and the user's weekday names.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "core/YearMonthDay.h"
-#include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Platform.h"
 
 namespace spanly {
 
-Color SystemColorOf(SysColor color);
 // The program file's full path.
 std::string ModuleFilePath();
 // The state a show command of the start-up information asks the main window to start in: only

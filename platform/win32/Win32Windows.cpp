@@ -359,7 +359,14 @@ LRESULT Win32Windows::Handle(Record& record, UINT msg, WPARAM wParam, LPARAM lPa
             Deliver(message);
             return 0;
         }
+        case WM_SYSCOLORCHANGE:
+            // Every window is drawn again in the colours now in use; the system sends both
+            // messages to each top-level window, the pop-ups among them.
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
         case WM_SETTINGCHANGE:
+            // High contrast turned on or off comes as a change of settings.
+            InvalidateRect(hwnd, nullptr, FALSE);
             if (record.Kind == WindowKind::Application) {
                 message.Kind = MessageKind::SettingsChanged;
                 Deliver(message);

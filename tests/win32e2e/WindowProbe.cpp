@@ -14,11 +14,17 @@
 //                                     taskbar button gives it
 //   WindowProbe start SHOW PROGRAM    starts the program with the show state SHOW and waits for
 //                                     its end; the exit code is the program's
+//   WindowProbe colors INDEX...       the system's colours of the indexes (COLOR_...), one
+//                                     "INDEX R G B" a line
+//   WindowProbe setcolors INDEX R G B...
+//                                     sets the system's colours (SetSysColors), for the
+//                                     programs started after
 // Texts are written as UTF-8; an unknown caption ends with exit code 3.
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "ProbeWindows.h"
 
@@ -85,12 +91,38 @@ int Start(const wchar_t* show, const wchar_t* program) {
 
 }  // namespace
 
+int WriteColors(int count, wchar_t** arguments) {
+    for (int i = 2; i < count; ++i) {
+        const int index = static_cast<int>(std::wcstol(arguments[i], nullptr, 10));
+        const COLORREF c = GetSysColor(index);
+        WriteLine(std::to_wstring(index) + L" " + std::to_wstring(GetRValue(c)) + L" " +
+                  std::to_wstring(GetGValue(c)) + L" " + std::to_wstring(GetBValue(c)));
+    }
+    return 0;
+}
+
+int SetColors(int count, wchar_t** arguments) {
+    if ((count - 2) % 4 != 0) return 2;
+    std::vector<INT> indexes;
+    std::vector<COLORREF> values;
+    for (int i = 2; i + 3 < count; i += 4) {
+        const auto number = [&](int at) {
+            return static_cast<int>(std::wcstol(arguments[at], nullptr, 10));
+        };
+        indexes.push_back(number(i));
+        values.push_back(RGB(number(i + 1), number(i + 2), number(i + 3)));
+    }
+    return SetSysColors(static_cast<int>(indexes.size()), indexes.data(), values.data()) ? 0 : 1;
+}
+
 int main() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr || count < 3) return 2;
     const std::wstring command = arguments[1];
     if (command == L"start" && count == 4) return Start(arguments[2], arguments[3]);
+    if (command == L"colors") return WriteColors(count, arguments);
+    if (command == L"setcolors") return SetColors(count, arguments);
     HWND window = FindCaption(arguments[2], command != L"windows");
     if (window == nullptr) return 3;
     if (command == L"texts") {

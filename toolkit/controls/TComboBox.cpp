@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "platform/accessibility/AccessibilityEvent.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/Services.h"
 #include "toolkit/TForm.h"
+#include "toolkit/TextColors.h"
 
 namespace spanly {
 namespace {
@@ -217,7 +219,9 @@ Rect TComboBox::TextRect() const {
 
 void TComboBox::Paint(Canvas& canvas) {
     const Rect all = ClientRect();
-    canvas.FillRect(all.Inflate(-kEdge, -kEdge), clWindow.Resolve());
+    const TextColors colors = TextColors{clWindow, Font().Color}.Readable();
+    const spanly::Color ground = colors.Ground.Resolve();
+    canvas.FillRect(all.Inflate(-kEdge, -kEdge), ground);
     canvas.DrawEdge(all, Edge::Sunken);
 
     const Rect text = TextRect();
@@ -225,7 +229,7 @@ void TComboBox::Paint(Canvas& canvas) {
     if (focused) canvas.FillRect(text, clHighlight.Resolve());
     const TColor ink = !Enabled() ? TColor::Sys(SysColor::GrayText)
                        : focused  ? clHighlightText
-                                  : Font().Color;
+                                  : colors.Ink;
     const int lineHeight = canvas.Metrics(Font().Face).Height;
     {
         const CanvasSave saved(canvas);
@@ -233,7 +237,7 @@ void TComboBox::Paint(Canvas& canvas) {
         canvas.DrawTextRun({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(),
                            Font().Face, ink.Resolve());
     }
-    if (focused) canvas.DrawFocusRect(text);
+    if (focused) DrawFocusMark(canvas, text, clHighlight.Resolve(), ground);
 
     // The button, sunken with its arrow one pixel down and right while the list is open.
     const Rect button = ButtonRect();

@@ -3,6 +3,7 @@
 #include "core/Utf8.h"
 #include "platform/CanvasSave.h"
 #include "toolkit/Services.h"
+#include "toolkit/TextColors.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -169,10 +170,11 @@ bool TCustomEdit::TakeMouseEntry() { return std::exchange(mouseEntry_, false); }
 
 void TCustomEdit::Paint(Canvas& canvas) {
     const Rect client = ClientRect();
-    canvas.FillRect(client, Color().Resolve());
+    const TextColors colors = TextColors{Color(), Font().Color}.Readable();
+    canvas.FillRect(client, colors.Ground.Resolve());
     canvas.DrawEdge(client, Edge::Sunken);
     const spanly::Font& face = Font().Face;
-    const spanly::Color ink = Font().Color.Resolve();
+    const spanly::Color ink = colors.Ink.Resolve();
     const Point origin = TextOrigin();
     const CanvasSave saved(canvas);
     canvas.ClipTo(TextArea());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/CanvasSave.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/Services.h"
 #include "toolkit/controls/TTimer.h"
 
@@ -223,15 +224,18 @@ void TCustomGrid::DblClick() {
 
 void TCustomGrid::Paint(Canvas& canvas) {
     const Size extent = geometry_.Extent();
-    const spanly::Color back = Color().Resolve();
+    const TextColors body = TextColors{Color(), Font().Color}.Readable();
+    const TextColors header = TextColors{clBtnFace, Font().Color}.Readable();
+    const spanly::Color back = body.Ground.Resolve();
     // Grid lines of the week rows would vanish on a silver background; they turn gray there.
     const spanly::Color bodyLine = back == kSilver ? kGray : kSilver;
     const int line = geometry_.LineWidth;
     for (int row = 0; row < geometry_.RowCount; ++row) {
-        const spanly::Color lineColor = row < fixedRows_ ? kBlack : bodyLine;
+        const bool fixed = row < fixedRows_;
+        const spanly::Color lineColor = fixed ? kBlack : bodyLine;
         for (int col = 0; col < geometry_.ColCount; ++col) {
             const Rect r = geometry_.CellRect({col, row});
-            PaintCell(canvas, {col, row}, r);
+            PaintCell(canvas, {col, row}, r, fixed ? header : body, back);
             canvas.FillRect({r.Right, r.Top, r.Right + line, r.Bottom}, lineColor);
         }
         const int bottom = geometry_.CellRect({0, row}).Bottom;
@@ -242,16 +246,17 @@ void TCustomGrid::Paint(Canvas& canvas) {
     canvas.FillRect({extent.Width, 0, Width(), extent.Height}, back);
 }
 
-void TCustomGrid::PaintCell(Canvas& canvas, GridCell cell, const Rect& r) {
+void TCustomGrid::PaintCell(Canvas& canvas, GridCell cell, const Rect& r, const TextColors& colors,
+                            spanly::Color around) {
     const bool fixed = cell.Row < fixedRows_;
     const bool current = !fixed && cell == current_;
-    const TColor back = fixed ? clBtnFace : current ? clHighlight : Color();
-    canvas.FillRect(r, back.Resolve());
+    const spanly::Color back = (current ? clHighlight : colors.Ground).Resolve();
+    canvas.FillRect(r, back);
     const std::string text = CellText(cell);
     if (!text.empty()) {
         const spanly::Font& face = Font().Face;
         const Size size = canvas.TextExtent(text, face);
-        const TColor ink = current ? clHighlightText : Font().Color;
+        const TColor ink = current ? clHighlightText : colors.Ink;
         {
             const CanvasSave saved(canvas);
             canvas.ClipTo(r);
@@ -261,7 +266,7 @@ void TCustomGrid::PaintCell(Canvas& canvas, GridCell cell, const Rect& r) {
         }
     }
     if (fixed) canvas.DrawEdge(r, Edge::RaisedInner);
-    if (current && Focused()) canvas.DrawFocusRect(r);
+    if (current && Focused()) DrawFocusMark(canvas, r, back, around);
 }
 
 std::optional<GridCell> TCustomGrid::ClampedTarget(GridCell target) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/TControl.h"
+#include "toolkit/TextColors.h"
 
 namespace spanly {
 
@@ -118,7 +119,10 @@ class TCustomGrid : public TControl {
     void MoveOntoCellAt(Point at);
     void StepTowardPointer();
     void EndDrag();
-    void PaintCell(Canvas& canvas, GridCell cell, const Rect& r);
+    // A cell in its colours; the current one is highlighted, with the focus mark while the grid
+    // has the focus, and lies on the `around` ground of the week rows.
+    void PaintCell(Canvas& canvas, GridCell cell, const Rect& r, const TextColors& colors,
+                   spanly::Color around);
     void UpdateCellSize();
     // A node for each cell, the header cells first, row by row.
     void BuildCellNodes();

@@ -2,6 +2,7 @@
 
 #include "core/Utf8.h"
 #include "toolkit/Services.h"
+#include "toolkit/TextColors.h"
 
 namespace spanly {
 
@@ -76,10 +77,11 @@ void TLabel::AdjustBounds() {
 }
 
 void TLabel::Paint(Canvas& canvas) {
-    canvas.FillRect(ClientRect(), Color().Resolve());
+    const TextColors colors = TextColors{Color(), Font().Color}.Readable();
+    canvas.FillRect(ClientRect(), colors.Ground.Resolve());
     std::size_t underlined;
     const std::string text = DisplayText(&underlined);
-    const spanly::Color ink = Font().Color.Resolve();
+    const spanly::Color ink = colors.Ink.Resolve();
     canvas.DrawTextRun({0, 0}, text, Font().Face, ink);
     if (underlined != std::string::npos) {
         const std::size_t end = NextUtf8Boundary(text, underlined);

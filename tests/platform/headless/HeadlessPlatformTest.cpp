@@ -284,3 +284,31 @@ TEST(HeadlessLifetimeTest, OnceItsDriverIsGoneAWaitWithNothingToTakeThrows) {
     platform.Beep();  // heard by no one
     EXPECT_THROW(platform.WaitMessage(), std::logic_error);
 }
+
+TEST_F(HeadlessTest, ADesktopColourOrHighContrastChangeRepaintsEveryWindowWhole) {
+    Recorder first;
+    Recorder second;
+    const WindowId a = Open(first);
+    const WindowId b = Open(second, {400, 100}, {50, 40});
+    EXPECT_EQ(platform.SystemColor(SysColor::Window), kWhite);
+    EXPECT_FALSE(platform.HighContrast());
+
+    const auto paints = [&] {
+        std::vector<std::pair<WindowId, Rect>> areas;
+        Message message;
+        while (platform.PeekNextMessage(message)) {
+            if (message.Kind == MessageKind::Paint)
+                areas.emplace_back(message.Window, message.Area);
+        }
+        std::sort(areas.begin(), areas.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        return areas;
+    };
+    const std::vector<std::pair<WindowId, Rect>> both{{a, {0, 0, 200, 100}}, {b, {0, 0, 50, 40}}};
+    platform.SetSystemColor(SysColor::Window, kBlack);
+    EXPECT_EQ(platform.SystemColor(SysColor::Window), kBlack);
+    EXPECT_EQ(platform.SystemColor(SysColor::WindowText), kBlack);  // the others stay classic
+    EXPECT_EQ(paints(), both);
+    platform.SetHighContrast(true);
+    EXPECT_TRUE(platform.HighContrast());
+    EXPECT_EQ(paints(), both);
+}

@@ -9,6 +9,7 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/LoadedModule.h"
 #include "platform/LocaleText.h"
+#include "platform/PaintScope.h"
 #include "platform/win32/Win32SystemFacts.h"
 #include "tests/platform/Recorder.h"
 
@@ -129,6 +130,54 @@ TEST_F(Win32PlatformTest, PaintIsDrawnThroughTheBufferOntoTheWindow) {
     EXPECT_EQ(GetPixel(dc, 16, 22), RGB(255, 255, 255));  // right of the clip
     EXPECT_EQ(GetPixel(dc, 9, 19), RGB(255, 255, 255));   // before the origin
     ReleaseDC(hwnd, dc);
+}
+
+// The desktop's colours and its high contrast as a test sets them: Wine changes neither for a
+// running program.
+class TestColors final : public Win32ColorSource {
+  public:
+    Color SystemColor(SysColor) const override { return Face; }
+    bool HighContrast() const override { return High; }
+    Color Face = kSilver;
+    bool High = false;
+};
+
+// Both messages of a change of the system's colours or settings repaint the window, which draws
+// in the colours of that moment.
+TEST_F(Win32PlatformTest, AColourOrSettingsChangeRepaintsTheWindowInTheColoursNowInUse) {
+    TestColors colors;
+    platform.UseColors(colors);
+    EXPECT_FALSE(platform.HighContrast());
+    colors.High = true;
+    EXPECT_TRUE(platform.HighContrast());
+
+    const WindowId window = OpenMainWindow();
+    recorder.OnMessage = [&](const Message& m) {
+        if (m.Kind != MessageKind::Paint) return;
+        const PaintScope paint(platform, m.Window, m.Area);
+        paint.Canvas().FillRect({0, 0, 336, 369}, platform.SystemColor(SysColor::BtnFace));
+    };
+    platform.ShowWindow(window, ShowState::Normal);
+    const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    const auto shows = [hwnd](Color c) {
+        const HDC dc = GetDC(hwnd);
+        const COLORREF pixel = GetPixel(dc, 100, 100);
+        ReleaseDC(hwnd, dc);
+        return pixel == RGB(c.R, c.G, c.B);
+    };
+    ASSERT_TRUE(RunUntil([&] { return shows(kSilver); }));
+    struct Change {
+        UINT Message;
+        Color Face;
+    };
+    for (const Change change :
+         {Change{WM_SYSCOLORCHANGE, kBlack}, Change{WM_SETTINGCHANGE, kWhite}}) {
+        SCOPED_TRACE(change.Message);
+        colors.Face = change.Face;
+        EXPECT_FALSE(RunUntil([&] { return shows(change.Face); })) << "nothing repaints unasked";
+        SendMessageW(hwnd, change.Message, 0, 0);
+        EXPECT_TRUE(RunUntil([&] { return shows(change.Face); }));
+    }
 }
 
 // The weekday names of other locales are in scripts the window's face lacks: they are drawn in

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/EConvertError.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/toolkit/DesktopColors.h"
 #include "toolkit/TForm.h"
 
 using namespace spanly;
@@ -20,11 +22,6 @@ namespace {
 
 constexpr Point kCalendarAt{8, 8};
 constexpr YearMonthDay k25Jan2000{2000, 1, 25};
-
-Color Xor(Color c) {
-    return {static_cast<std::uint8_t>(c.R ^ 255), static_cast<std::uint8_t>(c.G ^ 255),
-            static_cast<std::uint8_t>(c.B ^ 255)};
-}
 
 std::string DateText(const TCalendar& c) {
     return std::to_string(c.Year()) + "-" + std::to_string(c.Month()) + "-" +
@@ -729,7 +726,7 @@ TEST_F(CalendarTest, TheCurrentCellIsHighlightedAndFramedOnlyWhileFocused) {
     const Point corner{current.Left, current.Top};
     const Point inside{current.Left + 2, current.Top + 2};
     ASSERT_TRUE(c.Focused());
-    EXPECT_EQ(Pixel(corner), Xor(highlight)) << "the dotted frame inverts its pixels";
+    EXPECT_EQ(Pixel(corner), Inverted(highlight)) << "the dotted frame inverts its pixels";
     EXPECT_EQ(Pixel({corner.X + 1, corner.Y}), highlight) << "every other pixel";
     EXPECT_EQ(Pixel(inside), highlight);
 
@@ -740,7 +737,7 @@ TEST_F(CalendarTest, TheCurrentCellIsHighlightedAndFramedOnlyWhileFocused) {
 
     c.SetFocus();
     driver.ProcessPending();
-    EXPECT_EQ(Pixel(corner), Xor(highlight));
+    EXPECT_EQ(Pixel(corner), Inverted(highlight));
     platform.PostToQueue(Message::For(form->Handle(), MessageKind::Deactivate));
     driver.ProcessPending();
     EXPECT_EQ(Pixel(corner), highlight) << "an inactive window shows no focus";
@@ -827,5 +824,121 @@ TEST_F(CalendarTest, TextIsCentredInItsCell) {
         EXPECT_LE(std::abs((inked.Left - r.Left) - (r.Right - inked.Right)), 3) << text;
     }
 }
+
+// --- The desktop's colours ---------------------------------------------------------------------
+
+struct InkCase {
+    std::string Name;
+    std::function<void(HeadlessPlatform&)> Colors;
+    Color Ground;  // of the week cells and the strip below them
+    Color Header;  // of the header cells, clBtnFace under the same ink
+    double Ink;    // the least contrast of a cell's strongest ink against its ground
+};
+
+class InkTest : public CalendarTest, public ::testing::WithParamInterface<InkCase> {};
+
+// The week cells are cl3DLight written in the form's clWindowText: where a desktop's colours
+// make that pair hard to read, the days are written in the window's own pair. Measured from the
+// pixels, the days of the classic colours and of the high-contrast set stand out at 7:1 or more.
+TEST_P(InkTest, TheDaysStandOutFromTheirGroundAtFourAndAHalfToOne) {
+    GetParam().Colors(platform);
+    TCalendar& c = Start(k25Jan2000);
+    const Color ground = GetParam().Ground;
+    EXPECT_EQ(Pixel({5, 25}), ground) << "week cell";
+    EXPECT_EQ(Pixel({10, 140}), ground) << "strip below the grid";
+    EXPECT_EQ(Pixel({3, 3}), GetParam().Header) << "header cell";
+    for (const GridCell cell : {GridCell{3, 0}, DayCell(12), DayCell(31)}) {
+        const Rect r = c.CellGeometry().CellRect(cell);
+        const Color back = Pixel({r.Left + 2, r.Top + 2});
+        double ink = 1;
+        for (const Color p :
+             PixelsOf(platform, form->Handle(), r.Offset(kCalendarAt.X, kCalendarAt.Y))) {
+            ink = std::max(ink, ContrastRatio(p, back));
+        }
+        EXPECT_GE(ink, GetParam().Ink) << c.CellText(cell);
+    }
+}
+
+const auto kWhiteInk = [](Color light3D) {
+    return [light3D](HeadlessPlatform& platform) {
+        platform.SetSystemColor(SysColor::Window, kBlack);
+        platform.SetSystemColor(SysColor::WindowText, kWhite);
+        platform.SetSystemColor(SysColor::Light3D, light3D);
+    };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Colors, InkTest,
+    ::testing::Values(
+        InkCase{"Classic", [](HeadlessPlatform&) {}, {241, 239, 226}, {212, 208, 200}, 7},
+        InkCase{"WhiteOnBlack", UseWhiteOnBlackColors, kBlack, kBlack, 7},
+        // 4.54 and 4.48 to 1 against white: just readable (the hinted glyphs' edges fall a
+        // little short of the pair), and just not; the classic face under white is not.
+        InkCase{"GreyJustReadable", kWhiteInk({118, 118, 118}), {118, 118, 118}, kBlack, 4},
+        InkCase{"GreyTooFaint", kWhiteInk({119, 119, 119}), kBlack, kBlack, 7}),
+    NameOf);
+
+struct FocusCase {
+    std::string Name;
+    std::function<void(HeadlessPlatform&)> Colors;
+    bool HighContrast = false;
+    bool Ring = false;
+};
+
+class FocusMarkTest : public CalendarTest, public ::testing::WithParamInterface<FocusCase> {};
+
+// The focused day, against the same day without the focus: the dotted frame changes every
+// other pixel of the cell's outline; the ring changes a band two pixels wide all round it, in
+// one colour that stands out from the cell and from the ground of the cells round it.
+TEST_P(FocusMarkTest, TheFocusIsARingWhereTheDottedFrameWouldNotBeSeen) {
+    GetParam().Colors(platform);
+    platform.SetHighContrast(GetParam().HighContrast);
+    TCalendar& c = Start(k25Jan2000);
+    auto* other = new TControl(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(8, 170, 20, 20);
+    driver.ProcessPending();
+    const Rect cell = c.CellGeometry().CellRect({2, 5});
+    const Rect onForm = cell.Offset(kCalendarAt.X, kCalendarAt.Y);
+    ASSERT_TRUE(c.Focused());
+    const std::vector<Color> focused = PixelsOf(platform, form->Handle(), onForm);
+    other->SetFocus();
+    driver.ProcessPending();
+    const std::vector<Color> unfocused = PixelsOf(platform, form->Handle(), onForm);
+    const int changed = ChangedBy(unfocused, focused, kMarkContrast);
+    if (!GetParam().Ring) {
+        EXPECT_EQ(changed, (cell.Width() + cell.Height()) - 2);
+        return;
+    }
+    EXPECT_EQ(changed, 4 * (cell.Width() + cell.Height()) - 16);
+    const Color ring = focused.front();
+    const Color inside = clHighlight.Resolve();
+    const Color around = Pixel({cell.Left - 2, cell.Top + 1});
+    EXPECT_GE(ContrastRatio(ring, inside), kMarkContrast);
+    EXPECT_GE(ContrastRatio(ring, around), kMarkContrast);
+    for (int y = 0; y < cell.Height(); ++y) {
+        for (int x = 0; x < cell.Width(); ++x) {
+            const bool band = x < 2 || y < 2 || x >= cell.Width() - 2 || y >= cell.Height() - 2;
+            if (!band) continue;
+            ASSERT_EQ(focused[static_cast<std::size_t>(y * cell.Width() + x)], ring)
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(Pixel({cell.Left + 2, cell.Top + 2}), inside) << "no wider than two pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colors, FocusMarkTest,
+    ::testing::Values(FocusCase{"Classic", [](HeadlessPlatform&) {}},
+                      FocusCase{"WhiteOnBlackUnasked", UseWhiteOnBlackColors},
+                      FocusCase{"ClassicUnderHighContrast", [](HeadlessPlatform&) {}, true, true},
+                      FocusCase{"WhiteOnBlackUnderHighContrast", UseWhiteOnBlackColors, true, true},
+                      // A mid-grey highlight, whose inverted pixels are the same grey.
+                      FocusCase{"GreyHighlight",
+                                [](HeadlessPlatform& platform) {
+                                    platform.SetSystemColor(SysColor::Highlight, kGray);
+                                },
+                                false, true}),
+    NameOf);
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/toolkit/DesktopColors.h"
 #include "toolkit/ApplicationHooks.h"
 #include "toolkit/TForm.h"
 #include "toolkit/layout/LayoutBindings.h"
@@ -548,6 +549,36 @@ TEST_F(ComboBoxTest, TheFieldIsHighlightedOnlyWhileFocused) {
     other->SetFocus();
     driver.ProcessPending();
     EXPECT_EQ(platform.PixelAt(Form(), inside), platform.SystemColor(SysColor::Window));
+}
+
+// Under high contrast the focused field's highlight is ringed, two pixels wide, in a colour that
+// stands out from the highlight and from the field round it; the classic look has the dotted
+// frame, every other pixel inverted.
+TEST_F(ComboBoxTest, UnderHighContrastTheFocusedFieldIsRinged) {
+    const Rect text = box->TextRect().Offset(box->Left(), box->Top());
+    const Point corner{text.Left, text.Top};
+    const Color highlight = platform.SystemColor(SysColor::Highlight);
+    EXPECT_EQ(platform.PixelAt(Form(), corner), Inverted(highlight));
+    EXPECT_EQ(platform.PixelAt(Form(), {corner.X + 1, corner.Y}), highlight);
+
+    for (const bool whiteOnBlack : {false, true}) {
+        SCOPED_TRACE(whiteOnBlack ? "white on black" : "classic colours");
+        if (whiteOnBlack) UseWhiteOnBlackColors(platform);
+        platform.SetHighContrast(true);
+        driver.ProcessPending();
+        const Color cell = platform.SystemColor(SysColor::Highlight);
+        const Color around = platform.PixelAt(Form(), {text.Left - 1, text.Top});
+        const Color ring = platform.PixelAt(Form(), corner);
+        EXPECT_GE(ContrastRatio(ring, cell), kMarkContrast);
+        EXPECT_GE(ContrastRatio(ring, around), kMarkContrast);
+        for (const Rect& band : {Rect{text.Left, text.Top, text.Right, text.Top + 2},
+                                 Rect{text.Left, text.Bottom - 2, text.Right, text.Bottom},
+                                 Rect{text.Left, text.Top, text.Left + 2, text.Bottom},
+                                 Rect{text.Right - 2, text.Top, text.Right, text.Bottom}}) {
+            for (const Color p : PixelsOf(platform, Form(), band)) ASSERT_EQ(p, ring);
+        }
+        EXPECT_EQ(platform.PixelAt(Form(), {text.Left + 2, text.Top + 2}), cell);
+    }
 }
 
 TEST_F(ComboBoxTest, SortedKeepsTheItemsInOrderAndTheSelectionOnItsItem) {
