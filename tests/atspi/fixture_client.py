@@ -193,6 +193,8 @@ ROOT = "/org/a11y/atspi/accessible/root"
 NOTE = "/org/a11y/atspi/accessible/announcement"
 UNKNOWN_METHOD = "org.freedesktop.DBus.Error.UnknownMethod"
 INVALID_ARGS = "org.freedesktop.DBus.Error.InvalidArgs"
+UNKNOWN_PROPERTY = "org.freedesktop.DBus.Error.UnknownProperty"
+UNKNOWN_INTERFACE = "org.freedesktop.DBus.Error.UnknownInterface"
 
 
 def ref(obj):
@@ -253,11 +255,11 @@ for path, interface, member, arguments, expected in [
         (caption, PROPERTIES, "GetAll", get_all("Accessible"),
          ({"Name": "Дней между двумя датами", "Description": "", "Parent": ref(frame), "ChildCount": 0,
            "Locale": "", "AccessibleId": ""},)),
-        (caption, PROPERTIES, "Get", get("Accessible", "Nothing"), UNKNOWN_METHOD),
-        (caption, PROPERTIES, "Get", get("Application", "Version"), UNKNOWN_METHOD),
+        (caption, PROPERTIES, "Get", get("Accessible", "Nothing"), UNKNOWN_PROPERTY),
+        (caption, PROPERTIES, "Get", get("Application", "Version"), UNKNOWN_PROPERTY),
         (caption, PROPERTIES, "GetAll", get_all("Component"), ({},)),
-        (caption, PROPERTIES, "GetAll", get_all("org.example.Nothing"), ({},)),
-        (day, PROPERTIES, "GetAll", get_all("Text"), UNKNOWN_METHOD),
+        (caption, PROPERTIES, "GetAll", get_all("org.example.Nothing"), UNKNOWN_INTERFACE),
+        (day, PROPERTIES, "GetAll", get_all("Text"), UNKNOWN_INTERFACE),
         # Component, in window (1) and parent (2) coordinates.
         (day, "Component", "GetPosition", typed("u", 1), (58, 120)),
         (day, "Component", "GetExtents", typed("u", 2), ((50, 72, 50, 36),)),
@@ -308,7 +310,7 @@ for path, interface, member, arguments, expected in [
         (year, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
                                        GLib.Variant("d", 2025.0)), ()),
         (caption, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
-                                          GLib.Variant("d", 1.0)), UNKNOWN_METHOD),
+                                          GLib.Variant("d", 1.0)), UNKNOWN_PROPERTY),
         # Selection.
         (table, "Selection", "IsChildSelected", typed("i", 5), (True,)),
         (table, "Selection", "IsChildSelected", typed("i", 4), (False,)),
@@ -351,8 +353,11 @@ for path, interface, member, arguments, expected in [
         (NOTE, PROPERTIES, "Get", get("Accessible", "ChildCount"), (0,)),
         (NOTE, PROPERTIES, "Get", get("Accessible", "Parent"), (ref(frame),)),
         (NOTE, PROPERTIES, "Get", get("Accessible", "Description"), ("",)),
-        (NOTE, PROPERTIES, "Get", get("Component", "Layer"), UNKNOWN_METHOD),
-        (NOTE, PROPERTIES, "GetAll", get_all("Accessible"), UNKNOWN_METHOD),
+        (NOTE, PROPERTIES, "Get", get("Component", "Layer"), UNKNOWN_PROPERTY),
+        # It says the count that the year set above (2025) made.
+        (NOTE, PROPERTIES, "GetAll", get_all("Accessible"),
+         ({"Name": "Дней между двумя датами 25", "Description": "", "Parent": ref(frame),
+           "ChildCount": 0, "Locale": "", "AccessibleId": ""},)),
         (NOTE, "Component", "GetLayer", None, UNKNOWN_METHOD),
         ("/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", None, ([],)),
         (day, "org.example.Nothing", "Nothing", None, UNKNOWN_METHOD),
