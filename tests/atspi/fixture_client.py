@@ -369,6 +369,51 @@ for path, interface, member, arguments, expected in [
                                                      arguments.unpack() if arguments else (),
                                                      path, reply))
 
+# Calls whose arguments are not the method's own (one too many, of a wrong type, one missing):
+# each refused with InvalidArgs, and none acted on, though most would act with the right ones.
+for path, interface, member, arguments in [
+        (table, "Selection", "SelectChild", typed("is", 4, "junk")),
+        (table, "Selection", "SelectChild", typed("u", 4)),
+        (up, "Action", "DoAction", typed("is", 0, "junk")),
+        (months, "Action", "DoAction", typed("ii", 0, 0)),
+        (down, "Action", "DoAction", None),
+        (year, "Component", "GrabFocus", typed("s", "junk")),
+        (caption, "Accessible", "GetRole", typed("s", "junk")),
+        (ROOT, "Accessible", "GetChildAtIndex", typed("x", 0)),
+        (ROOT, "Application", "GetLocale", typed("us", 0, "junk")),
+        (table, "Table", "GetAccessibleAt", typed("i", 1)),
+        (count, "Text", "GetText", typed("iis", 0, -1, "junk")),
+        (year, PROPERTIES, "Set", typed("ssvs", A + "Value", "CurrentValue",
+                                        GLib.Variant("d", 2030.0), "junk")),
+        (year, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
+                                       GLib.Variant("i", 2030))),
+        (ROOT, PROPERTIES, "Set", typed("ssvs", A + "Application", "Id",
+                                       GLib.Variant("i", app_id + 5), "junk")),
+        (year, PROPERTIES, "Get", typed("sss", A + "Value", "CurrentValue", "junk")),
+        (year, PROPERTIES, "Get", typed("s", A + "Value")),
+        (year, PROPERTIES, "GetAll", typed("ss", A + "Value", "junk")),
+        (NOTE, "Accessible", "GetRole", typed("s", "junk")),
+        ("/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", typed("s", "junk")),
+        (day, "org.freedesktop.DBus.Introspectable", "Introspect", typed("s", "junk")),
+        (day, "org.freedesktop.DBus.Peer", "Ping", typed("s", "junk")),
+]:
+    path = path if isinstance(path, str) else path.path
+    interface = interface if "." in interface else A + interface
+    reply = call(path, interface, member, arguments)
+    check(reply == ("error", INVALID_ARGS), "%s.%s%r on %s refused: %r" % (
+        interface.split(".")[-1], member, arguments.unpack() if arguments else (), path, reply))
+pump(0.5)
+check(call(year.path, PROPERTIES, "Get", get("Value", "CurrentValue")) == ("ok", (2025.0,)) and
+      call(ROOT, PROPERTIES, "Get", get("Application", "Id")) == ("ok", (app_id,)) and
+      call(table.path, A + "Selection", "IsChildSelected", typed("i", 5)) == ("ok", (True,)) and
+      call(months.path, PROPERTIES, "Get", get("Accessible", "ChildCount")) == ("ok", (0,)),
+      "none of them changed the year, the id, the selection or the list")
+state = call(year.path, A + "Accessible", "GetState", None)[1][0]
+check(not state[0] & (1 << pyatspi.STATE_FOCUSED), "nor the focus")
+check(call(day.path, "org.freedesktop.DBus.Peer", "Ping", None) == ("ok", ()) and
+      call(day.path, "org.freedesktop.DBus.Introspectable", "Introspect", None)[0] == "ok",
+      "the standard interfaces with their own arguments")
+
 # A flood of requests: each answered, the program still whole and its state what they asked.
 for i in range(500):
     bus.call(name, up.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)),
