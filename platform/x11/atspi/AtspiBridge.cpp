@@ -249,8 +249,9 @@ int AtspiBridge::OnAddress(sd_bus_message* reply, void* userdata, sd_bus_error*)
 }
 
 void AtspiBridge::Connect(const std::string& address) {
-    // Every client of the accessibility bus may call the objects (screen readers run as the user
-    // does, or not): what a call asks is checked by its answer.
+    // Every client of the accessibility bus may call the objects; sd-bus would otherwise wait for
+    // the bus to tell each caller's credentials before it hands a call on. What a call asks is
+    // checked by its answer.
     accessibility_ = BusConnection(address, BusConnection::Callers::Anyone);
     if (!accessibility_.Open()) return;
     // The windows' trees are filled in before the bus has greeted the program, so before the

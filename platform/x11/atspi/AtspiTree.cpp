@@ -1,6 +1,5 @@
 #include "platform/x11/atspi/AtspiTree.h"
 
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
