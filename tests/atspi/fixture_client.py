@@ -410,9 +410,11 @@ check(call(year.path, PROPERTIES, "Get", get("Value", "CurrentValue")) == ("ok",
       "none of them changed the year, the id, the selection or the list")
 state = call(year.path, A + "Accessible", "GetState", None)[1][0]
 check(not state[0] & (1 << pyatspi.STATE_FOCUSED), "nor the focus")
+introspection = call(day.path, "org.freedesktop.DBus.Introspectable", "Introspect", None)
 check(call(day.path, "org.freedesktop.DBus.Peer", "Ping", None) == ("ok", ()) and
-      call(day.path, "org.freedesktop.DBus.Introspectable", "Introspect", None)[0] == "ok",
-      "the standard interfaces with their own arguments")
+      introspection[0] == "ok", "the standard interfaces with their own arguments")
+check('"%sTableCell"' % A in introspection[1][0] and '"%sText"' % A not in introspection[1][0],
+      "the introspection tells the cell's interfaces")
 
 # A flood of requests: each answered, the program still whole and its state what they asked.
 for i in range(500):
