@@ -193,6 +193,8 @@ ROOT = "/org/a11y/atspi/accessible/root"
 NOTE = "/org/a11y/atspi/accessible/announcement"
 UNKNOWN_METHOD = "org.freedesktop.DBus.Error.UnknownMethod"
 INVALID_ARGS = "org.freedesktop.DBus.Error.InvalidArgs"
+UNKNOWN_PROPERTY = "org.freedesktop.DBus.Error.UnknownProperty"
+UNKNOWN_INTERFACE = "org.freedesktop.DBus.Error.UnknownInterface"
 
 
 def ref(obj):
@@ -253,11 +255,11 @@ for path, interface, member, arguments, expected in [
         (caption, PROPERTIES, "GetAll", get_all("Accessible"),
          ({"Name": "Дней между двумя датами", "Description": "", "Parent": ref(frame), "ChildCount": 0,
            "Locale": "", "AccessibleId": ""},)),
-        (caption, PROPERTIES, "Get", get("Accessible", "Nothing"), UNKNOWN_METHOD),
-        (caption, PROPERTIES, "Get", get("Application", "Version"), UNKNOWN_METHOD),
+        (caption, PROPERTIES, "Get", get("Accessible", "Nothing"), UNKNOWN_PROPERTY),
+        (caption, PROPERTIES, "Get", get("Application", "Version"), UNKNOWN_PROPERTY),
         (caption, PROPERTIES, "GetAll", get_all("Component"), ({},)),
-        (caption, PROPERTIES, "GetAll", get_all("org.example.Nothing"), ({},)),
-        (day, PROPERTIES, "GetAll", get_all("Text"), UNKNOWN_METHOD),
+        (caption, PROPERTIES, "GetAll", get_all("org.example.Nothing"), UNKNOWN_INTERFACE),
+        (day, PROPERTIES, "GetAll", get_all("Text"), UNKNOWN_INTERFACE),
         # Component, in window (1) and parent (2) coordinates.
         (day, "Component", "GetPosition", typed("u", 1), (58, 120)),
         (day, "Component", "GetExtents", typed("u", 2), ((50, 72, 50, 36),)),
@@ -308,7 +310,7 @@ for path, interface, member, arguments, expected in [
         (year, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
                                        GLib.Variant("d", 2025.0)), ()),
         (caption, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
-                                          GLib.Variant("d", 1.0)), UNKNOWN_METHOD),
+                                          GLib.Variant("d", 1.0)), UNKNOWN_PROPERTY),
         # Selection.
         (table, "Selection", "IsChildSelected", typed("i", 5), (True,)),
         (table, "Selection", "IsChildSelected", typed("i", 4), (False,)),
@@ -351,8 +353,11 @@ for path, interface, member, arguments, expected in [
         (NOTE, PROPERTIES, "Get", get("Accessible", "ChildCount"), (0,)),
         (NOTE, PROPERTIES, "Get", get("Accessible", "Parent"), (ref(frame),)),
         (NOTE, PROPERTIES, "Get", get("Accessible", "Description"), ("",)),
-        (NOTE, PROPERTIES, "Get", get("Component", "Layer"), UNKNOWN_METHOD),
-        (NOTE, PROPERTIES, "GetAll", get_all("Accessible"), UNKNOWN_METHOD),
+        (NOTE, PROPERTIES, "Get", get("Component", "Layer"), UNKNOWN_PROPERTY),
+        # It says the count that the year set above (2025) made.
+        (NOTE, PROPERTIES, "GetAll", get_all("Accessible"),
+         ({"Name": "Дней между двумя датами 25", "Description": "", "Parent": ref(frame),
+           "ChildCount": 0, "Locale": "", "AccessibleId": ""},)),
         (NOTE, "Component", "GetLayer", None, UNKNOWN_METHOD),
         ("/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", None, ([],)),
         (day, "org.example.Nothing", "Nothing", None, UNKNOWN_METHOD),
@@ -363,6 +368,53 @@ for path, interface, member, arguments, expected in [
     check(reply == expected, "%s.%s%r on %s: %r" % (interface.split(".")[-1], member,
                                                      arguments.unpack() if arguments else (),
                                                      path, reply))
+
+# Calls whose arguments are not the method's own (one too many, of a wrong type, one missing):
+# each refused with InvalidArgs, and none acted on, though most would act with the right ones.
+for path, interface, member, arguments in [
+        (table, "Selection", "SelectChild", typed("is", 4, "junk")),
+        (table, "Selection", "SelectChild", typed("u", 4)),
+        (up, "Action", "DoAction", typed("is", 0, "junk")),
+        (months, "Action", "DoAction", typed("ii", 0, 0)),
+        (down, "Action", "DoAction", None),
+        (year, "Component", "GrabFocus", typed("s", "junk")),
+        (caption, "Accessible", "GetRole", typed("s", "junk")),
+        (ROOT, "Accessible", "GetChildAtIndex", typed("x", 0)),
+        (ROOT, "Application", "GetLocale", typed("us", 0, "junk")),
+        (table, "Table", "GetAccessibleAt", typed("i", 1)),
+        (count, "Text", "GetText", typed("iis", 0, -1, "junk")),
+        (year, PROPERTIES, "Set", typed("ssvs", A + "Value", "CurrentValue",
+                                        GLib.Variant("d", 2030.0), "junk")),
+        (year, PROPERTIES, "Set", typed("ssv", A + "Value", "CurrentValue",
+                                       GLib.Variant("i", 2030))),
+        (ROOT, PROPERTIES, "Set", typed("ssvs", A + "Application", "Id",
+                                       GLib.Variant("i", app_id + 5), "junk")),
+        (year, PROPERTIES, "Get", typed("sss", A + "Value", "CurrentValue", "junk")),
+        (year, PROPERTIES, "Get", typed("s", A + "Value")),
+        (year, PROPERTIES, "GetAll", typed("ss", A + "Value", "junk")),
+        (NOTE, "Accessible", "GetRole", typed("s", "junk")),
+        ("/org/a11y/atspi/cache", "org.a11y.atspi.Cache", "GetItems", typed("s", "junk")),
+        (day, "org.freedesktop.DBus.Introspectable", "Introspect", typed("s", "junk")),
+        (day, "org.freedesktop.DBus.Peer", "Ping", typed("s", "junk")),
+]:
+    path = path if isinstance(path, str) else path.path
+    interface = interface if "." in interface else A + interface
+    reply = call(path, interface, member, arguments)
+    check(reply == ("error", INVALID_ARGS), "%s.%s%r on %s refused: %r" % (
+        interface.split(".")[-1], member, arguments.unpack() if arguments else (), path, reply))
+pump(0.5)
+check(call(year.path, PROPERTIES, "Get", get("Value", "CurrentValue")) == ("ok", (2025.0,)) and
+      call(ROOT, PROPERTIES, "Get", get("Application", "Id")) == ("ok", (app_id,)) and
+      call(table.path, A + "Selection", "IsChildSelected", typed("i", 5)) == ("ok", (True,)) and
+      call(months.path, PROPERTIES, "Get", get("Accessible", "ChildCount")) == ("ok", (0,)),
+      "none of them changed the year, the id, the selection or the list")
+state = call(year.path, A + "Accessible", "GetState", None)[1][0]
+check(not state[0] & (1 << pyatspi.STATE_FOCUSED), "nor the focus")
+introspection = call(day.path, "org.freedesktop.DBus.Introspectable", "Introspect", None)
+check(call(day.path, "org.freedesktop.DBus.Peer", "Ping", None) == ("ok", ()) and
+      introspection[0] == "ok", "the standard interfaces with their own arguments")
+check('"%sTableCell"' % A in introspection[1][0] and '"%sText"' % A not in introspection[1][0],
+      "the introspection tells the cell's interfaces")
 
 # A flood of requests: each answered, the program still whole and its state what they asked.
 for i in range(500):

@@ -1,55 +1,77 @@
 #include "platform/x11/atspi/AtspiAnnouncement.h"
 
-#include <cerrno>
-
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiRoles.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
 
 namespace spanly {
+namespace {
 
-int AtspiAnswerAnnouncement(AtspiCall& call) {
-    const AtspiTree& tree = call.Tree;
-    const char* accessible = kAtspiAccessible.Name;
-    sd_bus_message* reply = call.Reply;
-    const char* m = call.Member;
-    const char* interface = nullptr;
-    const char* name = nullptr;
-    if (Is(call.Interface, kDBusProperties.Name) && Is(m, "Get")) {
-        const int r = Sd().sd_bus_message_read(call.Message, "ss", &interface, &name);
-        if (r < 0) return r;
-        if (!Is(interface, accessible)) return -ENOENT;
-        if (Is(name, "Name"))
-            return Sd().sd_bus_message_append(reply, "v", "s", tree.Announcement().c_str());
-        if (Is(name, "ChildCount")) return Sd().sd_bus_message_append(reply, "v", "i", 0);
-        if (Is(name, "Parent")) {
-            int r2 = Sd().sd_bus_message_open_container(reply, 'v', "(so)");
-            if (r2 >= 0) {
-                r2 = tree.AppendReference(reply, AccessibleNode::Find(tree.AnnouncementWindow()));
-            }
-            return r2 < 0 ? r2 : Sd().sd_bus_message_close_container(reply);
-        }
-        return Sd().sd_bus_message_append(reply, "v", "s", "");
-    }
-    if (!Is(call.Interface, accessible)) return -ENOENT;
-    if (Is(m, "GetRole")) return Sd().sd_bus_message_append(reply, "u", kAtspiRoleNotification);
-    if (Is(m, "GetRoleName") || Is(m, "GetLocalizedRoleName")) {
-        return Sd().sd_bus_message_append(reply, "s", "notification");
-    }
-    if (Is(m, "GetState")) {
-        return Sd().sd_bus_message_append(reply, "au", 2, AtspiAnnouncementStateBits(), 0u);
-    }
-    if (Is(m, "GetInterfaces")) return Sd().sd_bus_message_append(reply, "as", 1, accessible);
-    if (Is(m, "GetApplication")) {
-        return Sd().sd_bus_message_append(reply, "(so)", tree.UniqueName().c_str(),
-                                          AtspiTree::kRootPath);
-    }
-    if (Is(m, "GetIndexInParent")) return Sd().sd_bus_message_append(reply, "i", -1);
-    if (Is(m, "GetChildren")) return Sd().sd_bus_message_append(reply, "a(so)", 0);
-    if (Is(m, "GetAttributes")) return Sd().sd_bus_message_append(reply, "a{ss}", 0);
-    if (Is(m, "GetRelationSet")) return Sd().sd_bus_message_append(reply, "a(ua(so))", 0);
-    return -ENOENT;
+int GetRole(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "u", kAtspiRoleNotification);
 }
+
+int GetRoleName(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "s", "notification");
+}
+
+int GetState(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "au", 2, AtspiAnnouncementStateBits(), 0u);
+}
+
+int GetInterfaces(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "as", 1, kAtspiAccessible.Name);
+}
+
+int GetApplication(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "(so)", call.Tree.UniqueName().c_str(),
+                                      AtspiTree::kRootPath);
+}
+
+int GetIndexInParent(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "i", -1); }
+
+int GetChildren(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "a(so)", 0); }
+
+int GetAttributes(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "a{ss}", 0); }
+
+int GetRelationSet(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "a(ua(so))", 0);
+}
+
+int Name(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "s", call.Tree.Announcement().c_str());
+}
+
+int Empty(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "s", ""); }
+
+int Parent(AtspiCall& call) {
+    return call.Tree.AppendReference(call.Reply,
+                                     AccessibleNode::Find(call.Tree.AnnouncementWindow()));
+}
+
+int ChildCount(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "i", 0); }
+
+}  // namespace
+
+const sd_bus_vtable kAtspiAnnouncementTable[] = {
+    kAtspiTableStart,
+    SD_BUS_METHOD("GetRole", "", "u", AtspiMethod<GetRole>, 0),
+    SD_BUS_METHOD("GetRoleName", "", "s", AtspiMethod<GetRoleName>, 0),
+    SD_BUS_METHOD("GetLocalizedRoleName", "", "s", AtspiMethod<GetRoleName>, 0),
+    SD_BUS_METHOD("GetState", "", "au", AtspiMethod<GetState>, 0),
+    SD_BUS_METHOD("GetInterfaces", "", "as", AtspiMethod<GetInterfaces>, 0),
+    SD_BUS_METHOD("GetApplication", "", "(so)", AtspiMethod<GetApplication>, 0),
+    SD_BUS_METHOD("GetIndexInParent", "", "i", AtspiMethod<GetIndexInParent>, 0),
+    SD_BUS_METHOD("GetChildren", "", "a(so)", AtspiMethod<GetChildren>, 0),
+    SD_BUS_METHOD("GetAttributes", "", "a{ss}", AtspiMethod<GetAttributes>, 0),
+    SD_BUS_METHOD("GetRelationSet", "", "a(ua(so))", AtspiMethod<GetRelationSet>, 0),
+    SD_BUS_PROPERTY("Name", "s", AtspiGet<Name>, 0, 0),
+    SD_BUS_PROPERTY("Description", "s", AtspiGet<Empty>, 0, 0),
+    SD_BUS_PROPERTY("Parent", "(so)", AtspiGet<Parent>, 0, 0),
+    SD_BUS_PROPERTY("ChildCount", "i", AtspiGet<ChildCount>, 0, 0),
+    SD_BUS_PROPERTY("Locale", "s", AtspiGet<Empty>, 0, 0),
+    SD_BUS_PROPERTY("AccessibleId", "s", AtspiGet<Empty>, 0, 0),
+    SD_BUS_VTABLE_END};
 
 }  // namespace spanly

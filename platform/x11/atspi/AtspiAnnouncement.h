@@ -1,12 +1,11 @@
 // The announcement's object (see AtspiEvents), a notification: a name, the showing states and
-// its window as parent, through the Accessible interface alone and its properties' Get.
+// its window as parent, through the Accessible interface alone. Its table, on its own path.
 #pragma once
 
-#include "platform/x11/atspi/AtspiCall.h"
+#include <systemd/sd-bus.h>
 
 namespace spanly {
 
-// Answers a call on it into the reply; -ENOENT for what it lacks.
-int AtspiAnswerAnnouncement(AtspiCall& call);
+extern const sd_bus_vtable kAtspiAnnouncementTable[];
 
 }  // namespace spanly

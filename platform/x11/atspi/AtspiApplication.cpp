@@ -1,8 +1,5 @@
 // org.a11y.atspi.Application, of the application's object: the toolkit, the versions and the id
 // that the registry sets.
-#include <cerrno>
-#include <cstdint>
-
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -12,46 +9,40 @@ namespace {
 
 bool Has(const AccessibleNode* node) { return node == nullptr; }
 
-int Call(AtspiCall& call) {
-    if (Is(call.Member, "GetLocale")) {
-        std::uint32_t category = 0;
-        const int r = Sd().sd_bus_message_read(call.Message, "u", &category);
-        return r < 0 ? r : Sd().sd_bus_message_append(call.Reply, "s", "");
-    }
-    // Clients may ask for a connection of their own; the bus serves as well.
-    if (Is(call.Member, "GetApplicationBusAddress")) {
-        return Sd().sd_bus_message_append(call.Reply, "s", "");
-    }
-    return -ENOENT;
+// The locale of every category; clients may also ask for a connection of their own, and the bus
+// serves as well: both empty.
+int Empty(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "s", ""); }
+
+int ToolkitName(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "s", "Spanly"); }
+
+int Version(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "s", "1"); }
+
+int AtspiVersion(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "s", "2.1"); }
+
+int Id(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "i", call.Tree.ApplicationId());
 }
 
-constexpr const char* kProperties[] = {"ToolkitName", "Version", "AtspiVersion", "Id"};
-
-int Get(AtspiCall& call, const char* name) {
-    sd_bus_message* reply = call.Reply;
-    if (Is(name, "ToolkitName")) return Sd().sd_bus_message_append(reply, "v", "s", "Spanly");
-    if (Is(name, "Version")) return Sd().sd_bus_message_append(reply, "v", "s", "1");
-    if (Is(name, "AtspiVersion")) return Sd().sd_bus_message_append(reply, "v", "s", "2.1");
-    if (Is(name, "Id"))
-        return Sd().sd_bus_message_append(reply, "v", "i", call.Tree.ApplicationId());
-    return -ENOENT;
-}
-
-int Set(AtspiCall& call, const char* name) {
-    if (!Is(name, "Id")) return -ENOENT;
+int SetId(AtspiCall& call) {
     int id = 0;
-    const int r = Sd().sd_bus_message_read(call.Message, "v", "i", &id);
+    const int r = Sd().sd_bus_message_read(call.Message, "i", &id);
     if (r >= 0) call.Tree.SetApplicationId(id);
     return r;
 }
 
+constexpr sd_bus_vtable kTable[] = {
+    kAtspiTableStart,
+    SD_BUS_METHOD("GetLocale", "u", "s", AtspiMethod<Empty>, 0),
+    SD_BUS_METHOD("GetApplicationBusAddress", "", "s", AtspiMethod<Empty>, 0),
+    SD_BUS_PROPERTY("ToolkitName", "s", AtspiGet<ToolkitName>, 0, 0),
+    SD_BUS_PROPERTY("Version", "s", AtspiGet<Version>, 0, 0),
+    SD_BUS_PROPERTY("AtspiVersion", "s", AtspiGet<AtspiVersion>, 0, 0),
+    SD_BUS_WRITABLE_PROPERTY("Id", "i", AtspiGet<Id>, AtspiSet<SetId>, 0, 0),
+    SD_BUS_VTABLE_END};
+
 }  // namespace
 
-const AtspiInterface kAtspiApplication = {.Name = "org.a11y.atspi.Application",
-                                          .Has = Has,
-                                          .Call = Call,
-                                          .Properties = kProperties,
-                                          .Get = Get,
-                                          .Set = Set};
+const AtspiInterface kAtspiApplication = {
+    .Name = "org.a11y.atspi.Application", .Has = Has, .Table = kTable};
 
 }  // namespace spanly

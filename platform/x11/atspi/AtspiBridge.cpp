@@ -70,7 +70,7 @@ void AtspiBridge::Start() {
 void AtspiBridge::AskWithSdBus() {
     status_.reset();
     if (!SdBusLibrary::Load()) return;
-    session_ = BusConnection(sessionAddress_);
+    session_ = BusConnection(sessionAddress_, BusConnection::Callers::Checked);
     if (!session_.Open()) return;
     sd_bus* bus = session_.Bus();
     // The launcher's name followed and asked before the status's match, as StatusSender says.
@@ -249,7 +249,10 @@ int AtspiBridge::OnAddress(sd_bus_message* reply, void* userdata, sd_bus_error*)
 }
 
 void AtspiBridge::Connect(const std::string& address) {
-    accessibility_ = BusConnection(address);
+    // Every client of the accessibility bus may call the objects; sd-bus would otherwise wait for
+    // the bus to tell each caller's credentials before it hands a call on. What a call asks is
+    // checked by its answer.
+    accessibility_ = BusConnection(address, BusConnection::Callers::Anyone);
     if (!accessibility_.Open()) return;
     // The windows' trees are filled in before the bus has greeted the program, so before the
     // registry embeds them.
@@ -259,8 +262,8 @@ void AtspiBridge::Connect(const std::string& address) {
             x_.Post(MessageKind::AccessibilityStarted, window);
         }
     }
-    // Every message of the bus comes here first: the greeting's end, and the calls on our
-    // objects, whatever path they name.
+    // Every message of the bus comes here first: the greeting's end, and the calls of the standard
+    // interfaces, checked before sd-bus answers them.
     if (Sd().sd_bus_add_filter(accessibility_.Bus(), &filter_, &AtspiBridge::OnAccessibilityMessage,
                                this) < 0) {
         accessibility_ = BusConnection();
@@ -282,7 +285,10 @@ int AtspiBridge::OnAccessibilityMessage(sd_bus_message* message, void* userdata,
         sd_bus* bus = bridge.accessibility_.Bus();
         const char* name = nullptr;
         Sd().sd_bus_get_unique_name(bus, &name);
-        bridge.tree_.Attach(bus, name);
+        if (!bridge.tree_.Attach(bus, name)) {
+            bridge.closeAccessibility_ = true;
+            return 0;
+        }
         sd_bus_message* call = nullptr;
         if (Sd().sd_bus_message_new_method_call(bus, &call, "org.a11y.atspi.Registry",
                                                 AtspiTree::kRootPath, "org.a11y.atspi.Socket",
@@ -294,7 +300,7 @@ int AtspiBridge::OnAccessibilityMessage(sd_bus_message* message, void* userdata,
         Sd().sd_bus_message_unref(call);
         return 0;
     }
-    return bridge.tree_.HandleCall(message);
+    return AtspiTree::RefuseMalformedCall(message);
 }
 
 int AtspiBridge::OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error*) {

@@ -1,5 +1,5 @@
-// A client's method call on one of the objects, as the interfaces answer it: what it asks of
-// which object, and the reply that the answer is written into.
+// A client's call on one of the objects, as the interfaces answer it: which object it is on, the
+// message it came in, and the reply that the answer is written into.
 #pragma once
 
 #include <cstring>
@@ -13,15 +13,15 @@ namespace spanly {
 class AtspiTree;
 
 struct AtspiCall {
+    // A method's call, or a property's new value (null when a property is read).
     sd_bus_message* Message = nullptr;
-    const char* Interface = nullptr;
-    const char* Member = nullptr;
     AccessibleNode* Node = nullptr;  // null for the application
+    // A method's reply, or a property's value (null when a property is set).
     sd_bus_message* Reply = nullptr;
     AtspiTree& Tree;
 };
 
-// Whether a name of a call (its interface, its member, a property's) is the one given.
+// Whether a name (a path, an interface, a member) is the one given.
 inline bool Is(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
 }  // namespace spanly

@@ -16,78 +16,116 @@ constexpr std::uint32_t kLayerWindow = 7;
 
 bool Has(const AccessibleNode* node) { return node != nullptr; }
 
-int Call(AtspiCall& call) {
+// The node's bounds in the call's coordinate type; false for a type that is none.
+bool ReadBounds(AtspiCall& call, Rect& bounds) {
+    std::uint32_t type = 0;
+    if (Sd().sd_bus_message_read(call.Message, "u", &type) < 0 || type > 2) return false;
+    bounds = call.Tree.BoundsIn(*call.Node, type);
+    return true;
+}
+
+int GetExtents(AtspiCall& call) {
+    Rect b;
+    if (!ReadBounds(call, b)) return -EINVAL;
+    return Sd().sd_bus_message_append(call.Reply, "(iiii)", b.Left, b.Top, b.Width(), b.Height());
+}
+
+int GetPosition(AtspiCall& call) {
+    Rect b;
+    if (!ReadBounds(call, b)) return -EINVAL;
+    return Sd().sd_bus_message_append(call.Reply, "ii", b.Left, b.Top);
+}
+
+int GetSize(AtspiCall& call) {
+    const AccessibleNode& n = *call.Node;
+    return Sd().sd_bus_message_append(call.Reply, "ii", n.Bounds().Width(), n.Bounds().Height());
+}
+
+int Contains(AtspiCall& call) {
+    int x = 0;
+    int y = 0;
+    std::uint32_t type = 0;
+    const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &type);
+    if (r < 0) return r;
+    if (type > 2) return -EINVAL;
+    return Sd().sd_bus_message_append(call.Reply, "b",
+                                      call.Tree.BoundsIn(*call.Node, type).Contains({x, y}));
+}
+
+int GetAccessibleAtPoint(AtspiCall& call) {
     const AtspiTree& tree = call.Tree;
     const AccessibleNode& n = *call.Node;
-    sd_bus_message* reply = call.Reply;
-    const char* m = call.Member;
+    int x = 0;
+    int y = 0;
     std::uint32_t type = 0;
-    if (Is(m, "GetExtents") || Is(m, "GetPosition")) {
-        const int r = Sd().sd_bus_message_read(call.Message, "u", &type);
-        if (r < 0) return r;
-        if (type > 2) return -EINVAL;
-        const Rect b = tree.BoundsIn(n, type);
-        return Is(m, "GetPosition") ? Sd().sd_bus_message_append(reply, "ii", b.Left, b.Top)
-                                    : Sd().sd_bus_message_append(reply, "(iiii)", b.Left, b.Top,
-                                                                 b.Width(), b.Height());
+    const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &type);
+    if (r < 0) return r;
+    if (type > 2) return -EINVAL;
+    // The deepest child under the point, compared in screen coordinates.
+    Point at{x, y};
+    if (type != AtspiTree::kCoordScreen) {
+        const Rect own = tree.BoundsIn(n, type);
+        const Rect screen = tree.ScreenBounds(n);
+        at = {x - own.Left + screen.Left, y - own.Top + screen.Top};
     }
-    if (Is(m, "GetSize")) {
-        return Sd().sd_bus_message_append(reply, "ii", n.Bounds().Width(), n.Bounds().Height());
-    }
-    if (Is(m, "Contains") || Is(m, "GetAccessibleAtPoint")) {
-        int x = 0;
-        int y = 0;
-        const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &type);
-        if (r < 0) return r;
-        if (type > 2) return -EINVAL;
-        if (Is(m, "Contains")) {
-            return Sd().sd_bus_message_append(reply, "b", tree.BoundsIn(n, type).Contains({x, y}));
-        }
-        // The deepest child under the point, compared in screen coordinates.
-        Point at{x, y};
-        if (type != AtspiTree::kCoordScreen) {
-            const Rect own = tree.BoundsIn(n, type);
-            const Rect screen = tree.ScreenBounds(n);
-            at = {x - own.Left + screen.Left, y - own.Top + screen.Top};
-        }
-        const AccessibleNode* hit = nullptr;
-        for (const AccessibleNode* level = &n; level != nullptr;) {
-            const AccessibleNode* next = nullptr;
-            for (const AccessibleNode* child : level->Children()) {
-                if (child->Window() == n.Window() && tree.ScreenBounds(*child).Contains(at)) {
-                    next = child;
-                }
+    const AccessibleNode* hit = nullptr;
+    for (const AccessibleNode* level = &n; level != nullptr;) {
+        const AccessibleNode* next = nullptr;
+        for (const AccessibleNode* child : level->Children()) {
+            if (child->Window() == n.Window() && tree.ScreenBounds(*child).Contains(at)) {
+                next = child;
             }
-            if (next != nullptr) hit = next;
-            level = next;
         }
-        return tree.AppendReference(reply, hit);
+        if (next != nullptr) hit = next;
+        level = next;
     }
-    if (Is(m, "GetLayer")) {
-        const bool root = n.Parent() == nullptr;
-        return Sd().sd_bus_message_append(reply, "u",
-                                          root                               ? kLayerWindow
-                                          : n.Role() == AccessibleRole::List ? kLayerPopup
-                                                                             : kLayerWidget);
-    }
-    if (Is(m, "GetMDIZOrder")) return Sd().sd_bus_message_append(reply, "n", std::int16_t{0});
-    if (Is(m, "GetAlpha")) return Sd().sd_bus_message_append(reply, "d", 1.0);
-    if (Is(m, "GrabFocus")) {
-        const bool can = n.Has(AccessibleState::Focusable) && n.TakesRequests();
-        if (can) tree.Post(n, AccessibleRequestKind::GrabFocus);
-        return Sd().sd_bus_message_append(reply, "b", can);
-    }
-    if (Is(m, "SetExtents") || Is(m, "SetPosition") || Is(m, "SetSize") || Is(m, "ScrollTo") ||
-        Is(m, "ScrollToPoint")) {
-        // Nothing of the window moves for a client.
-        return Sd().sd_bus_message_append(reply, "b", false);
-    }
-    return -ENOENT;
+    return tree.AppendReference(call.Reply, hit);
 }
+
+int GetLayer(AtspiCall& call) {
+    const AccessibleNode& n = *call.Node;
+    const bool root = n.Parent() == nullptr;
+    return Sd().sd_bus_message_append(call.Reply, "u",
+                                      root                               ? kLayerWindow
+                                      : n.Role() == AccessibleRole::List ? kLayerPopup
+                                                                         : kLayerWidget);
+}
+
+int GetMDIZOrder(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "n", std::int16_t{0});
+}
+
+int GetAlpha(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "d", 1.0); }
+
+int GrabFocus(AtspiCall& call) {
+    const AccessibleNode& n = *call.Node;
+    const bool can = n.Has(AccessibleState::Focusable) && n.TakesRequests();
+    if (can) call.Tree.Post(n, AccessibleRequestKind::GrabFocus);
+    return Sd().sd_bus_message_append(call.Reply, "b", can);
+}
+
+// Nothing of the window moves for a client: its extents are not set, nor is it scrolled.
+constexpr sd_bus_vtable kTable[] = {
+    kAtspiTableStart,
+    SD_BUS_METHOD("GetExtents", "u", "(iiii)", AtspiMethod<GetExtents>, 0),
+    SD_BUS_METHOD("GetPosition", "u", "ii", AtspiMethod<GetPosition>, 0),
+    SD_BUS_METHOD("GetSize", "", "ii", AtspiMethod<GetSize>, 0),
+    SD_BUS_METHOD("Contains", "iiu", "b", AtspiMethod<Contains>, 0),
+    SD_BUS_METHOD("GetAccessibleAtPoint", "iiu", "(so)", AtspiMethod<GetAccessibleAtPoint>, 0),
+    SD_BUS_METHOD("GetLayer", "", "u", AtspiMethod<GetLayer>, 0),
+    SD_BUS_METHOD("GetMDIZOrder", "", "n", AtspiMethod<GetMDIZOrder>, 0),
+    SD_BUS_METHOD("GetAlpha", "", "d", AtspiMethod<GetAlpha>, 0),
+    SD_BUS_METHOD("GrabFocus", "", "b", AtspiMethod<GrabFocus>, 0),
+    SD_BUS_METHOD("SetExtents", "iiiiu", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("SetPosition", "iiu", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("SetSize", "ii", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("ScrollTo", "u", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("ScrollToPoint", "uii", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_VTABLE_END};
 
 }  // namespace
 
 const AtspiInterface kAtspiComponent = {
-    .Name = "org.a11y.atspi.Component", .Has = Has, .Call = Call};
+    .Name = "org.a11y.atspi.Component", .Has = Has, .Table = kTable};
 
 }  // namespace spanly

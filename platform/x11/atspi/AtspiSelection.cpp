@@ -1,6 +1,5 @@
 // org.a11y.atspi.Selection, of the tables, lists and drop-down list boxes: the selected children,
 // and a child that a client selects.
-#include <cerrno>
 #include <vector>
 
 #include "platform/x11/atspi/AtspiInterface.h"
@@ -17,58 +16,52 @@ bool Has(const AccessibleNode* node) {
            role == AccessibleRole::ComboBox;
 }
 
-int Call(AtspiCall& call) {
-    const AtspiTree& tree = call.Tree;
+int GetSelectedChild(AtspiCall& call) {
+    const std::vector<AccessibleNode*> selected = call.Node->SelectedChildren();
+    const int index = AtspiInterface::IntArgument(call);
+    const AccessibleNode* child = index >= 0 && index < static_cast<int>(selected.size())
+                                      ? selected[static_cast<std::size_t>(index)]
+                                      : nullptr;
+    return call.Tree.AppendReference(call.Reply, child);
+}
+
+int IsChildSelected(AtspiCall& call) {
+    const AccessibleNode* child = call.Node->Child(AtspiInterface::IntArgument(call));
+    return Sd().sd_bus_message_append(call.Reply, "b",
+                                      child != nullptr && child->Has(AccessibleState::Selected));
+}
+
+int SelectChild(AtspiCall& call) {
     const AccessibleNode& n = *call.Node;
-    sd_bus_message* reply = call.Reply;
-    const char* m = call.Member;
-    const std::vector<AccessibleNode*> selected = n.SelectedChildren();
-    if (Is(m, "SelectAll") || Is(m, "ClearSelection")) {
-        // One child is always selected: neither all nor none can be.
-        return Sd().sd_bus_message_append(reply, "b", false);
-    }
-    int index = 0;
-    const int r = Sd().sd_bus_message_read(call.Message, "i", &index);
-    if (r < 0) return r;
-    if (Is(m, "GetSelectedChild")) {
-        const AccessibleNode* child = index >= 0 && index < static_cast<int>(selected.size())
-                                          ? selected[static_cast<std::size_t>(index)]
-                                          : nullptr;
-        return tree.AppendReference(reply, child);
-    }
+    const int index = AtspiInterface::IntArgument(call);
     const AccessibleNode* child = n.Child(index);
-    if (Is(m, "IsChildSelected")) {
-        return Sd().sd_bus_message_append(
-            reply, "b", child != nullptr && child->Has(AccessibleState::Selected));
-    }
-    if (Is(m, "SelectChild")) {
-        const bool can =
-            child != nullptr && child->Has(AccessibleState::Selectable) && n.TakesRequests();
-        if (can) tree.Post(n, AccessibleRequestKind::SelectChild, index);
-        return Sd().sd_bus_message_append(reply, "b", can);
-    }
-    if (Is(m, "DeselectSelectedChild") || Is(m, "DeselectChild")) {
-        return Sd().sd_bus_message_append(reply, "b", false);
-    }
-    return -ENOENT;
+    const bool can =
+        child != nullptr && child->Has(AccessibleState::Selectable) && n.TakesRequests();
+    if (can) call.Tree.Post(n, AccessibleRequestKind::SelectChild, index);
+    return Sd().sd_bus_message_append(call.Reply, "b", can);
 }
 
-constexpr const char* kProperties[] = {"NSelectedChildren"};
-
-int Get(AtspiCall& call, const char* name) {
-    if (Is(name, "NSelectedChildren")) {
-        return Sd().sd_bus_message_append(call.Reply, "v", "i",
-                                          static_cast<int>(call.Node->SelectedChildren().size()));
-    }
-    return -ENOENT;
+int NSelectedChildren(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "i",
+                                      static_cast<int>(call.Node->SelectedChildren().size()));
 }
+
+// One child is always selected: neither all nor none can be, nor can one be deselected.
+constexpr sd_bus_vtable kTable[] = {
+    kAtspiTableStart,
+    SD_BUS_METHOD("GetSelectedChild", "i", "(so)", AtspiMethod<GetSelectedChild>, 0),
+    SD_BUS_METHOD("IsChildSelected", "i", "b", AtspiMethod<IsChildSelected>, 0),
+    SD_BUS_METHOD("SelectChild", "i", "b", AtspiMethod<SelectChild>, 0),
+    SD_BUS_METHOD("SelectAll", "", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("ClearSelection", "", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("DeselectSelectedChild", "i", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("DeselectChild", "i", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_PROPERTY("NSelectedChildren", "i", AtspiGet<NSelectedChildren>, 0, 0),
+    SD_BUS_VTABLE_END};
 
 }  // namespace
 
-const AtspiInterface kAtspiSelection = {.Name = "org.a11y.atspi.Selection",
-                                        .Has = Has,
-                                        .Call = Call,
-                                        .Properties = kProperties,
-                                        .Get = Get};
+const AtspiInterface kAtspiSelection = {
+    .Name = "org.a11y.atspi.Selection", .Has = Has, .Table = kTable};
 
 }  // namespace spanly

@@ -107,131 +107,163 @@ int AppendSpan(sd_bus_message* reply, const AtspiText& text, AtspiTextSpan span)
                                       span.Start, span.End);
 }
 
-int Call(AtspiCall& call) {
+int GetText(AtspiCall& call) {
+    const AtspiText text(call.Node->Text());
+    int offset = 0;
+    int end = 0;
+    Sd().sd_bus_message_read(call.Message, "ii", &offset, &end);
+    return Sd().sd_bus_message_append(call.Reply, "s", text.Slice(offset, end).c_str());
+}
+
+// The unit around the call's offset, of the kind that the call names, as the unit of a boundary
+// type or of a granularity, with its place: the unit at the offset, before it or after it.
+int AppendUnit(AtspiCall& call, AtspiText::Unit (*unitOf)(unsigned),
+               AtspiTextSpan (AtspiText::*place)(int, AtspiText::Unit) const) {
+    const AtspiText text(call.Node->Text());
+    int offset = 0;
+    std::uint32_t kind = 0;
+    Sd().sd_bus_message_read(call.Message, "iu", &offset, &kind);
+    return AppendSpan(call.Reply, text, (text.*place)(offset, unitOf(kind)));
+}
+
+int GetTextAtOffset(AtspiCall& call) {
+    return AppendUnit(call, &AtspiText::OfBoundary, &AtspiText::At);
+}
+
+int GetTextBeforeOffset(AtspiCall& call) {
+    return AppendUnit(call, &AtspiText::OfBoundary, &AtspiText::Before);
+}
+
+int GetTextAfterOffset(AtspiCall& call) {
+    return AppendUnit(call, &AtspiText::OfBoundary, &AtspiText::After);
+}
+
+int GetStringAtOffset(AtspiCall& call) {
+    return AppendUnit(call, &AtspiText::OfGranularity, &AtspiText::At);
+}
+
+int GetCharacterAtOffset(AtspiCall& call) {
+    const AtspiText text(call.Node->Text());
+    const int code = static_cast<int>(text.CodePoint(AtspiInterface::IntArgument(call)));
+    return Sd().sd_bus_message_append(call.Reply, "i", code);
+}
+
+// The box of the characters from offset to end in a coordinate type (at most 2): the
+// characters' own boxes where the owner gives them, else the node's.
+int AppendExtents(AtspiCall& call, int offset, int end, std::uint32_t kind) {
     const AccessibleNode& n = *call.Node;
-    const AtspiText text(n.Text());
-    sd_bus_message* reply = call.Reply;
-    const char* m = call.Member;
+    if (kind > 2) return -EINVAL;
+    const std::vector<Rect>& boxes = n.CharacterBounds();
+    Rect area;
+    for (int i = std::max(offset, 0); i < end && i < static_cast<int>(boxes.size()); ++i) {
+        area = area.Union(boxes[static_cast<std::size_t>(i)]);
+    }
+    const Rect own = call.Tree.BoundsIn(n, kind);
+    if (area.IsEmpty()) {
+        area = own;
+    } else {
+        area = area.Offset(own.Left - n.Bounds().Left, own.Top - n.Bounds().Top);
+    }
+    return Sd().sd_bus_message_append(call.Reply, "iiii", area.Left, area.Top, area.Width(),
+                                      area.Height());
+}
+
+int GetCharacterExtents(AtspiCall& call) {
+    int offset = 0;
+    std::uint32_t kind = 0;
+    Sd().sd_bus_message_read(call.Message, "iu", &offset, &kind);
+    return AppendExtents(call, offset, offset + 1, kind);
+}
+
+int GetRangeExtents(AtspiCall& call) {
     int offset = 0;
     int end = 0;
     std::uint32_t kind = 0;
-    if (Is(m, "GetText")) {
-        const int r = Sd().sd_bus_message_read(call.Message, "ii", &offset, &end);
-        return r < 0 ? r : Sd().sd_bus_message_append(reply, "s", text.Slice(offset, end).c_str());
-    }
-    if (Is(m, "GetTextAtOffset") || Is(m, "GetTextBeforeOffset") || Is(m, "GetTextAfterOffset") ||
-        Is(m, "GetStringAtOffset")) {
-        const int r = Sd().sd_bus_message_read(call.Message, "iu", &offset, &kind);
-        if (r < 0) return r;
-        if (Is(m, "GetStringAtOffset")) {
-            return AppendSpan(reply, text, text.At(offset, AtspiText::OfGranularity(kind)));
-        }
-        const AtspiText::Unit unit = AtspiText::OfBoundary(kind);
-        const AtspiTextSpan span = Is(m, "GetTextAtOffset")       ? text.At(offset, unit)
-                                   : Is(m, "GetTextBeforeOffset") ? text.Before(offset, unit)
-                                                                  : text.After(offset, unit);
-        return AppendSpan(reply, text, span);
-    }
-    if (Is(m, "GetCharacterAtOffset")) {
-        const int r = Sd().sd_bus_message_read(call.Message, "i", &offset);
-        if (r < 0) return r;
-        const int code = static_cast<int>(text.CodePoint(offset));
-        return Sd().sd_bus_message_append(reply, "i", code);
-    }
-    if (Is(m, "GetCharacterExtents") || Is(m, "GetRangeExtents")) {
-        int r = Sd().sd_bus_message_read(call.Message, "i", &offset);
-        if (r >= 0 && Is(m, "GetRangeExtents"))
-            r = Sd().sd_bus_message_read(call.Message, "i", &end);
-        if (r >= 0) r = Sd().sd_bus_message_read(call.Message, "u", &kind);
-        if (r < 0) return r;
-        if (kind > 2) return -EINVAL;
-        if (Is(m, "GetCharacterExtents")) end = offset + 1;
-        // The characters' own boxes where the owner gives them, else the node's.
-        const std::vector<Rect>& boxes = n.CharacterBounds();
-        Rect area;
-        for (int i = std::max(offset, 0); i < end && i < static_cast<int>(boxes.size()); ++i) {
-            area = area.Union(boxes[static_cast<std::size_t>(i)]);
-        }
-        const Rect own = call.Tree.BoundsIn(n, kind);
-        if (area.IsEmpty()) {
-            area = own;
-        } else {
-            area = area.Offset(own.Left - n.Bounds().Left, own.Top - n.Bounds().Top);
-        }
-        return Sd().sd_bus_message_append(reply, "iiii", area.Left, area.Top, area.Width(),
-                                          area.Height());
-    }
-    if (Is(m, "GetOffsetAtPoint")) {
-        int x = 0;
-        int y = 0;
-        const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &kind);
-        if (r < 0) return r;
-        if (kind > 2) return -EINVAL;
-        const Rect own = call.Tree.BoundsIn(n, kind);
-        const std::vector<Rect>& boxes = n.CharacterBounds();
-        int found = -1;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const Rect box = boxes[i].Offset(own.Left - n.Bounds().Left, own.Top - n.Bounds().Top);
-            if (box.Contains({x, y})) found = static_cast<int>(i);
-        }
-        return Sd().sd_bus_message_append(reply, "i", found);
-    }
-    if (Is(m, "GetNSelections")) {
-        const auto& sel = n.TextSelection();
-        return Sd().sd_bus_message_append(reply, "i", sel && sel->End > sel->Start ? 1 : 0);
-    }
-    if (Is(m, "GetSelection")) {
-        int index = 0;
-        const int r = Sd().sd_bus_message_read(call.Message, "i", &index);
-        if (r < 0) return r;
-        const auto& sel = n.TextSelection();
-        if (index != 0 || !sel || sel->End <= sel->Start) {
-            return Sd().sd_bus_message_append(reply, "ii", 0, 0);
-        }
-        return Sd().sd_bus_message_append(reply, "ii", sel->Start, sel->End);
-    }
-    if (Is(m, "GetAttributes") || Is(m, "GetAttributeRun")) {
-        int r = Sd().sd_bus_message_read(call.Message, "i", &offset);
-        if (r < 0) return r;
-        if (Is(m, "GetAttributeRun")) {
-            int includeDefaults = 0;
-            if ((r = Sd().sd_bus_message_read(call.Message, "b", &includeDefaults)) < 0) return r;
-        }
-        return Sd().sd_bus_message_append(reply, "a{ss}ii", 0, 0, text.Length());
-    }
-    if (Is(m, "GetDefaultAttributes") || Is(m, "GetDefaultAttributeSet")) {
-        return Sd().sd_bus_message_append(reply, "a{ss}", 0);
-    }
-    if (Is(m, "GetAttributeValue")) {
-        const char* name = nullptr;
-        const int r = Sd().sd_bus_message_read(call.Message, "is", &offset, &name);
-        return r < 0 ? r : Sd().sd_bus_message_append(reply, "s", "");
-    }
-    if (Is(m, "SetCaretOffset") || Is(m, "AddSelection") || Is(m, "RemoveSelection") ||
-        Is(m, "SetSelection") || Is(m, "ScrollSubstringTo")) {
-        // The caret and the selection follow the user's keys only.
-        return Sd().sd_bus_message_append(reply, "b", false);
-    }
-    return -ENOENT;
+    Sd().sd_bus_message_read(call.Message, "iiu", &offset, &end, &kind);
+    return AppendExtents(call, offset, end, kind);
 }
 
-constexpr const char* kProperties[] = {"CharacterCount", "CaretOffset"};
-
-int Get(AtspiCall& call, const char* name) {
-    const AccessibleNode* node = call.Node;
-    sd_bus_message* reply = call.Reply;
-    if (Is(name, "CharacterCount")) {
-        return Sd().sd_bus_message_append(reply, "v", "i", AtspiText(node->Text()).Length());
+int GetOffsetAtPoint(AtspiCall& call) {
+    const AccessibleNode& n = *call.Node;
+    int x = 0;
+    int y = 0;
+    std::uint32_t kind = 0;
+    Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &kind);
+    if (kind > 2) return -EINVAL;
+    const Rect own = call.Tree.BoundsIn(n, kind);
+    const std::vector<Rect>& boxes = n.CharacterBounds();
+    int found = -1;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Rect box = boxes[i].Offset(own.Left - n.Bounds().Left, own.Top - n.Bounds().Top);
+        if (box.Contains({x, y})) found = static_cast<int>(i);
     }
-    if (Is(name, "CaretOffset")) {
-        return Sd().sd_bus_message_append(reply, "v", "i", node->CaretOffset().value_or(-1));
-    }
-    return -ENOENT;
+    return Sd().sd_bus_message_append(call.Reply, "i", found);
 }
+
+int GetNSelections(AtspiCall& call) {
+    const auto& sel = call.Node->TextSelection();
+    return Sd().sd_bus_message_append(call.Reply, "i", sel && sel->End > sel->Start ? 1 : 0);
+}
+
+int GetSelection(AtspiCall& call) {
+    const int index = AtspiInterface::IntArgument(call);
+    const auto& sel = call.Node->TextSelection();
+    if (index != 0 || !sel || sel->End <= sel->Start) {
+        return Sd().sd_bus_message_append(call.Reply, "ii", 0, 0);
+    }
+    return Sd().sd_bus_message_append(call.Reply, "ii", sel->Start, sel->End);
+}
+
+// The text has no attributes: one run of none over the whole text.
+int GetAttributeRun(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "a{ss}ii", 0, 0,
+                                      AtspiText(call.Node->Text()).Length());
+}
+
+int GetDefaultAttributes(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "a{ss}", 0);
+}
+
+int GetAttributeValue(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "s", ""); }
+
+int CharacterCount(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "i", AtspiText(call.Node->Text()).Length());
+}
+
+int CaretOffset(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "i", call.Node->CaretOffset().value_or(-1));
+}
+
+// The caret and the selection follow the user's keys only, and nothing of the window scrolls.
+constexpr sd_bus_vtable kTable[] = {
+    kAtspiTableStart,
+    SD_BUS_METHOD("GetText", "ii", "s", AtspiMethod<GetText>, 0),
+    SD_BUS_METHOD("GetTextAtOffset", "iu", "sii", AtspiMethod<GetTextAtOffset>, 0),
+    SD_BUS_METHOD("GetTextBeforeOffset", "iu", "sii", AtspiMethod<GetTextBeforeOffset>, 0),
+    SD_BUS_METHOD("GetTextAfterOffset", "iu", "sii", AtspiMethod<GetTextAfterOffset>, 0),
+    SD_BUS_METHOD("GetStringAtOffset", "iu", "sii", AtspiMethod<GetStringAtOffset>, 0),
+    SD_BUS_METHOD("GetCharacterAtOffset", "i", "i", AtspiMethod<GetCharacterAtOffset>, 0),
+    SD_BUS_METHOD("GetCharacterExtents", "iu", "iiii", AtspiMethod<GetCharacterExtents>, 0),
+    SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", AtspiMethod<GetRangeExtents>, 0),
+    SD_BUS_METHOD("GetOffsetAtPoint", "iiu", "i", AtspiMethod<GetOffsetAtPoint>, 0),
+    SD_BUS_METHOD("GetNSelections", "", "i", AtspiMethod<GetNSelections>, 0),
+    SD_BUS_METHOD("GetSelection", "i", "ii", AtspiMethod<GetSelection>, 0),
+    SD_BUS_METHOD("GetAttributes", "i", "a{ss}ii", AtspiMethod<GetAttributeRun>, 0),
+    SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", AtspiMethod<GetAttributeRun>, 0),
+    SD_BUS_METHOD("GetDefaultAttributes", "", "a{ss}", AtspiMethod<GetDefaultAttributes>, 0),
+    SD_BUS_METHOD("GetDefaultAttributeSet", "", "a{ss}", AtspiMethod<GetDefaultAttributes>, 0),
+    SD_BUS_METHOD("GetAttributeValue", "is", "s", AtspiMethod<GetAttributeValue>, 0),
+    SD_BUS_METHOD("SetCaretOffset", "i", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("AddSelection", "ii", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("RemoveSelection", "i", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("SetSelection", "iii", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_METHOD("ScrollSubstringTo", "iiu", "b", AtspiMethod<AtspiInterface::No>, 0),
+    SD_BUS_PROPERTY("CharacterCount", "i", AtspiGet<CharacterCount>, 0, 0),
+    SD_BUS_PROPERTY("CaretOffset", "i", AtspiGet<CaretOffset>, 0, 0),
+    SD_BUS_VTABLE_END};
 
 }  // namespace
 
-const AtspiInterface kAtspiText = {
-    .Name = "org.a11y.atspi.Text", .Has = Has, .Call = Call, .Properties = kProperties, .Get = Get};
+const AtspiInterface kAtspiText = {.Name = "org.a11y.atspi.Text", .Has = Has, .Table = kTable};
 
 }  // namespace spanly

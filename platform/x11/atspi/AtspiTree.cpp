@@ -1,6 +1,5 @@
 #include "platform/x11/atspi/AtspiTree.h"
 
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -12,28 +11,35 @@ namespace spanly {
 namespace {
 
 constexpr const char* kPrefix = "/org/a11y/atspi/accessible/";
-constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
-constexpr const char* kUnknownMethod = "org.freedesktop.DBus.Error.UnknownMethod";
-constexpr const char* kUnknownObject = "org.freedesktop.DBus.Error.UnknownObject";
-constexpr const char* kFailed = "org.freedesktop.DBus.Error.Failed";
+// Where the nodes' and the application's tables are: every object below it.
+constexpr const char* kObjects = "/org/a11y/atspi/accessible";
+constexpr const char* kCachePath = "/org/a11y/atspi/cache";
 
-// The node a path names: none for the root and for a path of no node (gone, or never one).
-// Ids are decimal without leading zeros, so that each node has exactly one path.
-AccessibleNode* NodeOfPath(const char* path) {
-    const std::size_t prefix = std::strlen(kPrefix);
-    if (std::strncmp(path, kPrefix, prefix) != 0) return nullptr;
-    const char* digits = path + prefix;
-    if (*digits < '1' || *digits > '9') return nullptr;
-    std::uint64_t id = 0;
-    for (const char* p = digits; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9' || id > 0xffffffffu / 10) return nullptr;
-        id = id * 10 + static_cast<std::uint64_t>(*p - '0');
-    }
-    if (id > 0xffffffffu) return nullptr;
-    AccessibleNode* node = AccessibleNode::Find(static_cast<AccessibleId>(id));
-    // A node that has left every exposed tree is gone for the clients too.
-    return node != nullptr && node->Window() != kNoWindow ? node : nullptr;
+// The objects are read as they are asked for: the cache starts empty.
+int GetItems(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "a((so)(so)(so)iiassusau)", 0);
 }
+
+constexpr sd_bus_vtable kCacheTable[] = {
+    kAtspiTableStart,
+    SD_BUS_METHOD("GetItems", "", "a((so)(so)(so)iiassusau)", AtspiMethod<GetItems>, 0),
+    SD_BUS_VTABLE_END};
+
+// The methods of the standard interfaces that sd-bus answers itself on every object, with the
+// arguments each takes. sd-bus checks the introspection's arguments, and the value's type of a
+// property's Set; these it would take with more arguments (or, for the peer's, with any).
+struct StandardMethod {
+    const char* Interface;
+    const char* Member;
+    const char* Signature;
+};
+constexpr StandardMethod kStandardMethods[] = {
+    {"org.freedesktop.DBus.Properties", "Get", "ss"},
+    {"org.freedesktop.DBus.Properties", "GetAll", "s"},
+    {"org.freedesktop.DBus.Properties", "Set", "ssv"},
+    {"org.freedesktop.DBus.Peer", "Ping", ""},
+    {"org.freedesktop.DBus.Peer", "GetMachineId", ""},
+};
 
 }  // namespace
 
@@ -45,9 +51,26 @@ void AtspiTree::ExposeTree(WindowId window, AccessibleNode* root) {
     }
 }
 
-void AtspiTree::Attach(sd_bus* bus, const char* uniqueName) {
+bool AtspiTree::Attach(sd_bus* bus, const char* uniqueName) {
     bus_ = bus;
     uniqueName_ = uniqueName != nullptr ? uniqueName : "";
+    // The tables' slots belong to the bus, and go when it is closed.
+    int r = 0;
+    for (const AtspiInterface* interface : AtspiInterface::All()) {
+        if (r >= 0) {
+            r = Sd().sd_bus_add_fallback_vtable(bus, nullptr, kObjects, interface->Name,
+                                                interface->Table, &AtspiTree::FindObject, this);
+        }
+    }
+    if (r >= 0) {
+        r = Sd().sd_bus_add_object_vtable(bus, nullptr, kAnnouncementPath, kAtspiAccessible.Name,
+                                          kAtspiAnnouncementTable, this);
+    }
+    if (r >= 0) {
+        r = Sd().sd_bus_add_object_vtable(bus, nullptr, kCachePath, "org.a11y.atspi.Cache",
+                                          kCacheTable, this);
+    }
+    return r >= 0;
 }
 
 void AtspiTree::Detach() {
@@ -69,6 +92,23 @@ void AtspiTree::SetDesktop(const char* name, const char* path) {
 
 std::string AtspiTree::PathOf(AccessibleId id) { return kPrefix + std::to_string(id); }
 
+// Ids are decimal without leading zeros, so that each node has exactly one path.
+AccessibleNode* AtspiTree::NodeOfPath(const char* path) {
+    const std::size_t prefix = std::strlen(kPrefix);
+    if (path == nullptr || std::strncmp(path, kPrefix, prefix) != 0) return nullptr;
+    const char* digits = path + prefix;
+    if (*digits < '1' || *digits > '9') return nullptr;
+    std::uint64_t id = 0;
+    for (const char* p = digits; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9' || id > 0xffffffffu / 10) return nullptr;
+        id = id * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    if (id > 0xffffffffu) return nullptr;
+    AccessibleNode* node = AccessibleNode::Find(static_cast<AccessibleId>(id));
+    // A node that has left every exposed tree is gone for the clients too.
+    return node != nullptr && node->Window() != kNoWindow ? node : nullptr;
+}
+
 int AtspiTree::AppendReference(sd_bus_message* message, const AccessibleNode* node) const {
     const std::string path = node != nullptr ? PathOf(node->Id()) : std::string(kNullPath);
     return Sd().sd_bus_message_append(message, "(so)", uniqueName_.c_str(), path.c_str());
@@ -87,65 +127,29 @@ std::vector<const AccessibleNode*> AtspiTree::TopLevels() const {
     return result;
 }
 
-int AtspiTree::HandleCall(sd_bus_message* message) {
-    if (!Sd().sd_bus_message_is_method_call(message, nullptr, nullptr)) return 0;
-    const char* path = Sd().sd_bus_message_get_path(message);
-    AtspiCall call{message,
-                   Sd().sd_bus_message_get_interface(message),
-                   Sd().sd_bus_message_get_member(message),
-                   nullptr,
-                   nullptr,
-                   *this};
-    if (path == nullptr || call.Member == nullptr) return 0;
-    if (Is(path, "/org/a11y/atspi/cache") && Is(call.Member, "GetItems")) {
-        // The objects are read as they are asked for: the cache starts empty.
-        if (Sd().sd_bus_message_new_method_return(message, &call.Reply) >= 0 &&
-            Sd().sd_bus_message_append(call.Reply, "a((so)(so)(so)iiassusau)", 0) >= 0) {
-            Sd().sd_bus_send(nullptr, call.Reply, nullptr);
+int AtspiTree::RefuseMalformedCall(sd_bus_message* call) {
+    for (const StandardMethod& method : kStandardMethods) {
+        if (Sd().sd_bus_message_is_method_call(call, method.Interface, method.Member) <= 0) {
+            continue;
         }
-        Sd().sd_bus_message_unref(call.Reply);
+        if (Is(Sd().sd_bus_message_get_signature(call, 1), method.Signature)) return 0;
+        Sd().sd_bus_reply_method_errorf(call, "org.freedesktop.DBus.Error.InvalidArgs",
+                                        "Invalid arguments '%s' to call %s.%s(), expecting '%s'",
+                                        Sd().sd_bus_message_get_signature(call, 1),
+                                        method.Interface, method.Member, method.Signature);
         return 1;
     }
-    if (std::strncmp(path, kPrefix, std::strlen(kPrefix)) != 0) return 0;
-    const bool announcement = Is(path, kAnnouncementPath);
-    if (!Is(path, kRootPath) && !announcement) {
-        call.Node = NodeOfPath(path);
-        if (call.Node == nullptr) {
-            Sd().sd_bus_reply_method_errorf(message, kUnknownObject, "No such object: %s", path);
-            return 1;
-        }
-    }
-    const int r = Sd().sd_bus_message_new_method_return(message, &call.Reply) < 0 ? -ENOMEM
-                  : announcement ? AtspiAnswerAnnouncement(call)
-                                 : Dispatch(call);
-    if (r >= 0) {
-        Sd().sd_bus_send(nullptr, call.Reply, nullptr);
-    } else if (r == -ENOENT) {
-        Sd().sd_bus_reply_method_errorf(message, kUnknownMethod, "No method %s.%s on this object",
-                                        call.Interface != nullptr ? call.Interface : "",
-                                        call.Member);
-    } else if (r == -EACCES) {
-        // As input to a disabled control or to a window behind a box, it would not be carried
-        // out.
-        Sd().sd_bus_reply_method_errorf(message, kFailed,
-                                        "%s is refused now: the object is "
-                                        "disabled or behind a box",
-                                        call.Member);
-    } else {
-        Sd().sd_bus_reply_method_errorf(message, kInvalidArgs, "Invalid arguments for %s",
-                                        call.Member);
-    }
-    Sd().sd_bus_message_unref(call.Reply);
-    return 1;
+    return 0;
 }
 
-// The interface the call names, if the object has it, answers it.
-int AtspiTree::Dispatch(AtspiCall& call) {
-    const AtspiInterface* interface = AtspiInterface::Find(call.Interface);
-    if (interface == nullptr || interface->Call == nullptr || !interface->Has(call.Node)) {
-        return -ENOENT;
-    }
-    return interface->Call(call);
+int AtspiTree::FindObject(sd_bus*, const char* path, const char* interface, void* tree,
+                          void** found, sd_bus_error*) {
+    const AccessibleNode* node = NodeOfPath(path);
+    if (node == nullptr && !Is(path, kRootPath)) return 0;
+    const AtspiInterface* of = AtspiInterface::Find(interface);
+    if (of == nullptr || !of->Has(node)) return 0;
+    *found = tree;
+    return 1;
 }
 
 Rect AtspiTree::ScreenBounds(const AccessibleNode& node) const {

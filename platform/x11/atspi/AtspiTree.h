@@ -1,6 +1,6 @@
 // The program's accessible objects as the AT-SPI2 bus sees them: each node of the exposed trees
 // at /org/a11y/atspi/accessible/<id>, the application at .../root with the forms and boxes as its
-// children, and the announcement. A client's call is handed to the interface it names (see
+// children, and the announcement. Their interfaces' tables are put on the bus (see
 // AtspiInterface), and what the interfaces' answers share is here: references, bounds in the
 // client's coordinates, and requests. A call only reads the model; what would change it (an
 // action, a choice, a value) is answered at once and handed to the program's loop as a request
@@ -15,7 +15,6 @@
 #include "platform/Geometry.h"
 #include "platform/Message.h"
 #include "platform/accessibility/AccessibleNode.h"
-#include "platform/x11/atspi/AtspiCall.h"
 
 #include <systemd/sd-bus.h>
 
@@ -47,8 +46,9 @@ class AtspiTree {
     void ExposeTree(WindowId window, AccessibleNode* root);
     const std::map<WindowId, AccessibleId>& Roots() const { return roots_; }
 
-    // The bus the objects are on, once it has given the program its unique name.
-    void Attach(sd_bus* bus, const char* uniqueName);
+    // The bus the objects are on, once it has given the program its unique name: the objects'
+    // tables are put on it, for as long as it is open. False when they could not be.
+    bool Attach(sd_bus* bus, const char* uniqueName);
     void Detach();
     bool Attached() const { return bus_ != nullptr; }
     sd_bus* Bus() const { return bus_; }
@@ -58,11 +58,15 @@ class AtspiTree {
     // What the announcement says now, and the window root it is shown over.
     void SetAnnouncement(std::string text, AccessibleId window);
 
-    // Answers a method call on one of the objects: 1 when answered, 0 when it is not for them.
-    int HandleCall(sd_bus_message* call);
+    // Refuses a call of a standard interface whose arguments are not its own, which sd-bus's
+    // answers of the properties and of the peer would take: 1 when refused, 0 otherwise.
+    static int RefuseMalformedCall(sd_bus_message* call);
 
     // A node's object path, and the reference (bus name, path) that names it to a client.
     static std::string PathOf(AccessibleId id);
+    // The node that a path names; null for the application, and for a path of no node (gone, or
+    // never one).
+    static AccessibleNode* NodeOfPath(const char* path);
     int AppendReference(sd_bus_message* message, const AccessibleNode* node) const;
     // The reference of the registry's desktop.
     int AppendDesktop(sd_bus_message* message) const;
@@ -83,7 +87,9 @@ class AtspiTree {
               double value = 0) const;
 
   private:
-    int Dispatch(AtspiCall& call);
+    // sd-bus's question for an interface's table: whether the object at the path has it.
+    static int FindObject(sd_bus* bus, const char* path, const char* interface, void* tree,
+                          void** found, sd_bus_error* error);
 
     Host& host_;
     std::map<WindowId, AccessibleId> roots_;

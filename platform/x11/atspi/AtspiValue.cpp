@@ -11,26 +11,25 @@ namespace {
 
 bool Has(const AccessibleNode* node) { return node != nullptr && node->Value(); }
 
-constexpr const char* kProperties[] = {"MinimumValue", "MaximumValue", "MinimumIncrement",
-                                       "CurrentValue", "Text"};
-
-int Get(AtspiCall& call, const char* name) {
-    const AccessibleValue& v = *call.Node->Value();
-    sd_bus_message* reply = call.Reply;
-    if (Is(name, "MinimumValue")) return Sd().sd_bus_message_append(reply, "v", "d", v.Minimum);
-    if (Is(name, "MaximumValue")) return Sd().sd_bus_message_append(reply, "v", "d", v.Maximum);
-    if (Is(name, "MinimumIncrement")) return Sd().sd_bus_message_append(reply, "v", "d", v.Step);
-    if (Is(name, "CurrentValue")) return Sd().sd_bus_message_append(reply, "v", "d", v.Current);
-    if (Is(name, "Text")) {
-        return Sd().sd_bus_message_append(reply, "v", "s", call.Node->ValueText().c_str());
-    }
-    return -ENOENT;
+int MinimumValue(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "d", call.Node->Value()->Minimum);
 }
 
-int Set(AtspiCall& call, const char* name) {
-    if (!Is(name, "CurrentValue")) return -ENOENT;
+int MaximumValue(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "d", call.Node->Value()->Maximum);
+}
+
+int MinimumIncrement(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "d", call.Node->Value()->Step);
+}
+
+int CurrentValue(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "d", call.Node->Value()->Current);
+}
+
+int SetCurrentValue(AtspiCall& call) {
     double value = 0;
-    const int r = Sd().sd_bus_message_read(call.Message, "v", "d", &value);
+    const int r = Sd().sd_bus_message_read(call.Message, "d", &value);
     if (r < 0) return r;
     if (!call.Node->Value()->Takes(value)) return -EINVAL;
     if (!call.Node->TakesRequests()) return -EACCES;
@@ -38,9 +37,22 @@ int Set(AtspiCall& call, const char* name) {
     return 0;
 }
 
+int Text(AtspiCall& call) {
+    return Sd().sd_bus_message_append(call.Reply, "s", call.Node->ValueText().c_str());
+}
+
+constexpr sd_bus_vtable kTable[] = {
+    kAtspiTableStart,
+    SD_BUS_PROPERTY("MinimumValue", "d", AtspiGet<MinimumValue>, 0, 0),
+    SD_BUS_PROPERTY("MaximumValue", "d", AtspiGet<MaximumValue>, 0, 0),
+    SD_BUS_PROPERTY("MinimumIncrement", "d", AtspiGet<MinimumIncrement>, 0, 0),
+    SD_BUS_WRITABLE_PROPERTY("CurrentValue", "d", AtspiGet<CurrentValue>, AtspiSet<SetCurrentValue>,
+                             0, 0),
+    SD_BUS_PROPERTY("Text", "s", AtspiGet<Text>, 0, 0),
+    SD_BUS_VTABLE_END};
+
 }  // namespace
 
-const AtspiInterface kAtspiValue = {
-    .Name = "org.a11y.atspi.Value", .Has = Has, .Properties = kProperties, .Get = Get, .Set = Set};
+const AtspiInterface kAtspiValue = {.Name = "org.a11y.atspi.Value", .Has = Has, .Table = kTable};
 
 }  // namespace spanly

@@ -8,7 +8,7 @@
 
 namespace spanly {
 
-BusConnection::BusConnection(const std::string& address) {
+BusConnection::BusConnection(const std::string& address, Callers callers) {
     if (Sd().sd_bus_new(&bus_) < 0) {
         bus_ = nullptr;
         return;
@@ -16,6 +16,7 @@ BusConnection::BusConnection(const std::string& address) {
     // A bus client greets the bus and gets its unique name; sd_bus_start only begins that.
     if (Sd().sd_bus_set_address(bus_, address.c_str()) < 0 ||
         Sd().sd_bus_set_bus_client(bus_, 1) < 0 || Sd().sd_bus_set_connected_signal(bus_, 1) < 0 ||
+        Sd().sd_bus_set_trusted(bus_, callers == Callers::Anyone) < 0 ||
         Sd().sd_bus_start(bus_) < 0) {
         Close();
     }

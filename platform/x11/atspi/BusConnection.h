@@ -18,8 +18,11 @@ class BusConnection {
   public:
     BusConnection() = default;
     // Starts connecting to the bus at the address; the connection is closed (not Open()) when the
-    // address cannot be used.
-    explicit BusConnection(const std::string& address);
+    // address cannot be used. Calls of the program's objects are checked by sd-bus (it asks for
+    // the caller's credentials first, and hands on a call of the program's own user only), or
+    // taken from anyone on the bus.
+    enum class Callers { Checked, Anyone };
+    BusConnection(const std::string& address, Callers callers);
     ~BusConnection();
     BusConnection(BusConnection&& other) noexcept;
     BusConnection& operator=(BusConnection&& other) noexcept;

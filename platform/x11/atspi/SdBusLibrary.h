@@ -8,10 +8,13 @@
 namespace spanly {
 
 #define SPANLY_SD_BUS_FUNCTIONS(F)      \
+    F(sd_bus_add_fallback_vtable)       \
     F(sd_bus_add_filter)                \
     F(sd_bus_add_match_async)           \
+    F(sd_bus_add_object_vtable)         \
     F(sd_bus_call_async)                \
     F(sd_bus_close_unref)               \
+    F(sd_bus_error_setf)                \
     F(sd_bus_get_events)                \
     F(sd_bus_get_fd)                    \
     F(sd_bus_get_timeout)               \
@@ -20,10 +23,10 @@ namespace spanly {
     F(sd_bus_message_close_container)   \
     F(sd_bus_message_enter_container)   \
     F(sd_bus_message_exit_container)    \
-    F(sd_bus_message_get_interface)     \
     F(sd_bus_message_get_member)        \
     F(sd_bus_message_get_path)          \
     F(sd_bus_message_get_sender)        \
+    F(sd_bus_message_get_signature)     \
     F(sd_bus_message_is_method_call)    \
     F(sd_bus_message_is_method_error)   \
     F(sd_bus_message_is_signal)         \
@@ -42,6 +45,7 @@ namespace spanly {
     F(sd_bus_set_address)               \
     F(sd_bus_set_bus_client)            \
     F(sd_bus_set_connected_signal)      \
+    F(sd_bus_set_trusted)               \
     F(sd_bus_slot_unref)                \
     F(sd_bus_start)
 
