@@ -20,13 +20,18 @@ packages=(cmake g++ make pkg-config libcairo2-dev libfontconfig-dev libharfbuzz-
 # The screen reader's end-to-end tests: a private session bus, the accessibility bus and registry,
 # a client of the accessibility interfaces and the screen reader itself.
 accessibility=(dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca)
+# The appearance tests: the desktop portal with its GTK back end, and the desktop's settings in
+# dconf, changed with gsettings.
+appearance=(xdg-desktop-portal xdg-desktop-portal-gtk dconf-service dconf-gsettings-backend
+            gsettings-desktop-schemas libglib2.0-bin)
 for purpose in "$@"; do
     case "$purpose" in
         build) ;;
         test) packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
                          openbox x11-utils dpkg-dev file desktop-file-utils appstream lintian
                          locales fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei
-                         fonts-thai-tlwg "${accessibility[@]}" "${windows[@]}")
+                         fonts-thai-tlwg "${accessibility[@]}" "${appearance[@]}"
+                         "${windows[@]}")
               i386=1 ;;
         bench) packages+=(xvfb openbox zenity gsimplecal x11-apps strace) ;;
         package) packages+=(dpkg-dev file) ;;

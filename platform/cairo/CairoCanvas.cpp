@@ -7,7 +7,6 @@
 
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/ShapedText.h"
-#include "platform/common/ClassicColors.h"
 
 namespace spanly {
 namespace {
@@ -22,6 +21,7 @@ void SetColor(cairo_t* cr, Color c) {
 
 struct CairoCanvas::State {
     CairoFonts* fonts = nullptr;
+    const ColorScheme* scheme = nullptr;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int saved = 0;  // Save calls not yet restored
@@ -43,9 +43,10 @@ struct CairoCanvas::State {
     }
 };
 
-CairoCanvas::CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts)
+CairoCanvas::CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts, const ColorScheme& scheme)
     : state_(std::make_unique<State>()) {
     state_->fonts = &fonts;
+    state_->scheme = &scheme;
     state_->surface = surface;
     state_->cr = cairo_create(surface);
     cairo_set_antialias(state_->cr, CAIRO_ANTIALIAS_NONE);
@@ -109,9 +110,10 @@ namespace {
 
 // One pixel of frame: the top and left sides in one colour, the bottom and right in another;
 // the bottom-left and top-right corners belong to the bottom and right sides.
-void Frame(Canvas& canvas, const Rect& r, SysColor topLeft, SysColor bottomRight) {
-    const Color light = ClassicSystemColor(topLeft);
-    const Color dark = ClassicSystemColor(bottomRight);
+void Frame(Canvas& canvas, ColorScheme scheme, const Rect& r, SysColor topLeft,
+           SysColor bottomRight) {
+    const Color light = SchemeColor(scheme, topLeft);
+    const Color dark = SchemeColor(scheme, bottomRight);
     canvas.FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, light);
     canvas.FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, light);
     canvas.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, dark);
@@ -122,20 +124,21 @@ void Frame(Canvas& canvas, const Rect& r, SysColor topLeft, SysColor bottomRight
 
 void CairoCanvas::DrawEdge(const Rect& r, Edge edge) {
     const Rect inner = r.Inflate(-1, -1);
+    const ColorScheme scheme = *state_->scheme;
     switch (edge) {
         case Edge::RaisedInner:
-            Frame(*this, r, SysColor::BtnHighlight, SysColor::BtnShadow);
+            Frame(*this, scheme, r, SysColor::BtnHighlight, SysColor::BtnShadow);
             break;
         case Edge::Raised:
-            Frame(*this, r, SysColor::Light3D, SysColor::DkShadow3D);
-            Frame(*this, inner, SysColor::BtnHighlight, SysColor::BtnShadow);
+            Frame(*this, scheme, r, SysColor::Light3D, SysColor::DkShadow3D);
+            Frame(*this, scheme, inner, SysColor::BtnHighlight, SysColor::BtnShadow);
             break;
         case Edge::Sunken:
-            Frame(*this, r, SysColor::BtnShadow, SysColor::BtnHighlight);
-            Frame(*this, inner, SysColor::DkShadow3D, SysColor::Light3D);
+            Frame(*this, scheme, r, SysColor::BtnShadow, SysColor::BtnHighlight);
+            Frame(*this, scheme, inner, SysColor::DkShadow3D, SysColor::Light3D);
             break;
         case Edge::SunkenOuter:
-            Frame(*this, r, SysColor::BtnShadow, SysColor::BtnHighlight);
+            Frame(*this, scheme, r, SysColor::BtnShadow, SysColor::BtnHighlight);
             break;
     }
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
+#include "platform/common/ColorScheme.h"
 
 namespace spanly {
 
@@ -16,9 +17,13 @@ class CairoFonts;
 
 class CairoCanvas : public Canvas {
   public:
+    static constexpr ColorScheme kClassic = ColorScheme::Classic;
+
     // Draws on the surface (CAIRO_FORMAT_RGB24 or CAIRO_FORMAT_ARGB32), which stays the caller's
-    // and must outlive the canvas, with the fonts, which must outlive it too.
-    CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts);
+    // and must outlive the canvas, with the fonts, which must outlive it too. The 3D edges take
+    // their colours from the scheme as it is at each edge (the X11 backend's follows the desktop),
+    // which must outlive the canvas as well.
+    CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts, const ColorScheme& scheme = kClassic);
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;

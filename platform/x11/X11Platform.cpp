@@ -11,10 +11,11 @@
 #include "platform/cairo/CairoCanvas.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/CairoSurface.h"
-#include "platform/common/ClassicColors.h"
+#include "platform/common/ColorScheme.h"
 #include "platform/common/NowhereCanvas.h"
 #include "platform/common/OwnMessageBox.h"
 #include "platform/common/SessionEnd.h"
+#include "platform/x11/DesktopAppearance.h"
 #include "platform/x11/LocalDate.h"
 #include "platform/x11/SessionEndSignal.h"
 #include "platform/x11/X11Connection.h"
@@ -23,6 +24,7 @@
 #include "platform/x11/X11Text.h"
 #include "platform/x11/X11Windows.h"
 #include "platform/x11/atspi/AtspiBridge.h"
+#include "platform/x11/dbus/SessionBusAddress.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -40,14 +42,17 @@ struct X11Platform::State final : AtspiTree::Host {
     State(const std::string& displayName, Platform& platform)
         : connection(displayName),
           fonts(CairoFonts::WindowFontFamilies()),
-          windows(connection, fonts),
+          windows(connection, fonts, scheme),
           input(connection),
           selection(connection),
           accessibility(connection, *this),
-          nowhere(platform) {}
+          nowhere(platform),
+          appearance(SessionBusAddress()) {}
 
     X11Connection connection;
     CairoFonts fonts;
+    // The colours that the system colours resolve to, as the desktop's appearance asks.
+    ColorScheme scheme = ColorScheme::Classic;
     X11Windows windows;
     X11Input input;
     X11Selection selection;
@@ -60,6 +65,7 @@ struct X11Platform::State final : AtspiTree::Host {
     std::unique_ptr<CairoCanvas> measuringCanvas;
     int systemFontHeight = 0;
     NowhereCanvas nowhere;  // for the paints of windows that are gone
+    DesktopAppearance appearance;
 
     void PostInput(Message m) {
         m.Window = windows.RouteMouse(m.Window, m.Kind, m.Pos);
@@ -159,6 +165,16 @@ struct X11Platform::State final : AtspiTree::Host {
         }
     }
 
+    // A new colour scheme shows at once in every window, repainted whole in the new colours; the
+    // layout and the sizes stay as they are.
+    void FollowAppearance() {
+        if (!appearance.Process()) return;
+        scheme = appearance.Scheme();
+        for (const auto& [id, w] : windows.All()) {
+            windows.Invalidate(id, Rect{0, 0, w->Client.Width, w->Client.Height});
+        }
+    }
+
     // A signal from the session manager: like the desktop, the platform hands the question
     // and the end to the application window at once.
     void EndSessionOnSignal(X11Platform& platform) {
@@ -168,7 +184,7 @@ struct X11Platform::State final : AtspiTree::Host {
     Canvas& Measuring() {
         if (!measuringCanvas) {
             measuringSurface = CreateImageSurface({1, 1});
-            measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get(), fonts);
+            measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get(), fonts, scheme);
         }
         return *measuringCanvas;
     }
@@ -293,6 +309,7 @@ void X11Platform::EndPaint(WindowId window) { state_->windows.EndPaint(window); 
 bool X11Platform::PeekNextMessage(Message& message) {
     State& s = *state_;
     s.ReadPendingEvents();
+    s.FollowAppearance();
     s.accessibility.Process();
     s.windows.RetryGrab();
     s.EndSessionOnSignal(*this);
@@ -309,9 +326,11 @@ void X11Platform::WaitMessage() {
     Display* display = s.connection.display;
     XFlush(display);
     if (XEventsQueued(display, QueuedAlready) > 0) return;
-    pollfd fds[2 + AtspiBridge::kMaxPollEntries] = {{ConnectionNumber(display), POLLIN, 0},
+    pollfd fds[3 + AtspiBridge::kMaxPollEntries] = {{ConnectionNumber(display), POLLIN, 0},
                                                     {s.sessionEnd.Descriptor(), POLLIN, 0}};
-    const int count = 2 + s.accessibility.PollEntries(fds + 2);
+    int count = 2;
+    if (s.appearance.Listening()) fds[count++] = s.appearance.PollEntry();
+    count += s.accessibility.PollEntries(fds + count);
     int timeout = s.connection.queue.Timers().MillisecondsToNext(NowMilliseconds());
     const auto sooner = [&timeout](int ms) {
         if (ms >= 0 && (timeout < 0 || timeout > ms)) timeout = ms;
@@ -358,9 +377,9 @@ void X11Platform::ShowMessageBox(WindowId owner, std::string_view caption, std::
 
 Canvas& X11Platform::MeasuringCanvas() { return state_->Measuring(); }
 
-Color X11Platform::SystemColor(SysColor color) const { return ClassicSystemColor(color); }
+Color X11Platform::SystemColor(SysColor color) const { return SchemeColor(state_->scheme, color); }
 
-bool X11Platform::HighContrast() const { return false; }
+bool X11Platform::HighContrast() const { return state_->scheme == ColorScheme::HighContrast; }
 
 int X11Platform::SystemFontHeight() const {
     State& s = *state_;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/Platform.h"
+#include "platform/common/ColorScheme.h"
 #include "platform/common/WindowRoster.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Window.h"
@@ -20,7 +21,8 @@ namespace spanly {
 class X11Windows final : public MessageQueue::Windows {
   public:
     // The windows draw with the fonts, which must outlive them.
-    X11Windows(X11Connection& connection, CairoFonts& fonts);
+    // The windows' canvases draw their edges in the scheme, which must outlive them.
+    X11Windows(X11Connection& connection, CairoFonts& fonts, const ColorScheme& scheme);
     ~X11Windows();
     X11Windows(const X11Windows&) = delete;
     X11Windows& operator=(const X11Windows&) = delete;
@@ -95,6 +97,7 @@ class X11Windows final : public MessageQueue::Windows {
 
     X11Connection& x_;
     CairoFonts& fonts_;
+    const ColorScheme& scheme_;
     X11WindowHints hints_;
     std::map<WindowId, std::unique_ptr<X11Window>> windows_;
     std::map<XWindowId, WindowId> byXid_;

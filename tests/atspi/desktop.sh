@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# A private desktop for the accessibility tests, and the command run on it:
-#   tests/atspi/desktop.sh [--accessibility on|off|none] COMMAND [ARG...]
+# A private desktop for the accessibility and appearance tests, and the command run on it:
+#   tests/atspi/desktop.sh [--accessibility on|off|none] [--portal] COMMAND [ARG...]
 # It brings up a virtual display (Xvfb) with the openbox window manager, a session bus of its
 # own, and (unless "none") the desktop's accessibility bus and registry, with accessibility and
 # the screen reader switched on (unless "off"), as a desktop does when the user turns them on.
+# With --portal the desktop's settings are kept by dconf, as GNOME keeps them, and its desktop
+# portal (xdg-desktop-portal with the GTK back end) is there for the bus to start when a program
+# first asks it; gsettings changes them as the desktop's settings panel would.
 # COMMAND runs with DISPLAY and DBUS_SESSION_BUS_ADDRESS naming them (and SPANLY_A11Y_BUS the
 # accessibility bus); the script exits with its status. On the way out it ends, by process id,
 # everything it started, and the services that the buses started for it: those end up with no
@@ -11,11 +14,19 @@
 # what carries this desktop's value is ended.
 set -euo pipefail
 accessibility=on
+portal=0
 if [ "${1:-}" = --accessibility ]; then
     accessibility=$2
     shift 2
 fi
-[ $# -gt 0 ] || { echo "usage: desktop.sh [--accessibility on|off|none] COMMAND..." >&2; exit 2; }
+if [ "${1:-}" = --portal ]; then
+    portal=1
+    shift
+fi
+[ $# -gt 0 ] || {
+    echo "usage: desktop.sh [--accessibility on|off|none] [--portal] COMMAND..." >&2
+    exit 2
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/spanly-desktop-XXXXXX")
 export SPANLY_DESKTOP=$work
@@ -63,8 +74,14 @@ mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/runtime
-# Settings in memory: no settings service is started.
-export GSETTINGS_BACKEND=memory
+if [ "$portal" = 1 ]; then
+    # The portal's GTK back end serves the desktop that names itself GNOME; both it and gsettings
+    # reach the settings through the dconf service, which the bus starts.
+    export XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=dconf
+else
+    # Settings in memory: no settings service is started.
+    export GSETTINGS_BACKEND=memory
+fi
 # A speech client finds no speech server and may not start one (it would outlive the desktop).
 export SPEECHD_ADDRESS=unix_socket:$work/no-speech-server SPEECHD_CMD=/bin/false
 
@@ -78,8 +95,35 @@ for _ in $(seq 200); do [ -e "$work/openbox-ready" ] && break; sleep 0.05; done
 [ -e "$work/openbox-ready" ] || { echo "desktop.sh: openbox did not start" >&2; exit 1; }
 
 if [ "$accessibility" != none ]; then
-    dbus-daemon --session --nofork --address="unix:path=$work/session-bus" \
-        --print-address=3 3>"$work/session-address" 2>"$work/session-bus.log" &
+    # The bus starts only the services this desktop has: the accessibility bus's launcher, and
+    # with --portal the portal, its GTK back end, the store of its permissions and dconf. A bus
+    # that could start any service of the machine would start the portal and its document
+    # store (a FUSE mount in the runtime folder) on desktops meant to have none.
+    mkdir "$work/services"
+    services=(org.a11y.Bus)
+    [ "$portal" = 1 ] && services+=(org.freedesktop.portal.Desktop
+        org.freedesktop.impl.portal.desktop.gtk org.freedesktop.impl.portal.PermissionStore
+        ca.desrt.dconf)
+    for service in "${services[@]}"; do
+        ln -s "/usr/share/dbus-1/services/$service.service" "$work/services/"
+    done
+    cat >"$work/session.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:path=$work/session-bus</listen>
+  <servicedir>$work/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    dbus-daemon --config-file="$work/session.conf" --nofork --print-address=3 \
+        3>"$work/session-address" 2>"$work/session-bus.log" &
     started+=($!)
     wait_for "$work/session-address" "the session bus"
     export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/session-address")

@@ -1,7 +1,5 @@
 #include "platform/x11/atspi/AtspiBridge.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -9,28 +7,14 @@
 #include "platform/x11/X11Connection.h"
 
 #include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/x11/dbus/SessionBusAddress.h"
 
 namespace spanly {
 namespace {
 
-constexpr const char* kBusService = StatusSender::kService;
+constexpr const char* kBusService = SessionStatus::kService;
 constexpr const char* kBusPath = "/org/a11y/bus";
 constexpr const char* kStatusInterface = "org.a11y.Status";
-
-// The session bus as the desktop names it; empty when there is none. An address that sd-bus
-// cannot use (one that would launch a bus) fails to open, which is as good as none.
-std::string SessionBusAddress() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-        address != nullptr && *address != '\0') {
-        return address;
-    }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0') return {};
-    const std::string path = std::string(runtime) + "/bus";
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
-    return "unix:path=" + path;
-}
 
 // Lets a call's or a match's slot go; none is there before the library is loaded.
 sd_bus_slot* Release(sd_bus_slot* slot) {
@@ -73,17 +57,17 @@ void AtspiBridge::AskWithSdBus() {
     session_ = BusConnection(sessionAddress_, BusConnection::Callers::Checked);
     if (!session_.Open()) return;
     sd_bus* bus = session_.Bus();
-    // The launcher's name followed and asked before the status's match, as StatusSender says.
+    // The launcher's name followed and asked before the status's match, as ServiceSender says.
     sd_bus_message* owner = session_.NewCallWithoutAutoStart(
-        StatusSender::kBus, "/org/freedesktop/DBus", StatusSender::kBus, "GetNameOwner");
+        ServiceSender::kBus, "/org/freedesktop/DBus", ServiceSender::kBus, "GetNameOwner");
     sd_bus_message* call = session_.NewCallWithoutAutoStart(
         kBusService, kBusPath, "org.freedesktop.DBus.Properties", "GetAll");
     if (owner == nullptr || call == nullptr ||
-        Sd().sd_bus_add_match_async(bus, &ownerMatch_, StatusSender::kOwnerChangedRule,
+        Sd().sd_bus_add_match_async(bus, &ownerMatch_, sender_.OwnerChangedRule().c_str(),
                                     &AtspiBridge::OnOwnerChanged, nullptr, this) < 0 ||
         Sd().sd_bus_message_append(owner, "s", kBusService) < 0 ||
         Sd().sd_bus_call_async(bus, &ownerCall_, owner, &AtspiBridge::OnOwner, this, 0) < 0 ||
-        Sd().sd_bus_add_match_async(bus, &statusMatch_, StatusSender::kStatusChangedRule,
+        Sd().sd_bus_add_match_async(bus, &statusMatch_, SessionStatus::kStatusChangedRule,
                                     &AtspiBridge::OnStatusChanged, nullptr, this) < 0 ||
         Sd().sd_bus_message_append(call, "s", kStatusInterface) < 0 ||
         Sd().sd_bus_call_async(bus, &statusCall_, call, &AtspiBridge::OnStatus, this, 0) < 0) {

@@ -20,7 +20,7 @@
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/BusConnection.h"
 #include "platform/x11/atspi/SessionStatus.h"
-#include "platform/x11/atspi/StatusSender.h"
+#include "platform/x11/dbus/ServiceSender.h"
 
 #include <systemd/sd-bus.h>
 
@@ -87,7 +87,7 @@ class AtspiBridge {
     bool statusOn_ = false;
     BusConnection session_;
     BusConnection accessibility_;
-    StatusSender sender_;
+    ServiceSender sender_{SessionStatus::kService};
     sd_bus_slot* ownerMatch_ = nullptr;
     sd_bus_slot* ownerCall_ = nullptr;
     sd_bus_slot* statusMatch_ = nullptr;
