@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/accessibility/RequestVerdict.h"
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -33,7 +34,8 @@ int Call(AtspiCall& call) {
     if (r < 0) return r;
     const bool valid = index >= 0 && index < static_cast<int>(actions.size());
     if (Is(m, "DoAction")) {
-        const bool done = valid && n.TakesRequests();
+        const bool done =
+            VerdictOn(n, AccessibleRequestKind::DoAction, index) == RequestVerdict::Take;
         if (done) call.Tree.Post(n, AccessibleRequestKind::DoAction, index);
         return Sd().sd_bus_message_append(reply, "b", done);
     }

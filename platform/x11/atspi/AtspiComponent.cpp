@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/accessibility/AccessibleHitTest.h"
+#include "platform/accessibility/RequestVerdict.h"
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -43,25 +45,12 @@ int Call(AtspiCall& call) {
         if (Is(m, "Contains")) {
             return Sd().sd_bus_message_append(reply, "b", tree.BoundsIn(n, type).Contains({x, y}));
         }
-        // The deepest child under the point, compared in screen coordinates.
-        Point at{x, y};
-        if (type != AtspiTree::kCoordScreen) {
-            const Rect own = tree.BoundsIn(n, type);
-            const Rect screen = tree.ScreenBounds(n);
-            at = {x - own.Left + screen.Left, y - own.Top + screen.Top};
-        }
-        const AccessibleNode* hit = nullptr;
-        for (const AccessibleNode* level = &n; level != nullptr;) {
-            const AccessibleNode* next = nullptr;
-            for (const AccessibleNode* child : level->Children()) {
-                if (child->Window() == n.Window() && tree.ScreenBounds(*child).Contains(at)) {
-                    next = child;
-                }
-            }
-            if (next != nullptr) hit = next;
-            level = next;
-        }
-        return tree.AppendReference(reply, hit);
+        // The point in the window's client coordinates; a point on no child of the node is
+        // none, as the clients descend until they find none.
+        const Rect own = tree.BoundsIn(n, type);
+        const AccessibleNode* hit =
+            NodeAt(n, {x - own.Left + n.Bounds().Left, y - own.Top + n.Bounds().Top});
+        return tree.AppendReference(reply, hit != &n ? hit : nullptr);
     }
     if (Is(m, "GetLayer")) {
         const bool root = n.Parent() == nullptr;
@@ -73,7 +62,7 @@ int Call(AtspiCall& call) {
     if (Is(m, "GetMDIZOrder")) return Sd().sd_bus_message_append(reply, "n", std::int16_t{0});
     if (Is(m, "GetAlpha")) return Sd().sd_bus_message_append(reply, "d", 1.0);
     if (Is(m, "GrabFocus")) {
-        const bool can = n.Has(AccessibleState::Focusable) && n.TakesRequests();
+        const bool can = VerdictOn(n, AccessibleRequestKind::GrabFocus) == RequestVerdict::Take;
         if (can) tree.Post(n, AccessibleRequestKind::GrabFocus);
         return Sd().sd_bus_message_append(reply, "b", can);
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/accessibility/RequestVerdict.h"
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -43,7 +44,7 @@ int Call(AtspiCall& call) {
     }
     if (Is(m, "SelectChild")) {
         const bool can =
-            child != nullptr && child->Has(AccessibleState::Selectable) && n.TakesRequests();
+            VerdictOn(n, AccessibleRequestKind::SelectChild, index) == RequestVerdict::Take;
         if (can) tree.Post(n, AccessibleRequestKind::SelectChild, index);
         return Sd().sd_bus_message_append(reply, "b", can);
     }
