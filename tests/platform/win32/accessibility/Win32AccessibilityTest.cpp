@@ -136,7 +136,7 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
         LONG States;
     } kCases[] = {
         {tree.Cells[3].get(), ROLE_SYSTEM_CELL, L"2 марта", L"<none>",
-         STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED},
+         STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED},
         {tree.Cells[0].get(), ROLE_SYSTEM_COLUMNHEADER, L"Вс", L"<none>", 0},
         {&tree.Month, ROLE_SYSTEM_COMBOBOX, L"Месяц", L"Январь",
          STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_HASPOPUP},
