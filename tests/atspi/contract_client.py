@@ -87,6 +87,10 @@ def focused_under(obj):
     return found
 
 
+def state_names(obj):
+    return sorted(s.value_nick for s in obj.getState().getStates())
+
+
 def has_states(obj, expected):
     state = obj.getState()
     for word in expected.split():
@@ -123,7 +127,7 @@ for number, kind, key, argument, expected in read_cases(sys.argv[2]):
         check(obj.getRole() == ROLES[expected], "%s -> %s" % (what, obj.getRoleName()))
     elif kind == "states":
         check(wait_for(lambda: has_states(obj, expected)),
-              "%s -> %s" % (what, obj.getState().getStates()))
+              "%s -> %s" % (what, " ".join(state_names(obj))))
     elif kind == "hit":
         # The clients descend until a node has no child there: the node asked answers none then.
         want = None if expected in ("none", key) else node(expected)
