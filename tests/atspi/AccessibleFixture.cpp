@@ -1,9 +1,9 @@
 // A small window on the X11 backend that exposes the sample accessibility tree, for the tests
 // that read and drive the bridge with a real AT-SPI2 client. The requests change the model as
-// the controls would: a day cell selected (the count shows it), the year set or stepped (the
-// count follows), the focus moved, and the month list opened in a popup window of its own and
-// closed again, its nodes let go. Each change raises its events, so the client sees what it
-// asked for. Standard output says "ready" once the window is up; the window's close ends it.
+// the sample tree's controls would, and the month list opens in a popup window of its own and
+// closes again, its nodes let go. Each change raises its events, so the client sees what it
+// asked for. The Insert key disables the date picker, as a box would leave it, and enables it
+// again. Standard output says "ready" once the window is up; the window's close ends it.
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -24,7 +24,9 @@ class Fixture final : public WindowHandler {
         params.Position = {40, 40};
         params.ClientSize = {336, 369};
         window_ = platform.OpenWindow(params, this);
-        AnswerRequests();
+        tree_.Month.OnRequest = [this](const AccessibleRequest& r) {
+            if (r.Kind == AccessibleRequestKind::DoAction && r.Index == 0) Toggle();
+        };
         tree_.Root.ExposeIn(window_);
         platform.ShowWindow(window_, ShowState::Normal);
         tree_.Root.Raise(AccessibilityEventKind::WindowShown);
@@ -39,7 +41,13 @@ class Fixture final : public WindowHandler {
             case MessageKind::Activate:
                 tree_.Root.SetState(AccessibleState::Active, true);
                 tree_.Root.Raise(AccessibilityEventKind::WindowActivated);
-                Focus(tree_.Table);
+                tree_.Focus(tree_.Table);
+                break;
+            case MessageKind::KeyDown:
+                if (m.KeyCode == Key::Insert) {
+                    tree_.Picker.SetState(AccessibleState::Enabled,
+                                          !tree_.Picker.Has(AccessibleState::Enabled));
+                }
                 break;
             case MessageKind::AccessibilityRequest:
                 AccessibleNode::CarryOut(m.Window, m.Request);
@@ -54,44 +62,6 @@ class Fixture final : public WindowHandler {
     }
 
   private:
-    void AnswerRequests() {
-        tree_.Table.OnRequest = [this](const AccessibleRequest& r) {
-            if (r.Kind == AccessibleRequestKind::SelectChild) Select(tree_.Table.Child(r.Index));
-            if (r.Kind == AccessibleRequestKind::GrabFocus) Focus(tree_.Table);
-        };
-        tree_.Year.OnRequest = [this](const AccessibleRequest& r) {
-            if (r.Kind == AccessibleRequestKind::SetValue) tree_.SetYear(static_cast<int>(r.Value));
-            if (r.Kind == AccessibleRequestKind::GrabFocus) Focus(tree_.Year);
-        };
-        for (const int step : {1, -1}) {
-            AccessibleNode& button = step > 0 ? tree_.Up : tree_.Down;
-            button.OnRequest = [this, step](const AccessibleRequest& r) {
-                if (r.Kind == AccessibleRequestKind::DoAction && r.Index == 0) {
-                    tree_.SetYear(static_cast<int>(tree_.Year.Value()->Current) + step);
-                }
-            };
-        }
-        tree_.Month.OnRequest = [this](const AccessibleRequest& r) {
-            if (r.Kind == AccessibleRequestKind::DoAction && r.Index == 0) Toggle();
-        };
-    }
-
-    void Select(AccessibleNode* cell) {
-        if (cell == nullptr || !cell->Has(AccessibleState::Selectable)) return;
-        tree_.Table.SelectOnly(cell);
-        tree_.Table.SetActiveDescendant(cell);
-        tree_.Count.SetText(cell->Name());
-        tree_.Count.SetName(cell->Name());
-    }
-
-    void Focus(AccessibleNode& node) {
-        for (AccessibleNode* n : {&tree_.Table, &tree_.Year, &tree_.Month}) {
-            if (n != &node) n->SetState(AccessibleState::Focused, false);
-        }
-        node.SetState(AccessibleState::Focused, true);
-        node.Raise(AccessibilityEventKind::Focus);
-    }
-
     // Opens the list in a popup window of its own below the month box, or closes it and lets
     // its nodes go.
     void Toggle() {

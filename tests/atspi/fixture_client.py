@@ -3,7 +3,9 @@
 # small fixture window and its sample tree: the tree with its roles, names, states, relations, the
 # table and its headers, the value's range; the events that requests bring; what a hostile client
 # gets for calls on gone objects, bad indexes and garbage arguments (an error, and no change); and
-# each interface's replies to a client speaking D-Bus directly.
+# each interface's replies to a client speaking D-Bus directly. What every bridge must answer
+# alike (the focus, hit tests, the requests' verdicts, the announcement) is the contract's
+# (contract_client.py).
 #   fixture_client.py FIXTURE_PROGRAM     (run inside desktop.sh)
 import os
 import subprocess
@@ -92,8 +94,6 @@ frame_ext = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 check((win.x, win.y, win.width, win.height) == (8, 120, 50, 36), "window coordinates")
 check((ext.x - frame_ext.x, ext.y - frame_ext.y) == (8, 120) and frame_ext.x > 0,
       "screen coordinates %s %s" % (ext, frame_ext))
-hit = frame.queryComponent().getAccessibleAtPoint(ext.x + 5, ext.y + 5, pyatspi.DESKTOP_COORDS)
-check(hit == cell, "the object at a point")
 
 # Value: the year's range and value, and setting it.
 value = year.queryValue()
@@ -125,7 +125,6 @@ check(wait_for(lambda: selection.getSelectedChild(0).name == "9 марта"), "t
 kinds = [e[0] for e in events]
 check("object:selection-changed" in kinds and "object:active-descendant-changed" in kinds,
       "the selection's events %s" % kinds)
-check(not selection.selectChild(0), "a header is not selectable")
 
 # The list: opened by its action, a child of the drop-down box, its items, closed again.
 events.clear()
@@ -177,8 +176,6 @@ for what, path, interface, member, args in [
     check(call(path, interface, member, args)[0] == "error", "an error for %s" % what)
 check(call(up.path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (-3,))) ==
       ("ok", (False,)), "a refused action")
-check(call(table.path, "org.a11y.atspi.Selection", "SelectChild", GLib.Variant("(i)", (99,))) ==
-      ("ok", (False,)), "a refused selection")
 check(call(table.path, "org.a11y.atspi.Table", "GetAccessibleAt", GLib.Variant("(ii)", (9, -1)))
       [1][0][1] == "/org/a11y/atspi/null", "no cell outside the table")
 check(call(year.path, "org.freedesktop.DBus.Properties", "Set",
@@ -266,12 +263,10 @@ for path, interface, member, arguments, expected in [
         (day, "Component", "GetSize", None, (50, 36)),
         (day, "Component", "Contains", typed("iiu", 70, 125, 1), (True,)),
         (day, "Component", "Contains", typed("iiu", 0, 0, 1), (False,)),
-        (frame, "Component", "GetAccessibleAtPoint", typed("iiu", 70, 125, 1), (ref(day),)),
         (frame, "Component", "GetLayer", None, (7,)),
         (day, "Component", "GetLayer", None, (3,)),
         (day, "Component", "GetMDIZOrder", None, (0,)),
         (day, "Component", "GetAlpha", None, (1.0,)),
-        (caption, "Component", "GrabFocus", None, (False,)),
         (table, "Component", "GrabFocus", None, (True,)),
         (day, "Component", "SetSize", typed("ii", 1, 1), (False,)),
         (day, "Component", "Nothing", None, UNKNOWN_METHOD),

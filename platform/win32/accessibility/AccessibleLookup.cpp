@@ -24,25 +24,6 @@ AccessibleNode* Sibling(const AccessibleNode& node, int offset) {
     return siblings[static_cast<std::size_t>(index)];
 }
 
-AccessibleNode* NodeAt(AccessibleNode& node, Point point) {
-    if (!node.Bounds().Contains(point)) return nullptr;
-    for (AccessibleNode* child : VisibleChildren(node)) {
-        if (AccessibleNode* found = NodeAt(*child, point)) return found;
-    }
-    return &node;
-}
-
-AccessibleNode* FocusedIn(AccessibleNode& node) {
-    if (node.Has(AccessibleState::Focused)) {
-        AccessibleNode* active = node.ActiveDescendant();
-        return active != nullptr && active->Window() == node.Window() ? active : &node;
-    }
-    for (AccessibleNode* child : VisibleChildren(node)) {
-        if (AccessibleNode* found = FocusedIn(*child)) return found;
-    }
-    return nullptr;
-}
-
 bool IsInside(const AccessibleNode& node, const AccessibleNode& ancestor) {
     for (const AccessibleNode* at = &node; at != nullptr && at->Window() == ancestor.Window();
          at = at->Parent()) {

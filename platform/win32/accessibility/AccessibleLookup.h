@@ -1,6 +1,5 @@
 // Finding nodes in a window's accessibility tree as the system's clients ask for them: the
-// children a client sees, the node under a point, the one with the focus, a sibling, and
-// whether one node lies inside another.
+// children a client sees, a sibling, and whether one node lies inside another.
 #pragma once
 
 #include <vector>
@@ -15,12 +14,6 @@ std::vector<AccessibleNode*> VisibleChildren(const AccessibleNode& node);
 // The child `offset` places after (negative: before) the node among its parent's visible
 // children; null past either end or for a root.
 AccessibleNode* Sibling(const AccessibleNode& node, int offset);
-// The deepest node under the point (client coordinates of the node's window), the node itself
-// when no child holds it; null when the point lies outside the node.
-AccessibleNode* NodeAt(AccessibleNode& node, Point point);
-// The node inside this one (itself included) that has the keyboard focus, taken to its active
-// descendant (a calendar's current day); null when none has it.
-AccessibleNode* FocusedIn(AccessibleNode& node);
 // Whether the node is `ancestor` or lies inside it in the same window's tree.
 bool IsInside(const AccessibleNode& node, const AccessibleNode& ancestor);
 // The name a client reads: the node's name, or the text it shows when it has none.

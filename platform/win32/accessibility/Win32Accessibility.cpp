@@ -1,5 +1,7 @@
 #include "platform/win32/accessibility/Win32Accessibility.h"
 
+#include "platform/accessibility/AccessibleAnnouncement.h"
+#include "platform/accessibility/AccessibleFocus.h"
 #include "platform/win32/Win32Windows.h"
 #include "platform/win32/accessibility/AccessibleLookup.h"
 #include "platform/win32/accessibility/Bstr.h"
@@ -133,29 +135,24 @@ void Win32Accessibility::RaiseUiaProperty(const AccessibleNode& node, PROPERTYID
     VariantClear(&after);
 }
 
-void Win32Accessibility::Announce(const AccessibleNode& count) const {
+void Win32Accessibility::Announce(const AccessibleNode& count) {
     NotifyWinEvent(
         EVENT_OBJECT_LIVEREGIONCHANGED, windows_.HwndOf(count.Window()), OBJID_CLIENT,
         Win32Accessible::EventChildId(Win32AccessibleRef(link_, count.Window(), count.Id())));
+    const AccessibleNode* root = AccessibleNode::Find(roots_.at(count.Window()));
+    if (root == nullptr) return;
+    announcement_ = AnnouncementOf(*root);
     if (!uia_.ClientsAreListening()) return;
     if (!uia_.HasNotifications()) {
         RaiseUia(count, uia::kLiveRegionChangedEventId);
         return;
     }
-    // Where the system has notifications, the count is read with its caption, and a newer
-    // count replaces one not yet read.
-    std::string text = accessible::ReadableName(count);
-    for (const AccessibleRelation& relation : count.Relations()) {
-        if (relation.Kind != AccessibleRelationKind::LabelledBy) continue;
-        for (const AccessibleId id : relation.Targets) {
-            if (const AccessibleNode* caption = AccessibleNode::Find(id)) {
-                text = accessible::ReadableName(*caption) + " " + text;
-            }
-        }
-    }
+    // Where the system has notifications, the window's live texts are read with their captions;
+    // a newer announcement of the window replaces one not yet read, so the counts that change
+    // together are heard once, each new.
     IRawElementProviderSimple* provider = ElementOf(count);
-    BSTR spoken = ToBstr(text);
-    BSTR activity = ToBstr("count " + std::to_string(count.Id()));
+    BSTR spoken = ToBstr(announcement_);
+    BSTR activity = ToBstr("announcement " + std::to_string(root->Id()));
     uia_.RaiseNotification(provider, NotificationKind_Other, NotificationProcessing_MostRecent,
                            spoken, activity);
     SysFreeString(activity);
@@ -175,7 +172,7 @@ void Win32Accessibility::Raise(const AccessibilityEvent& event) {
             what, hwnd, OBJID_CLIENT,
             Win32Accessible::EventChildId(Win32AccessibleRef(link_, target.Window(), target.Id())));
     };
-    const auto focus = [&](AccessibleNode& target) {
+    const auto focus = [&](const AccessibleNode& target) {
         notify(EVENT_OBJECT_FOCUS, target);
         RaiseUia(target, uia::kAutomationFocusChangedEventId);
     };
@@ -183,11 +180,11 @@ void Win32Accessibility::Raise(const AccessibilityEvent& event) {
     switch (event.Kind) {
         case AccessibilityEventKind::Focus:
             // Into a calendar: its current day has the focus as the clients see it.
-            if (AccessibleNode* target = accessible::FocusedIn(*node)) focus(*target);
+            focus(*FocusShownFor(*node));
             break;
         case AccessibilityEventKind::ActiveDescendant:
-            if (other != nullptr && other->Window() == node->Window() &&
-                node->Has(AccessibleState::Focused)) {
+            if (other != nullptr && node->Has(AccessibleState::Focused) &&
+                FocusShownFor(*node) == other) {
                 focus(*other);
             }
             break;

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/accessibility/AccessibilityEvent.h"
 #include "platform/accessibility/AccessibleNode.h"
@@ -46,6 +47,9 @@ class Win32Accessibility {
     // call the objects as the system would.
     IAccessible* AccessibleOf(const AccessibleNode& node) const;
     IRawElementProviderSimple* ProviderOf(const AccessibleNode& node);
+    // The text of the latest announcement of a live text's change (AnnouncementOf its window),
+    // which the system's notification carries where it has them; for tests, as Wine has none.
+    const std::string& Announcement() const { return announcement_; }
 
   private:
     void StartTrees();
@@ -54,7 +58,7 @@ class Win32Accessibility {
     IRawElementProviderSimple* ElementOf(const AccessibleNode& node) const;
     void RaiseUia(const AccessibleNode& node, int event) const;
     void RaiseUiaProperty(const AccessibleNode& node, PROPERTYID property, VARIANT after) const;
-    void Announce(const AccessibleNode& count) const;
+    void Announce(const AccessibleNode& count);
 
     HINSTANCE instance_;
     Win32Windows& windows_;
@@ -62,6 +66,7 @@ class Win32Accessibility {
     UiaCore uia_;
     std::unique_ptr<Win32ProgramThread> calls_;  // made with the first provider
     std::map<WindowId, AccessibleId> roots_;
+    std::string announcement_;
     bool comStarted_ = false;
     bool inUse_ = false;
     bool completing_ = false;  // the windows complete their trees: no client has an object yet

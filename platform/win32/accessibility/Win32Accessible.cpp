@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/accessibility/AccessibleFocus.h"
+#include "platform/accessibility/AccessibleHitTest.h"
 #include "platform/win32/accessibility/AccessibleLookup.h"
 #include "platform/win32/accessibility/Bstr.h"
 #include "platform/win32/accessibility/FieldNumber.h"
@@ -47,7 +49,6 @@ LONG StatesOf(const AccessibleNode& node) {
         LONG Bits;
     } kStates[] = {
         {AccessibleState::Focusable, STATE_SYSTEM_FOCUSABLE},
-        {AccessibleState::Focused, STATE_SYSTEM_FOCUSED},
         {AccessibleState::Selectable, STATE_SYSTEM_SELECTABLE},
         {AccessibleState::Selected, STATE_SYSTEM_SELECTED},
         {AccessibleState::HasPopup, STATE_SYSTEM_HASPOPUP},
@@ -60,6 +61,7 @@ LONG StatesOf(const AccessibleNode& node) {
     for (const auto& state : kStates) {
         if (node.Has(state.State)) bits |= state.Bits;
     }
+    if (ShowsFocus(node)) bits |= STATE_SYSTEM_FOCUSED;
     if (!node.Has(AccessibleState::Enabled)) bits |= STATE_SYSTEM_UNAVAILABLE;
     if (node.Has(AccessibleState::Expandable)) {
         bits |=
@@ -146,7 +148,7 @@ AccessibleNode* Win32Accessible::Resolve(const VARIANT& child, HRESULT& error) c
     return named != nullptr && accessible::IsInside(*named, *node) ? named : nullptr;
 }
 
-void Win32Accessible::Answer(AccessibleNode* node, VARIANT& answer) const {
+void Win32Accessible::Answer(const AccessibleNode* node, VARIANT& answer) const {
     VariantInit(&answer);
     if (node == nullptr) return;
     if (node->Id() == ref_.Id()) {
@@ -268,7 +270,7 @@ HRESULT Win32Accessible::get_accFocus(VARIANT* focus) {
     VariantInit(focus);
     AccessibleNode* node = ref_.Node();
     if (node == nullptr) return CO_E_OBJNOTCONNECTED;
-    AccessibleNode* focused = accessible::FocusedIn(*node);
+    const AccessibleNode* focused = FocusUnder(*node);
     Answer(focused, *focus);
     return focused == nullptr ? S_FALSE : S_OK;
 }
@@ -303,19 +305,17 @@ HRESULT Win32Accessible::accSelect(LONG flags, VARIANT child) {
     // One child selected at a time: adding to or extending a selection means nothing here.
     constexpr LONG kAllowed = SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION;
     if (flags == SELFLAG_NONE || (flags & ~kAllowed) != 0) return E_INVALIDARG;
-    const Win32AccessibleRef target = ref_.To(*node);
     if ((flags & SELFLAG_TAKESELECTION) != 0) {
         const AccessibleNode* parent = node->Parent();
-        if (!node->Has(AccessibleState::Selectable) || parent == nullptr) return E_INVALIDARG;
+        if (parent == nullptr) return E_INVALIDARG;
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::SelectChild;
         request.Index = node->IndexInParent();
         return ref_.To(*parent).PostForMsaa(std::move(request));
     }
-    if (!node->Has(AccessibleState::Focusable)) return E_INVALIDARG;
     AccessibleRequest request;
     request.Kind = AccessibleRequestKind::GrabFocus;
-    return target.PostForMsaa(std::move(request));
+    return ref_.To(*node).PostForMsaa(std::move(request));
 }
 
 HRESULT Win32Accessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
@@ -390,7 +390,7 @@ HRESULT Win32Accessible::accHitTest(LONG x, LONG y, VARIANT* child) {
     AccessibleNode* node = ref_.Node();
     if (node == nullptr) return CO_E_OBJNOTCONNECTED;
     const Point screen{static_cast<int>(x), static_cast<int>(y)};
-    AccessibleNode* found = accessible::NodeAt(*node, ref_.ToClient(screen));
+    const AccessibleNode* found = NodeAt(*node, ref_.ToClient(screen));
     Answer(found, *child);
     return found == nullptr ? S_FALSE : S_OK;
 }
@@ -412,21 +412,15 @@ HRESULT Win32Accessible::put_accValue(VARIANT child, BSTR value) {
     HRESULT error = S_OK;
     const AccessibleNode* node = Resolve(child, error);
     if (node == nullptr) return error;
-    if (node->Has(AccessibleState::ReadOnly)) return E_ACCESSDENIED;
     AccessibleRequest request;
     if (node->Value()) {
-        // A number field takes a whole number within its bounds, read to the string's length.
-        const std::optional<double> number = accessible::FieldNumber(
-            value == nullptr ? std::wstring_view() : std::wstring_view(value, SysStringLen(value)),
-            *node->Value());
-        if (!number) return E_INVALIDARG;
+        // A number field's text is its number, read to the string's length.
         request.Kind = AccessibleRequestKind::SetValue;
-        request.Value = *number;
-    } else if (node->Has(AccessibleState::Editable)) {
+        request.Value = accessible::FieldNumber(
+            value == nullptr ? std::wstring_view() : std::wstring_view(value, SysStringLen(value)));
+    } else {
         request.Kind = AccessibleRequestKind::SetText;
         request.Text = value == nullptr ? std::string() : Narrow({value, SysStringLen(value)});
-    } else {
-        return DISP_E_MEMBERNOTFOUND;
     }
     return ref_.To(*node).PostForMsaa(std::move(request));
 }

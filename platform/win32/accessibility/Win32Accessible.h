@@ -63,7 +63,7 @@ class Win32Accessible final : public ComObject<IAccessible> {
     // gone, or the argument names nothing here.
     AccessibleNode* Resolve(const VARIANT& child, HRESULT& error) const;
     // The node as a VARIANT: CHILDID_SELF for this object's own node, else a new object.
-    void Answer(AccessibleNode* node, VARIANT& answer) const;
+    void Answer(const AccessibleNode* node, VARIANT& answer) const;
 
     Win32AccessibleRef ref_;
 };

@@ -39,36 +39,45 @@ HRESULT Win32AccessibleRef::OnProgramThread(const std::function<HRESULT()>& call
     return Win32ProgramThread::Run(link_->Calls, call, uia::kElementNotAvailable);
 }
 
-Win32AccessibleRef::Posted Win32AccessibleRef::Post(AccessibleRequest request) const {
+std::optional<RequestVerdict> Win32AccessibleRef::Post(AccessibleRequest request) const {
     const AccessibleNode* node = Node();
-    if (node == nullptr || !Platform::IsInstalled()) return Posted::Gone;
-    if (!node->TakesRequests()) return Posted::Refused;
+    if (node == nullptr || !Platform::IsInstalled()) return std::nullopt;
+    const RequestVerdict verdict = VerdictOn(*node, request);
+    if (verdict != RequestVerdict::Take) return verdict;
     request.Node = id_;
     Message message = Message::For(window_, MessageKind::AccessibilityRequest);
     message.Request = std::move(request);
     Platform::Current().PostToQueue(message);
-    return Posted::Done;
+    return verdict;
 }
 
 HRESULT Win32AccessibleRef::PostForMsaa(AccessibleRequest request) const {
-    switch (Post(std::move(request))) {
-        case Posted::Done:
+    const std::optional<RequestVerdict> verdict = Post(std::move(request));
+    if (!verdict) return CO_E_OBJNOTCONNECTED;
+    switch (*verdict) {
+        case RequestVerdict::Take:
             return S_OK;
-        case Posted::Gone:
-            return CO_E_OBJNOTCONNECTED;
-        case Posted::Refused:
+        case RequestVerdict::NotOffered:
+            return DISP_E_MEMBERNOTFOUND;
+        case RequestVerdict::BadArgument:
+            return E_INVALIDARG;
+        case RequestVerdict::Refused:
             return E_FAIL;
     }
     return E_FAIL;
 }
 
 HRESULT Win32AccessibleRef::PostForUia(AccessibleRequest request) const {
-    switch (Post(std::move(request))) {
-        case Posted::Done:
+    const std::optional<RequestVerdict> verdict = Post(std::move(request));
+    if (!verdict) return uia::kElementNotAvailable;
+    switch (*verdict) {
+        case RequestVerdict::Take:
             return S_OK;
-        case Posted::Gone:
-            return uia::kElementNotAvailable;
-        case Posted::Refused:
+        case RequestVerdict::NotOffered:
+            return uia::kInvalidOperation;
+        case RequestVerdict::BadArgument:
+            return E_INVALIDARG;
+        case RequestVerdict::Refused:
             return uia::kElementNotEnabled;
     }
     return uia::kElementNotEnabled;

@@ -6,12 +6,13 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Geometry.h"
 #include "platform/accessibility/AccessibleNode.h"
+#include "platform/accessibility/RequestVerdict.h"
 #include "platform/win32/accessibility/Win32ProgramThread.h"
 
 namespace spanly {
@@ -54,16 +55,16 @@ class Win32AccessibleRef {
     // available" when the program no longer takes calls.
     HRESULT OnProgramThread(const std::function<HRESULT()>& call) const;
 
-    // Hands the request to the program's queue for the node's window; it is carried out when
-    // the program takes it, as the user's input would be. The answer for the client, in MSAA's
-    // and in UI Automation's words: done, the node has gone, or the node takes no requests now
-    // (it is disabled, or its window is behind a box).
+    // Hands the request to the program's queue for the node's window when its verdict
+    // (VerdictOn) takes it; it is carried out when the program takes it, as the user's input
+    // would be. The answer for the client, in MSAA's and in UI Automation's words: done, the
+    // node has gone, or the verdict that keeps the request from the queue.
     HRESULT PostForMsaa(AccessibleRequest request) const;
     HRESULT PostForUia(AccessibleRequest request) const;
 
   private:
-    enum class Posted : std::uint8_t { Done, Gone, Refused };
-    Posted Post(AccessibleRequest request) const;
+    // The verdict on the request, posted when it is Take; none when the node has gone.
+    std::optional<RequestVerdict> Post(AccessibleRequest request) const;
 
     std::shared_ptr<const Win32AccessibilityLink> link_;
     WindowId window_;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/accessibility/AccessibleFocus.h"
+#include "platform/accessibility/AccessibleHitTest.h"
 #include "platform/win32/accessibility/AccessibleLookup.h"
 #include "platform/win32/accessibility/Bstr.h"
 #include "platform/win32/accessibility/UiaCore.h"
@@ -180,20 +182,11 @@ HRESULT Win32UiaElement::GetPropertyValue(PROPERTYID property, VARIANT* value) {
                 if (!root) SetText(*value, std::to_string(node->Id()));
                 break;
             case UIA_IsKeyboardFocusablePropertyId:
-                // A calendar's day takes the focus inside its calendar, as an item of a list.
-                SetBool(*value,
-                        node->Has(AccessibleState::Focusable) ||
-                            (node->Has(AccessibleState::Selectable) && node->Parent() != nullptr &&
-                             node->Parent()->Has(AccessibleState::ManagesDescendants)));
+                SetBool(*value, TakesFocus(*node));
                 break;
-            case UIA_HasKeyboardFocusPropertyId: {
-                AccessibleNode* top = node;
-                while (top->Parent() != nullptr && top->Parent()->Window() == top->Window()) {
-                    top = top->Parent();
-                }
-                SetBool(*value, accessible::FocusedIn(*top) == node);
+            case UIA_HasKeyboardFocusPropertyId:
+                SetBool(*value, ShowsFocus(*node));
                 break;
-            }
             case UIA_IsEnabledPropertyId:
                 SetBool(*value, node->Has(AccessibleState::Enabled));
                 break;
@@ -327,9 +320,6 @@ HRESULT Win32UiaElement::GetEmbeddedFragmentRoots(SAFEARRAY** roots) {
 
 HRESULT Win32UiaElement::SetFocus() {
     return ref_.OnProgramThread([&]() -> HRESULT {
-        const AccessibleNode* node = ref_.Node();
-        if (node == nullptr) return uia::kElementNotAvailable;
-        if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::GrabFocus;
         return ref_.PostForUia(std::move(request));
@@ -361,7 +351,7 @@ HRESULT Win32UiaElement::ElementProviderFromPoint(double x, double y,
             return E_INVALIDARG;
         }
         const Point client = ref_.ToClient({static_cast<int>(x), static_cast<int>(y)});
-        *found = Fragment(ref_, accessible::NodeAt(*node, client));
+        *found = Fragment(ref_, NodeAt(*node, client));
         return S_OK;
     });
 }
@@ -372,7 +362,7 @@ HRESULT Win32UiaElement::GetFocus(IRawElementProviderFragment** found) {
         *found = nullptr;
         AccessibleNode* node = ref_.Node();
         if (node == nullptr) return uia::kElementNotAvailable;
-        AccessibleNode* focused = accessible::FocusedIn(*node);
+        const AccessibleNode* focused = FocusUnder(*node);
         // The root itself is the host's to report.
         if (focused != nullptr && focused != node) *found = Fragment(ref_, focused);
         return S_OK;

@@ -4,9 +4,6 @@ namespace spanly {
 namespace {
 
 HRESULT Ask(const Win32AccessibleRef& ref, AccessibleRequestKind kind) {
-    const AccessibleNode* node = ref.Node();
-    if (node == nullptr) return uia::kElementNotAvailable;
-    if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
     AccessibleRequest request;
     request.Kind = kind;
     return ref.PostForUia(std::move(request));

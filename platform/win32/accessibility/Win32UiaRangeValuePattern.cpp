@@ -16,13 +16,6 @@ const AccessibleValue* ValueOf(const Win32AccessibleRef& ref, HRESULT& error) {
 
 HRESULT Win32UiaRangeValuePattern::SetValue(double value) {
     return ref_.OnProgramThread([&]() -> HRESULT {
-        HRESULT error = S_OK;
-        const AccessibleValue* range = ValueOf(ref_, error);
-        if (range == nullptr) return error;
-        const AccessibleNode* node = ref_.Node();
-        if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
-        if (node->Has(AccessibleState::ReadOnly)) return uia::kInvalidOperation;
-        if (!range->Takes(value)) return E_INVALIDARG;
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::SetValue;
         request.Value = value;

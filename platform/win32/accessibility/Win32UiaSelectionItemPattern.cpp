@@ -8,7 +8,6 @@ HRESULT Win32UiaSelectionItemPattern::Select() {
     return ref_.OnProgramThread([&]() -> HRESULT {
         const AccessibleNode* node = ref_.Node();
         if (node == nullptr || node->Parent() == nullptr) return uia::kElementNotAvailable;
-        if (!node->Has(AccessibleState::Selectable)) return uia::kInvalidOperation;
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::SelectChild;
         request.Index = node->IndexInParent();

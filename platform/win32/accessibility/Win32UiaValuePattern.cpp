@@ -21,15 +21,11 @@ HRESULT Win32UiaValuePattern::SetValue(LPCWSTR text) {
         const AccessibleNode* node = ref_.Node();
         if (node == nullptr) return uia::kElementNotAvailable;
         if (text == nullptr) return E_INVALIDARG;
-        if (!node->Has(AccessibleState::Enabled)) return uia::kElementNotEnabled;
-        if (ReadOnly(*node)) return uia::kInvalidOperation;
         AccessibleRequest request;
         if (node->Value()) {
             // The system's string ends at its first NUL.
-            const std::optional<double> number = accessible::FieldNumber(text, *node->Value());
-            if (!number) return E_INVALIDARG;
             request.Kind = AccessibleRequestKind::SetValue;
-            request.Value = *number;
+            request.Value = accessible::FieldNumber(text);
         } else {
             request.Kind = AccessibleRequestKind::SetText;
             request.Text = Narrow(text);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessibility/RequestVerdict.h"
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -33,8 +34,8 @@ int ActionIndex(AtspiCall& call) {
 
 int DoAction(AtspiCall& call) {
     const AccessibleNode& n = *call.Node;
-    const int index = ActionIndex(call);
-    const bool done = index >= 0 && n.TakesRequests();
+    const int index = AtspiInterface::IntArgument(call);
+    const bool done = VerdictOn(n, AccessibleRequestKind::DoAction, index) == RequestVerdict::Take;
     if (done) call.Tree.Post(n, AccessibleRequestKind::DoAction, index);
     return Sd().sd_bus_message_append(call.Reply, "b", done);
 }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/accessibility/AccessibleHitTest.h"
+#include "platform/accessibility/RequestVerdict.h"
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -61,25 +63,12 @@ int GetAccessibleAtPoint(AtspiCall& call) {
     const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &type);
     if (r < 0) return r;
     if (type > 2) return -EINVAL;
-    // The deepest child under the point, compared in screen coordinates.
-    Point at{x, y};
-    if (type != AtspiTree::kCoordScreen) {
-        const Rect own = tree.BoundsIn(n, type);
-        const Rect screen = tree.ScreenBounds(n);
-        at = {x - own.Left + screen.Left, y - own.Top + screen.Top};
-    }
-    const AccessibleNode* hit = nullptr;
-    for (const AccessibleNode* level = &n; level != nullptr;) {
-        const AccessibleNode* next = nullptr;
-        for (const AccessibleNode* child : level->Children()) {
-            if (child->Window() == n.Window() && tree.ScreenBounds(*child).Contains(at)) {
-                next = child;
-            }
-        }
-        if (next != nullptr) hit = next;
-        level = next;
-    }
-    return tree.AppendReference(call.Reply, hit);
+    // The point in the window's client coordinates; a point on no child of the node is
+    // none, as the clients descend until they find none.
+    const Rect own = tree.BoundsIn(n, type);
+    const AccessibleNode* hit =
+        NodeAt(n, {x - own.Left + n.Bounds().Left, y - own.Top + n.Bounds().Top});
+    return tree.AppendReference(call.Reply, hit != &n ? hit : nullptr);
 }
 
 int GetLayer(AtspiCall& call) {
@@ -99,7 +88,7 @@ int GetAlpha(AtspiCall& call) { return Sd().sd_bus_message_append(call.Reply, "d
 
 int GrabFocus(AtspiCall& call) {
     const AccessibleNode& n = *call.Node;
-    const bool can = n.Has(AccessibleState::Focusable) && n.TakesRequests();
+    const bool can = VerdictOn(n, AccessibleRequestKind::GrabFocus) == RequestVerdict::Take;
     if (can) call.Tree.Post(n, AccessibleRequestKind::GrabFocus);
     return Sd().sd_bus_message_append(call.Reply, "b", can);
 }

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/accessibility/AccessibleAnnouncement.h"
+#include "platform/accessibility/AccessibleFocus.h"
 #include "platform/x11/atspi/AtspiRoles.h"
 #include "platform/x11/atspi/AtspiText.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -15,17 +17,6 @@ constexpr const char* kWindow = "org.a11y.atspi.Event.Window";
 constexpr const char* kFocus = "org.a11y.atspi.Event.Focus";
 
 int NoValue(sd_bus_message* m) { return Sd().sd_bus_message_append(m, "v", "i", 0); }
-
-// The node with the keyboard focus under the root, as the clients see it; null for none.
-const AccessibleNode* FocusUnder(const AccessibleNode& root) {
-    if (root.Has(AccessibleState::Focused)) {
-        return AtspiFocusIsInDescendant(root) ? root.ActiveDescendant() : &root;
-    }
-    for (const AccessibleNode* child : root.Children()) {
-        if (const AccessibleNode* focus = FocusUnder(*child)) return focus;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -82,15 +73,12 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
     };
     switch (event.Kind) {
         case AccessibilityEventKind::Focus:
-            Send(node != nullptr && AtspiFocusIsInDescendant(*node)
-                     ? AtspiTree::PathOf(node->ActiveDescendant()->Id())
-                     : path,
-                 kFocus, "Focus", "", 0, 0, NoValue);
+            Send(node != nullptr ? AtspiTree::PathOf(FocusShownFor(*node)->Id()) : path, kFocus,
+                 "Focus", "", 0, 0, NoValue);
             break;
         case AccessibilityEventKind::State:
             if (event.State == AccessibleState::Focused && node != nullptr &&
-                node->Has(AccessibleState::ManagesDescendants) &&
-                node->ActiveDescendant() != nullptr) {
+                FocusShownFor(*node) != node) {
                 break;  // a table's focus is its current cell's, which tells of its own
             }
             if (const char* name = AtspiStateName(event.State)) {
@@ -191,34 +179,6 @@ void AtspiEvents::AnnounceActiveWindow() const {
     }
 }
 
-std::string AtspiEvents::LiveText(const AccessibleNode& root) const {
-    std::string result;
-    std::vector<const AccessibleNode*> stack = {&root};
-    while (!stack.empty()) {
-        const AccessibleNode* n = stack.back();
-        stack.pop_back();
-        for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) {
-            stack.push_back(*it);
-        }
-        if (n->Live() == AccessibleLive::Off) continue;
-        // The text with its caption: the labels that label it.
-        std::string part;
-        for (const AccessibleRelation& relation : n->Relations()) {
-            if (relation.Kind != AccessibleRelationKind::LabelledBy) continue;
-            for (const AccessibleId id : relation.Targets) {
-                if (const AccessibleNode* label = AccessibleNode::Find(id)) {
-                    part += label->Name().empty() ? label->Text() : label->Name();
-                    part += ' ';
-                }
-            }
-        }
-        part += n->Text().empty() ? n->Name() : n->Text();
-        if (!result.empty()) result += ", ";
-        result += part;
-    }
-    return result;
-}
-
 void AtspiEvents::Flush() {
     for (const AccessibleId id : std::exchange(caretMoved_, {})) {
         const AccessibleNode* node = AccessibleNode::Find(id);
@@ -232,7 +192,7 @@ void AtspiEvents::Flush() {
     const AccessibleNode* node =
         root != tree_.Roots().end() ? AccessibleNode::Find(root->second) : nullptr;
     if (node == nullptr) return;
-    const std::string text = LiveText(*node);
+    const std::string text = AnnouncementOf(*node);
     tree_.SetAnnouncement(text, node->Id());
     const std::string path = AtspiTree::kAnnouncementPath;
     // The name first, so that a client's copy of it is new when the notification shows.

@@ -37,7 +37,6 @@ class AtspiEvents {
     void SendObject(AccessibleId node, const char* member, const char* detail = "", int detail1 = 0,
                     int detail2 = 0) const;
     void SendTopLevelChange(AccessibleId root, bool added) const;
-    std::string LiveText(const AccessibleNode& root) const;
 
     AtspiTree& tree_;
     WindowId liveChanged_ = kNoWindow;

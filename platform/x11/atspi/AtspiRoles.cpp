@@ -1,5 +1,7 @@
 #include "platform/x11/atspi/AtspiRoles.h"
 
+#include "platform/accessibility/AccessibleFocus.h"
+
 namespace spanly {
 namespace {
 
@@ -161,20 +163,9 @@ std::uint64_t AtspiStateBits(const AccessibleNode& node) {
     if (node.Has(AccessibleState::Expandable) && !node.Has(AccessibleState::Expanded)) {
         bits |= bit(kCollapsed);
     }
-    if (AtspiFocusIsInDescendant(node)) bits &= ~bit(kFocused);
-    if (AtspiHasInheritedFocus(node)) bits |= bit(kFocused);
+    bits &= ~bit(kFocused);
+    if (ShowsFocus(node)) bits |= bit(kFocused);
     return bits;
-}
-
-bool AtspiFocusIsInDescendant(const AccessibleNode& node) {
-    return node.Has(AccessibleState::Focused) && node.Has(AccessibleState::ManagesDescendants) &&
-           node.ActiveDescendant() != nullptr;
-}
-
-bool AtspiHasInheritedFocus(const AccessibleNode& node) {
-    const AccessibleNode* parent = node.Parent();
-    return parent != nullptr && parent->ActiveDescendant() == &node &&
-           AtspiFocusIsInDescendant(*parent);
 }
 
 const char* AtspiStateName(AccessibleState state) { return InfoOf(state).Name; }

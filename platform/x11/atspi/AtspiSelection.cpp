@@ -2,6 +2,7 @@
 // and a child that a client selects.
 #include <vector>
 
+#include "platform/accessibility/RequestVerdict.h"
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -34,9 +35,8 @@ int IsChildSelected(AtspiCall& call) {
 int SelectChild(AtspiCall& call) {
     const AccessibleNode& n = *call.Node;
     const int index = AtspiInterface::IntArgument(call);
-    const AccessibleNode* child = n.Child(index);
     const bool can =
-        child != nullptr && child->Has(AccessibleState::Selectable) && n.TakesRequests();
+        VerdictOn(n, AccessibleRequestKind::SelectChild, index) == RequestVerdict::Take;
     if (can) call.Tree.Post(n, AccessibleRequestKind::SelectChild, index);
     return Sd().sd_bus_message_append(call.Reply, "b", can);
 }

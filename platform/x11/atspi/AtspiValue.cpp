@@ -2,6 +2,7 @@
 // that a client sets.
 #include <cerrno>
 
+#include "platform/accessibility/RequestVerdict.h"
 #include "platform/x11/atspi/AtspiInterface.h"
 #include "platform/x11/atspi/AtspiTree.h"
 #include "platform/x11/atspi/SdBusLibrary.h"
@@ -31,8 +32,15 @@ int SetCurrentValue(AtspiCall& call) {
     double value = 0;
     const int r = Sd().sd_bus_message_read(call.Message, "d", &value);
     if (r < 0) return r;
-    if (!call.Node->Value()->Takes(value)) return -EINVAL;
-    if (!call.Node->TakesRequests()) return -EACCES;
+    switch (VerdictOn(*call.Node, AccessibleRequestKind::SetValue, -1, value)) {
+        case RequestVerdict::Take:
+            break;
+        case RequestVerdict::Refused:
+            return -EACCES;
+        case RequestVerdict::NotOffered:
+        case RequestVerdict::BadArgument:
+            return -EINVAL;
+    }
     call.Tree.Post(*call.Node, AccessibleRequestKind::SetValue, -1, value);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "tests/platform/accessibility/SampleTree.h"
 
+#include "platform/accessibility/AccessibilityEvent.h"
+
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -82,6 +85,7 @@ SampleTree::SampleTree() {
     Root.AppendChild(Picker);
     Root.AppendChild(Caption);
     Root.AppendChild(Count);
+    AnswerRequests();
 }
 
 SampleTree::~SampleTree() { Root.ExposeIn(kNoWindow); }
@@ -93,6 +97,68 @@ void SampleTree::SetYear(int year) {
     Year.SetValue(AccessibleValue{static_cast<double>(year), kFirstYear, kLastYear, 1}, digits);
     Count.SetText(std::to_string(year - 2000));
     Count.SetName(std::to_string(year - 2000));
+}
+
+void SampleTree::Focus(AccessibleNode& node) {
+    for (AccessibleNode* n : {&Table, &Year, &Month}) {
+        if (n != &node) n->SetState(AccessibleState::Focused, false);
+    }
+    node.SetState(AccessibleState::Focused, true);
+    node.Raise(AccessibilityEventKind::Focus);
+}
+
+AccessibleNode* SampleTree::NodeNamed(std::string_view name) {
+    int row = -1;
+    int column = -1;
+    char end = 0;
+    if (std::sscanf(std::string(name).c_str(), "cell %d %d%c", &row, &column, &end) == 2) {
+        return Table.CellAt(row, column);
+    }
+    const struct {
+        std::string_view Name;
+        AccessibleNode* Node;
+    } kNodes[] = {{"window", &Root}, {"picker", &Picker},   {"calendar", &Table},
+                  {"month", &Month}, {"year", &Year},       {"up", &Up},
+                  {"down", &Down},   {"caption", &Caption}, {"count", &Count}};
+    for (const auto& node : kNodes) {
+        if (node.Name == name) return node.Node;
+    }
+    return nullptr;
+}
+
+void SampleTree::Select(AccessibleNode* cell) {
+    if (cell == nullptr || !cell->Has(AccessibleState::Selectable)) return;
+    Table.SelectOnly(cell);
+    Table.SetActiveDescendant(cell);
+    Count.SetText(cell->Name());
+    Count.SetName(cell->Name());
+}
+
+void SampleTree::AnswerRequests() {
+    Table.OnRequest = [this](const AccessibleRequest& r) {
+        if (r.Kind == AccessibleRequestKind::SelectChild) Select(Table.Child(r.Index));
+        if (r.Kind == AccessibleRequestKind::GrabFocus) Focus(Table);
+    };
+    for (const auto& cell : Cells) {
+        AccessibleNode* day = cell.get();
+        day->OnRequest = [this, day](const AccessibleRequest& r) {
+            if (r.Kind != AccessibleRequestKind::GrabFocus) return;
+            Select(day);
+            Focus(Table);
+        };
+    }
+    Year.OnRequest = [this](const AccessibleRequest& r) {
+        if (r.Kind == AccessibleRequestKind::SetValue) SetYear(static_cast<int>(r.Value));
+        if (r.Kind == AccessibleRequestKind::GrabFocus) Focus(Year);
+    };
+    for (const int step : {1, -1}) {
+        AccessibleNode& button = step > 0 ? Up : Down;
+        button.OnRequest = [this, step](const AccessibleRequest& r) {
+            if (r.Kind == AccessibleRequestKind::DoAction && r.Index == 0) {
+                SetYear(static_cast<int>(Year.Value()->Current) + step);
+            }
+        };
+    }
 }
 
 }  // namespace spanly

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/accessibility/AccessibleNode.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/accessibility/Win32Accessibility.h"
+#include "platform/winapi/WideText.h"
 #include "tests/platform/Recorder.h"
 #include "tests/platform/accessibility/SampleTree.h"
+#include "tests/platform/win32/accessibility/BridgeCasesText.h"
 
 namespace spanly {
 namespace {
@@ -136,7 +141,7 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
         LONG States;
     } kCases[] = {
         {tree.Cells[3].get(), ROLE_SYSTEM_CELL, L"2 марта", L"<none>",
-         STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED},
+         STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED},
         {tree.Cells[0].get(), ROLE_SYSTEM_COLUMNHEADER, L"Вс", L"<none>", 0},
         {&tree.Month, ROLE_SYSTEM_COMBOBOX, L"Месяц", L"Январь",
          STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_HASPOPUP},
@@ -157,29 +162,13 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
         EXPECT_EQ(state.lVal, expected.States) << expected.Name;
     }
 
-    // Places on the screen, the object under a point, and the focus: the calendar's day.
+    // Places on the screen.
     const Point origin = platform.ClientToScreen(window, {0, 0});
     LONG left = 0, top = 0, width = 0, height = 0;
     client->accLocation(&left, &top, &width, &height,
                         Child(-static_cast<LONG>(tree.Cells[3]->Id())));
     EXPECT_EQ((Rect{left, top, left + width, top + height}),
               (Rect{origin.X + 58, origin.Y + 84, origin.X + 108, origin.Y + 120}));
-    VARIANT hit;
-    ASSERT_EQ(client->accHitTest(origin.X + 60, origin.Y + 90, &hit), S_OK);
-    ASSERT_EQ(hit.vt, VT_DISPATCH);
-    Ref<IAccessible> hitCell;
-    hit.pdispVal->QueryInterface(__uuidof(IAccessible), hitCell.Out());
-    hit.pdispVal->Release();
-    hitCell->get_accName(self, &text);
-    EXPECT_EQ(Take(text), L"2 марта");
-    VARIANT focus;
-    ASSERT_EQ(client->get_accFocus(&focus), S_OK);
-    ASSERT_EQ(focus.vt, VT_DISPATCH);
-    Ref<IAccessible> focused;
-    focus.pdispVal->QueryInterface(__uuidof(IAccessible), focused.Out());
-    focus.pdispVal->Release();
-    focused->get_accName(self, &text);
-    EXPECT_EQ(Take(text), L"2 марта");
     // Down from the header "Пн" is the day 2.
     VARIANT below;
     ASSERT_EQ(tableAccessible->accNavigate(NAVDIR_DOWN, Child(2), &below), S_OK);
@@ -216,7 +205,8 @@ TEST_F(Win32AccessibilityTest, MsaaRequestsAreAnsweredAtOnceAndCarriedOutFromThe
 }
 
 // A request that would not be carried out says so at once, and nothing reaches the queue: to a
-// window behind a box (disabled, as a box leaves its owner), or to a node that is disabled.
+// window behind a box (disabled, as a box leaves its owner). A disabled node's refusals are the
+// contract's.
 TEST_F(Win32AccessibilityTest, RequestsThatWouldNotBeCarriedOutAreRefused) {
     Ref<IAccessible> client(Client());
     Ref<IInvokeProvider> invoke(PatternOf<IInvokeProvider>(tree.Up, UIA_InvokePatternId));
@@ -236,11 +226,8 @@ TEST_F(Win32AccessibilityTest, RequestsThatWouldNotBeCarriedOutAreRefused) {
     const HRESULT notEnabled = static_cast<HRESULT>(0x80040200);  // UIA_E_ELEMENTNOTENABLED
     platform.EnableWindow(window, false);
     EXPECT_EQ(requests(), (std::vector<HRESULT>{refused, refused, refused, notEnabled}));
-    platform.EnableWindow(window, true);
-    tree.Picker.SetState(AccessibleState::Enabled, false);
-    EXPECT_EQ(requests(), (std::vector<HRESULT>{refused, refused, refused, notEnabled}));
     EXPECT_TRUE(TakeRequests().empty());
-    tree.Picker.SetState(AccessibleState::Enabled, true);
+    platform.EnableWindow(window, true);
     EXPECT_EQ(requests(), (std::vector<HRESULT>{S_OK, S_OK, S_OK, S_OK}));
     EXPECT_EQ(TakeRequests().size(), 4u);
 }
@@ -462,9 +449,6 @@ TEST_F(Win32AccessibilityTest, UiaPatternsReadTheModelAndPostRequests) {
     range->get_Maximum(&maximum);
     EXPECT_EQ((std::vector<double>{value, minimum, maximum}),
               (std::vector<double>{2026, 1900, 2500}));
-    for (const double bad : {1899.0, 2501.0, 2000.5, std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_EQ(range->SetValue(bad), E_INVALIDARG) << bad;
-    }
     EXPECT_EQ(range->SetValue(2030), S_OK);
     // The year field's text is set as its number, by the same rule as through MSAA.
     Ref<IValueProvider> yearText(PatternOf<IValueProvider>(tree.Year, UIA_ValuePatternId));
@@ -566,6 +550,259 @@ TEST_F(Win32AccessibilityTest, TheFirstClientFindsTheTreesCompletedInItsAnswer) 
         EXPECT_EQ(recorder.Count(MessageKind::AccessibilityStarted), 1);
     });
     EXPECT_TRUE(events.empty());
+}
+
+// One line of the accessibility contract (BridgeCases.txt): kind | node | argument | expected.
+struct BridgeCase {
+    int Line = 0;
+    std::string Kind;
+    std::string Node;
+    std::string Argument;
+    std::string Expected;
+};
+
+std::vector<BridgeCase> ReadBridgeCases(std::string_view text) {
+    std::vector<BridgeCase> cases;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.empty() || line.front() == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '|');) {
+            const auto first = field.find_first_not_of(' ');
+            const auto last = field.find_last_not_of(' ');
+            fields.push_back(first == std::string::npos ? ""
+                                                        : field.substr(first, last - first + 1));
+        }
+        fields.resize(4);
+        cases.push_back({number, fields[0], fields[1], fields[2], fields[3]});
+    }
+    return cases;
+}
+
+// The contract's words in MSAA's and UI Automation's.
+const std::map<std::string, std::pair<LONG, int>> kRoles = {
+    {"window", {ROLE_SYSTEM_CLIENT, 50032}},
+    {"grouping", {ROLE_SYSTEM_GROUPING, 50026}},
+    {"table", {ROLE_SYSTEM_TABLE, 50001}},
+    {"column-header", {ROLE_SYSTEM_COLUMNHEADER, 50035}},
+    {"table-cell", {ROLE_SYSTEM_CELL, 50029}},
+    {"combo-box", {ROLE_SYSTEM_COMBOBOX, 50003}},
+    {"spin-button", {ROLE_SYSTEM_SPINBUTTON, 50016}},
+    {"push-button", {ROLE_SYSTEM_PUSHBUTTON, 50000}},
+    {"label", {ROLE_SYSTEM_STATICTEXT, 50020}},
+};
+// A state as MSAA's bits that show it (UNAVAILABLE the lack of enabled), and the UI Automation
+// property that tells it, 0 for none.
+const std::map<std::string, std::pair<LONG, PROPERTYID>> kStates = {
+    {"enabled", {STATE_SYSTEM_UNAVAILABLE, UIA_IsEnabledPropertyId}},
+    {"focusable", {STATE_SYSTEM_FOCUSABLE, 0}},
+    {"focused", {STATE_SYSTEM_FOCUSED, UIA_HasKeyboardFocusPropertyId}},
+    {"selectable", {STATE_SYSTEM_SELECTABLE, 0}},
+    {"selected", {STATE_SYSTEM_SELECTED, UIA_SelectionItemIsSelectedPropertyId}},
+    {"expandable", {STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_EXPANDED, 0}},
+    {"expanded", {STATE_SYSTEM_EXPANDED, 0}},
+};
+// A verdict as MSAA's and UI Automation's answers.
+const std::map<std::string, std::pair<HRESULT, HRESULT>> kVerdicts = {
+    {"take", {S_OK, S_OK}},
+    {"not-offered", {DISP_E_MEMBERNOTFOUND, uia::kInvalidOperation}},
+    {"bad-argument", {E_INVALIDARG, E_INVALIDARG}},
+    {"refused", {E_FAIL, uia::kElementNotEnabled}},
+};
+
+// Who an answer names: the node's name and role, as a client tells objects apart.
+std::wstring Who(IAccessible* object, const VARIANT& child) {
+    BSTR name = nullptr;
+    object->get_accName(child, &name);
+    VARIANT role;
+    object->get_accRole(child, &role);
+    return Take(name) + L" " + std::to_wstring(role.lVal);
+}
+
+// The contract run through MSAA and UI Automation: every request is asked through both; the one
+// through MSAA is carried out, and the one through UI Automation must be posted too when taken.
+TEST_F(Win32AccessibilityTest, EveryCaseOfTheContractHoldsThroughMsaaAndUiAutomation) {
+    Ref<IAccessible> client(Client());
+    ASSERT_NE(client.Object, nullptr);
+    const Point origin = platform.ClientToScreen(window, {0, 0});
+    const auto id = [](const AccessibleNode& node) { return Child(-static_cast<LONG>(node.Id())); };
+    const auto who = [&](const AccessibleNode* node) {
+        if (node == nullptr) return std::wstring(L"none");
+        return Who(client.Object, node == &tree.Root ? Child(CHILDID_SELF) : id(*node));
+    };
+    const auto element = [&](const AccessibleNode& node) {
+        return Ref<IRawElementProviderSimple>(platform.Accessibility().ProviderOf(node));
+    };
+    const auto uiaName = [&](IRawElementProviderSimple* found) {
+        if (found == nullptr) return std::wstring(L"none");
+        VARIANT name;
+        found->GetPropertyValue(UIA_NamePropertyId, &name);
+        std::wstring text = name.vt == VT_BSTR ? name.bstrVal : L"";
+        VariantClear(&name);
+        return text;
+    };
+    const auto fragmentRoot = [&] {
+        Ref<IRawElementProviderSimple> root = element(tree.Root);
+        IRawElementProviderFragmentRoot* fragment = nullptr;  // the caller's reference
+        root->QueryInterface(__uuidof(IRawElementProviderFragmentRoot),
+                             reinterpret_cast<void**>(&fragment));
+        return fragment;
+    };
+    // The requests of the MSAA call are carried out; those of the UI Automation call counted.
+    const auto carryOut = [&] {
+        for (const AccessibleRequest& request : TakeRequests()) {
+            AccessibleNode::CarryOut(window, request);
+        }
+    };
+    for (const BridgeCase& c : ReadBridgeCases(kBridgeCases)) {
+        SCOPED_TRACE("line " + std::to_string(c.Line) + ": " + c.Kind + " " + c.Node + " " +
+                     c.Argument);
+        AccessibleNode* node = tree.NodeNamed(c.Node);
+        if (c.Kind == "disable" || c.Kind == "enable") {
+            node->SetState(AccessibleState::Enabled, c.Kind == "enable");
+            continue;
+        }
+        if (c.Kind == "announce") {
+            EXPECT_EQ(platform.Accessibility().Announcement(), c.Expected);
+            continue;
+        }
+        ASSERT_NE(node, nullptr) << c.Node;
+        const VARIANT child = node == &tree.Root ? Child(CHILDID_SELF) : id(*node);
+        if (c.Kind == "focus") {
+            VARIANT focus;
+            ASSERT_EQ(client->get_accFocus(&focus), S_OK);
+            if (focus.vt == VT_DISPATCH) {
+                Ref<IAccessible> focused;
+                focus.pdispVal->QueryInterface(__uuidof(IAccessible), focused.Out());
+                focus.pdispVal->Release();
+                EXPECT_EQ(Who(focused.Object, Child(CHILDID_SELF)),
+                          who(tree.NodeNamed(c.Expected)));
+            } else {
+                EXPECT_EQ(tree.NodeNamed(c.Expected), &tree.Root);
+            }
+            Ref<IRawElementProviderFragmentRoot> root(fragmentRoot());
+            Ref<IRawElementProviderFragment> found;
+            ASSERT_EQ(root->GetFocus(&found.Object), S_OK);
+            Ref<IRawElementProviderSimple> simple;
+            if (found.Object != nullptr) {
+                found->QueryInterface(__uuidof(IRawElementProviderSimple), simple.Out());
+            }
+            EXPECT_EQ(uiaName(simple.Object), Widen(tree.NodeNamed(c.Expected)->Name()));
+        } else if (c.Kind == "name") {
+            BSTR name = nullptr;
+            client->get_accName(child, &name);
+            EXPECT_EQ(Take(name), Widen(c.Expected));
+            Ref<IRawElementProviderSimple> e = element(*node);
+            EXPECT_EQ(uiaName(e.Object), Widen(c.Expected));
+        } else if (c.Kind == "role") {
+            VARIANT role;
+            client->get_accRole(child, &role);
+            EXPECT_EQ(role.lVal, kRoles.at(c.Expected).first);
+            Ref<IRawElementProviderSimple> e = element(*node);
+            VARIANT type;
+            e->GetPropertyValue(UIA_ControlTypePropertyId, &type);
+            EXPECT_EQ(type.lVal, kRoles.at(c.Expected).second);
+        } else if (c.Kind == "states") {
+            VARIANT state;
+            client->get_accState(child, &state);
+            Ref<IRawElementProviderSimple> e = element(*node);
+            std::istringstream words(c.Expected);
+            for (std::string word; words >> word;) {
+                const bool present = word.front() != '!';
+                if (!present) word.erase(0, 1);
+                const auto [bits, property] = kStates.at(word);
+                const bool shown = (state.lVal & bits) != 0;
+                EXPECT_EQ(word == "enabled" ? !shown : shown, present) << "MSAA " << word;
+                if (property == 0) continue;
+                VARIANT value;
+                e->GetPropertyValue(property, &value);
+                if (value.vt == VT_EMPTY) continue;  // the pattern's property, of selectable nodes
+                EXPECT_EQ(value.boolVal == VARIANT_TRUE, present) << "UI Automation " << word;
+            }
+        } else if (c.Kind == "hit") {
+            std::istringstream point(c.Argument);
+            int x = 0;
+            int y = 0;
+            point >> x >> y;
+            const AccessibleNode* expected = tree.NodeNamed(c.Expected);
+            VARIANT hit;
+            client->accHitTest(origin.X + x, origin.Y + y, &hit);
+            std::wstring found = L"none";
+            if (hit.vt == VT_I4) found = who(&tree.Root);
+            if (hit.vt == VT_DISPATCH) {
+                Ref<IAccessible> object;
+                hit.pdispVal->QueryInterface(__uuidof(IAccessible), object.Out());
+                hit.pdispVal->Release();
+                found = Who(object.Object, Child(CHILDID_SELF));
+            }
+            EXPECT_EQ(found, who(expected)) << "MSAA";
+            Ref<IRawElementProviderFragmentRoot> root(fragmentRoot());
+            Ref<IRawElementProviderFragment> at;
+            ASSERT_EQ(root->ElementProviderFromPoint(origin.X + x, origin.Y + y, &at.Object), S_OK);
+            Ref<IRawElementProviderSimple> simple;
+            if (at.Object != nullptr) {
+                at->QueryInterface(__uuidof(IRawElementProviderSimple), simple.Out());
+            }
+            EXPECT_EQ(uiaName(simple.Object),
+                      expected == nullptr ? L"none" : Widen(expected->Name()))
+                << "UI Automation";
+        } else {
+            const auto [msaa, uia] = kVerdicts.at(c.Expected);
+            HRESULT byMsaa = S_OK;
+            std::function<HRESULT()> byUia;  // none where UI Automation has no such call
+            if (c.Kind == "set") {
+                BSTR text = SysAllocString(Widen(c.Argument).c_str());
+                byMsaa = client->put_accValue(child, text);
+                SysFreeString(text);
+                const double value = c.Argument == "nan" ? std::numeric_limits<double>::quiet_NaN()
+                                                         : std::strtod(c.Argument.c_str(), nullptr);
+                byUia = [&, value] {
+                    Ref<IRangeValueProvider> range(
+                        PatternOf<IRangeValueProvider>(*node, UIA_RangeValuePatternId));
+                    return range.Object == nullptr ? uia::kInvalidOperation
+                                                   : range->SetValue(value);
+                };
+            } else if (c.Kind == "select") {
+                const int index = std::atoi(c.Argument.c_str());
+                Ref<IAccessible> container(platform.Accessibility().AccessibleOf(*node));
+                byMsaa = container->accSelect(SELFLAG_TAKESELECTION, Child(index + 1));
+                AccessibleNode* item = node->Child(index);
+                byUia = [&, item] {
+                    if (item == nullptr) return E_INVALIDARG;
+                    Ref<ISelectionItemProvider> pattern(
+                        PatternOf<ISelectionItemProvider>(*item, UIA_SelectionItemPatternId));
+                    // Offered only where the child can be selected.
+                    return pattern.Object == nullptr ? E_INVALIDARG : pattern->Select();
+                };
+            } else if (c.Kind == "action") {
+                // Both name only the first action: the default one, the invoked one.
+                ASSERT_EQ(c.Argument, "0");
+                byMsaa = client->accDoDefaultAction(child);
+                byUia = [&] {
+                    Ref<IInvokeProvider> invoke(
+                        PatternOf<IInvokeProvider>(*node, UIA_InvokePatternId));
+                    return invoke.Object == nullptr ? uia::kInvalidOperation : invoke->Invoke();
+                };
+            } else if (c.Kind == "focus-to") {
+                byMsaa = client->accSelect(SELFLAG_TAKEFOCUS, child);
+                byUia = [&] {
+                    Ref<IRawElementProviderSimple> e = element(*node);
+                    Ref<IRawElementProviderFragment> fragment;
+                    e->QueryInterface(__uuidof(IRawElementProviderFragment), fragment.Out());
+                    return fragment->SetFocus();
+                };
+            } else {
+                ADD_FAILURE() << "no such kind of case";
+                continue;
+            }
+            EXPECT_EQ(byMsaa, msaa) << "MSAA";
+            carryOut();
+            EXPECT_EQ(byUia(), uia) << "UI Automation";
+            EXPECT_EQ(TakeRequests().size(), c.Expected == "take" ? 1u : 0u);
+        }
+    }
 }
 
 }  // namespace
