@@ -137,7 +137,7 @@ for number, kind, key, argument, expected in read_cases(sys.argv[2]):
         answer = call(obj, "org.freedesktop.DBus.Properties", "Set",
                       "ssv", A + "Value", "CurrentValue", GLib.Variant("d", float(argument)))
         if expected == "not-offered":  # the node has no Value interface
-            check(answer == ERROR + "UnknownMethod", "%s -> %s" % (what, answer))
+            check(answer == ERROR + "UnknownProperty", "%s -> %s" % (what, answer))
         else:
             check((answer if isinstance(answer, str) else "ok") == SET_REPLIES[expected],
                   "%s -> %s" % (what, answer))
