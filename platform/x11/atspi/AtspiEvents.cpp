@@ -56,7 +56,7 @@ void AtspiEvents::SendTopLevelChange(AccessibleId root, bool added) const {
 }
 
 void AtspiEvents::Raise(const AccessibilityEvent& event) {
-    if (!tree_.Attached()) return;
+    if (!tree_.Embedded()) return;
     const AccessibleNode* node = AccessibleNode::Find(event.Node);
     const std::string path = AtspiTree::PathOf(event.Node);
     const auto reference = [this](AccessibleId id) {
@@ -182,12 +182,12 @@ void AtspiEvents::AnnounceActiveWindow() const {
 void AtspiEvents::Flush() {
     for (const AccessibleId id : std::exchange(caretMoved_, {})) {
         const AccessibleNode* node = AccessibleNode::Find(id);
-        if (node != nullptr && node->Has(AccessibleState::Focused) && tree_.Attached()) {
+        if (node != nullptr && node->Has(AccessibleState::Focused) && tree_.Embedded()) {
             SendObject(id, "TextCaretMoved", "", node->CaretOffset().value_or(0));
         }
     }
     const WindowId window = std::exchange(liveChanged_, kNoWindow);
-    if (window == kNoWindow || !tree_.Attached()) return;
+    if (window == kNoWindow || !tree_.Embedded()) return;
     const auto root = tree_.Roots().find(window);
     const AccessibleNode* node =
         root != tree_.Roots().end() ? AccessibleNode::Find(root->second) : nullptr;

@@ -51,6 +51,11 @@ class AtspiTree {
     bool Attach(sd_bus* bus, const char* uniqueName);
     void Detach();
     bool Attached() const { return bus_ != nullptr; }
+    // Whether the registry has embedded the program. Until then no client knows its objects, and
+    // an event (a tree filled in as the bridge comes up) would reach a screen reader already
+    // listening as a change in a window it cannot place; once embedded, the active window is
+    // announced whole instead.
+    bool Embedded() const { return Attached() && !desktopName_.empty(); }
     sd_bus* Bus() const { return bus_; }
     // The registry's desktop, the application's parent.
     void SetDesktop(const char* name, const char* path);
