@@ -43,31 +43,33 @@ int GetSize(AtspiCall& call) {
     return Sd().sd_bus_message_append(call.Reply, "ii", n.Bounds().Width(), n.Bounds().Height());
 }
 
-int Contains(AtspiCall& call) {
-    int x = 0;
-    int y = 0;
-    std::uint32_t type = 0;
-    const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &type);
+// The point that the call asks about and the coordinates it is in; -EINVAL for coordinates that
+// AT-SPI2 does not have.
+int ReadPoint(AtspiCall& call, Point& point, std::uint32_t& type) {
+    const int r = Sd().sd_bus_message_read(call.Message, "iiu", &point.X, &point.Y, &type);
     if (r < 0) return r;
-    if (type > 2) return -EINVAL;
+    return type > 2 ? -EINVAL : 0;
+}
+
+int Contains(AtspiCall& call) {
+    Point at;
+    std::uint32_t type = 0;
+    if (const int r = ReadPoint(call, at, type); r < 0) return r;
     return Sd().sd_bus_message_append(call.Reply, "b",
-                                      call.Tree.BoundsIn(*call.Node, type).Contains({x, y}));
+                                      call.Tree.BoundsIn(*call.Node, type).Contains(at));
 }
 
 int GetAccessibleAtPoint(AtspiCall& call) {
     const AtspiTree& tree = call.Tree;
     const AccessibleNode& n = *call.Node;
-    int x = 0;
-    int y = 0;
+    Point at;
     std::uint32_t type = 0;
-    const int r = Sd().sd_bus_message_read(call.Message, "iiu", &x, &y, &type);
-    if (r < 0) return r;
-    if (type > 2) return -EINVAL;
+    if (const int r = ReadPoint(call, at, type); r < 0) return r;
     // The point in the window's client coordinates; a point on no child of the node is
     // none, as the clients descend until they find none.
     const Rect own = tree.BoundsIn(n, type);
     const AccessibleNode* hit =
-        NodeAt(n, {x - own.Left + n.Bounds().Left, y - own.Top + n.Bounds().Top});
+        NodeAt(n, {at.X - own.Left + n.Bounds().Left, at.Y - own.Top + n.Bounds().Top});
     return tree.AppendReference(call.Reply, hit != &n ? hit : nullptr);
 }
 
