@@ -2,12 +2,12 @@
 
 #include "core/Utf8.h"
 #include "platform/CanvasSave.h"
+#include "platform/FocusMark.h"
 #include "platform/LocaleText.h"
 
 #include <algorithm>
 
 #include "platform/accessibility/AccessibilityEvent.h"
-#include "toolkit/FocusMark.h"
 #include "toolkit/Services.h"
 #include "toolkit/TForm.h"
 #include "toolkit/TextColors.h"
@@ -237,7 +237,7 @@ void TComboBox::Paint(Canvas& canvas) {
         canvas.DrawTextRun({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(),
                            Font().Face, ink.Resolve());
     }
-    if (focused) DrawFocusMark(canvas, text, clHighlight.Resolve(), ground);
+    if (focused) DrawFocusMark(Drawing(), canvas, text, clHighlight.Resolve(), ground);
 
     // The button, sunken with its arrow one pixel down and right while the list is open.
     const Rect button = ButtonRect();

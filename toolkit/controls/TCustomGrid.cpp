@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/CanvasSave.h"
-#include "toolkit/FocusMark.h"
+#include "platform/FocusMark.h"
 #include "toolkit/Services.h"
 #include "toolkit/controls/TTimer.h"
 
@@ -266,7 +266,7 @@ void TCustomGrid::PaintCell(Canvas& canvas, GridCell cell, const Rect& r, const 
         }
     }
     if (fixed) canvas.DrawEdge(r, Edge::RaisedInner);
-    if (current && Focused()) DrawFocusMark(canvas, r, back, around);
+    if (current && Focused()) DrawFocusMark(Drawing(), canvas, r, back, around);
 }
 
 std::optional<GridCell> TCustomGrid::ClampedTarget(GridCell target) const {
