@@ -8,7 +8,6 @@
 
 #include "platform/ContrastRatio.h"
 #include "platform/common/ClassicColors.h"
-#include "platform/common/ColorScheme.h"
 #include "platform/common/OwnMessageBox.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -216,22 +215,15 @@ TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
 TEST_F(MessageBoxTest, UnderHighContrastOkHasTheFocusRing) {
     struct Case {
         const char* Name;
-        std::optional<ColorScheme> Colors;
+        ColorScheme Colors;
         bool HighContrast;
     };
-    constexpr SysColor kAll[] = {
-        SysColor::BtnFace,    SysColor::BtnText,       SysColor::BtnHighlight, SysColor::BtnShadow,
-        SysColor::DkShadow3D, SysColor::Light3D,       SysColor::Window,       SysColor::WindowText,
-        SysColor::Highlight,  SysColor::HighlightText, SysColor::GrayText};
-    for (const Case& c : {Case{"classic", std::nullopt, false},
-                          Case{"classic under high contrast", std::nullopt, true},
+    for (const Case& c : {Case{"classic", ColorScheme::Classic, false},
+                          Case{"classic under high contrast", ColorScheme::Classic, true},
                           Case{"high-contrast set", ColorScheme::HighContrast, true},
                           Case{"dark set under high contrast", ColorScheme::Dark, true}}) {
         SCOPED_TRACE(c.Name);
-        for (const SysColor name : kAll) {
-            platform.SetSystemColor(name,
-                                    SchemeColor(c.Colors.value_or(ColorScheme::Classic), name));
-        }
+        platform.SetColorScheme(c.Colors);
         platform.SetHighContrast(c.HighContrast);
         driver.SetMessageBoxHandler([&](WindowId box) {
             const Rect mark = OwnMessageBox::OkButton(platform.ClientSize(box)).Inflate(-4, -4);
