@@ -249,8 +249,9 @@ void TComboBox::Paint(Canvas& canvas) {
     const int shift = down ? 1 : 0;
     const int x = button.Left + (button.Width() - kArrowWidth) / 2 + shift;
     const int y = button.Top + (button.Height() - kArrowHeight) / 2 + shift;
+    const spanly::Color arrow = clBtnText.Resolve();
     for (int row = 0; row < kArrowHeight; ++row) {
-        canvas.Line({x + row, y + row}, {x + kArrowWidth - row, y + row}, clBlack.Resolve());
+        canvas.Line({x + row, y + row}, {x + kArrowWidth - row, y + row}, arrow);
     }
 }
 
