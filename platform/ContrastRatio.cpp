@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Graphics.h"
+
 namespace spanly {
 namespace {
 
@@ -22,6 +24,18 @@ double ContrastRatio(Color a, Color b) {
     const double la = RelativeLuminance(a);
     const double lb = RelativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+SysColor MostContrasting(const Graphics& graphics, std::span<const SysColor> candidates, Color a,
+                         Color b) {
+    SysColor best = candidates.front();
+    double bestRatio = 0;
+    for (const SysColor candidate : candidates) {
+        const Color c = graphics.SystemColor(candidate);
+        const double ratio = std::min(ContrastRatio(c, a), ContrastRatio(c, b));
+        if (ratio > bestRatio) best = candidate, bestRatio = ratio;
+    }
+    return best;
 }
 
 }  // namespace spanly

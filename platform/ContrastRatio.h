@@ -3,9 +3,13 @@
 // controls (edges, the focus) at least 3.
 #pragma once
 
+#include <span>
+
 #include "platform/Color.h"
 
 namespace spanly {
+
+class Graphics;
 
 inline constexpr double kTextContrast = 4.5;
 inline constexpr double kMarkContrast = 3.0;
@@ -14,5 +18,9 @@ inline constexpr double kMarkContrast = 3.0;
 double RelativeLuminance(Color c);
 // The same for either order of the two colours.
 double ContrastRatio(Color a, Color b);
+// Of the candidates, the system colour that stands out most from both grounds in the colours of
+// `graphics`: the one whose lesser ratio to the two is the greatest; the first of equals wins.
+SysColor MostContrasting(const Graphics& graphics, std::span<const SysColor> candidates, Color a,
+                         Color b);
 
 }  // namespace spanly

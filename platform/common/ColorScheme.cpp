@@ -5,8 +5,8 @@
 namespace spanly {
 namespace {
 
-// The form's face is as light as it may be under white text (7.2:1), so that the black arrows
-// of the buttons stay visible on it; the fields and the days are darker still.
+// The form's face is as light as white text on it allows (7.2:1), so that the fields and the
+// days, darker still, stand apart from it.
 Color DarkColor(SysColor color) {
     switch (color) {
         case SysColor::BtnFace:

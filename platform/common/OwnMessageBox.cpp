@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FocusMark.h"
 #include "platform/PaintScope.h"
 #include "platform/accessibility/AccessibilityEvent.h"
 #include "platform/accessibility/AccessibleNode.h"
@@ -285,7 +286,7 @@ class BoxWindow final : public WindowHandler {
         canvas.DrawTextRun({button.Left + (button.Width() - label.Width) / 2 + shift,
                             button.Top + (button.Height() - label.Height) / 2 + shift},
                            "OK", layout_.TextFont, platform_.SystemColor(SysColor::BtnText));
-        canvas.DrawFocusRect(button.Inflate(-4, -4));
+        DrawFocusMark(platform_, canvas, button.Inflate(-4, -4), face, face);
     }
 
     Platform& platform_;

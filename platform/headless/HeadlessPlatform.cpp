@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/common/ClassicColors.h"
 #include "platform/common/OwnMessageBox.h"
 
 namespace spanly {
@@ -365,13 +364,19 @@ void HeadlessPlatform::UseFonts(HeadlessFonts& fonts) {
 
 Color HeadlessPlatform::SystemColor(SysColor color) const {
     const auto set = systemColors_.find(color);
-    return set != systemColors_.end() ? set->second : ClassicSystemColor(color);
+    return set != systemColors_.end() ? set->second : SchemeColor(scheme_, color);
 }
 
 bool HeadlessPlatform::HighContrast() const { return highContrast_; }
 
 void HeadlessPlatform::SetSystemColor(SysColor color, Color value) {
     systemColors_[color] = value;
+    RepaintAll();
+}
+
+void HeadlessPlatform::SetColorScheme(ColorScheme scheme) {
+    scheme_ = scheme;
+    systemColors_.clear();
     RepaintAll();
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/common/ColorScheme.h"
 #include "platform/common/MessageQueue.h"
 #include "platform/common/NowhereCanvas.h"
 #include "platform/common/WindowRoster.h"
@@ -158,8 +159,10 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     void SetShortWeekdayNames(std::array<std::string, 7> names);
     // The desktop's colours and its high-contrast setting, changed as a user's settings would
     // change them: every window is painted again, as the systems ask on such a change. The
-    // colours are the classic ones until a test sets one, and high contrast is off.
+    // colours are the classic set's until a test sets one or another set, and high contrast is
+    // off. A set replaces every colour, those set one by one before too.
     void SetSystemColor(SysColor color, Color value);
+    void SetColorScheme(ColorScheme scheme);
     void SetHighContrast(bool on);
     // Draws and measures text with these fonts from now on (the platform's own ones until
     // then), e.g. to choose which face stands in for the window's font; they must stay alive
@@ -237,7 +240,8 @@ class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
     YearMonthDay today_{2000, 1, 25};
     std::array<std::string, 7> weekdayNames_{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::map<std::string, std::optional<std::string>, std::less<>> resources_;
-    std::map<SysColor, Color> systemColors_;  // those set apart from the classic ones
+    ColorScheme scheme_ = ColorScheme::Classic;
+    std::map<SysColor, Color> systemColors_;  // those set apart from the scheme's
     bool highContrast_ = false;
 
     HeadlessFonts* fonts_;

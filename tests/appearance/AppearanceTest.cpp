@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ContrastRatio.h"
 #include "tests/x11e2e/ChildProcess.h"
 #include "tests/x11e2e/DisplayProbe.h"
 
@@ -29,20 +29,15 @@ constexpr Rect kDays{8, 68, 329, 188};      // its six weeks
 constexpr Rect kMonthList{8, 24, 105, 45};  // the first month list, with its sunken edge
 constexpr Point kFace{4, 4};                // the window's face
 
-double Channel(std::uint32_t value) {
-    const double c = (value & 0xff) / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+// A screen pixel, 0xRRGGBB, as a colour.
+Color Rgb(std::uint32_t pixel) {
+    return {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+            static_cast<std::uint8_t>(pixel)};
 }
 
-double Luminance(std::uint32_t rgb) {
-    return 0.2126 * Channel(rgb >> 16) + 0.7152 * Channel(rgb >> 8) + 0.0722 * Channel(rgb);
-}
+double Luminance(std::uint32_t pixel) { return RelativeLuminance(Rgb(pixel)); }
 
-double Contrast(std::uint32_t a, std::uint32_t b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double Contrast(std::uint32_t a, std::uint32_t b) { return ContrastRatio(Rgb(a), Rgb(b)); }
 
 std::uint32_t At(const Pixels& p, Point at) {
     return p.Values[static_cast<std::size_t>(at.Y) * p.Width + at.X];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/HeadlessPlatform.h"
+
 using namespace spanly;
 
 // Ratios that readers of colour advice know by heart: the extremes, each channel's weight, and
@@ -33,4 +35,18 @@ TEST(ContrastRatioTest, LuminanceRunsFromBlackToWhiteThroughTheLinearisedChannel
     // Below the knee of the sRGB curve a channel is linear; the grey of 50% light is 0.2158.
     EXPECT_NEAR(RelativeLuminance({10, 10, 10}), 10 / 255.0 / 12.92, 1e-12);
     EXPECT_NEAR(RelativeLuminance(kGray), 0.2158, 0.0001);
+}
+
+// A colour that must show on two grounds is judged by the weaker of its two ratios: black beats
+// grey on white but vanishes on navy, where the grey still shows. Equals go to the first named.
+TEST(ContrastRatioTest, MostContrastingStandsOutFromBothGrounds) {
+    const HeadlessPlatform classic;
+    const Color navy = classic.SystemColor(SysColor::Highlight);
+    const SysColor all[] = {SysColor::Window, SysColor::WindowText, SysColor::BtnShadow};
+    EXPECT_EQ(MostContrasting(classic, all, kWhite, navy), SysColor::BtnShadow);
+    EXPECT_EQ(MostContrasting(classic, all, kWhite, kWhite), SysColor::WindowText);
+    const SysColor blacks[] = {SysColor::BtnText, SysColor::WindowText};
+    EXPECT_EQ(MostContrasting(classic, blacks, kWhite, kWhite), SysColor::BtnText);
+    const SysColor reversed[] = {SysColor::WindowText, SysColor::BtnText};
+    EXPECT_EQ(MostContrasting(classic, reversed, kWhite, kWhite), SysColor::WindowText);
 }

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "ScriptedRun.h"
+#include "platform/ContrastRatio.h"
+#include "tests/toolkit/DesktopColors.h"
 #include "toolkit/ApplicationHooks.h"
 #include "toolkit/controls/TSpinButton.h"
 #include "toolkit/controls/TTimerSpeedButton.h"
@@ -688,3 +692,97 @@ TEST_F(Mouse, OnlyTheLeftButtonPicksADayAndTheLabelsTakeNoFocus) {
     });
     EXPECT_EQ(Run(), 0);
 }
+
+// The marks that are not text, in the classic, the dark and a white-on-black colour set: the
+// arrows of the month lists and the year fields, the lines between the weekday names and the
+// open list's frame stand out from the ground they are drawn on by at least 3:1, every pixel.
+struct ColorSet {
+    std::string Name;
+    std::function<void(HeadlessPlatform&)> Use;
+    friend void PrintTo(const ColorSet& set, std::ostream* out) { *out << set.Name; }
+};
+
+class Marks : public ScriptedRun, public ::testing::WithParamInterface<ColorSet> {
+  protected:
+    // The area's pixels that are not the ground: how many, and the weakest ratio of any of them
+    // to the ground (21 when there is none).
+    struct Found {
+        int Count = 0;
+        double Weakest = 21;
+    };
+    Found MarksIn(WindowId window, const Rect& area, Color ground) const {
+        Found found;
+        for (const Color p : PixelsOf(platform, window, area)) {
+            if (p == ground) continue;
+            ++found.Count;
+            found.Weakest = std::min(found.Weakest, ContrastRatio(p, ground));
+        }
+        return found;
+    }
+    // A mark of `least` pixels at least in the area, every one at 3:1.
+    void ExpectMark(WindowId window, const Rect& area, Color ground, int least,
+                    const std::string& what) const {
+        const Found found = MarksIn(window, area, ground);
+        EXPECT_GE(found.Count, least) << what;
+        EXPECT_GE(found.Weakest, kMarkContrast) << what;
+    }
+};
+
+TEST_P(Marks, ArrowsLinesAndTheListsFrameStandOutFromTheirGround) {
+    GetParam().Use(platform);
+    Then([this] {
+        const Color face = platform.SystemColor(SysColor::BtnFace);
+        for (const TComboBox* box : {Form1->ComboBox1, Form1->ComboBox2}) {
+            // Seven, five, three and one pixels.
+            ExpectMark(MainWindow(), BoundsOnForm(*box, box->ButtonRect().Inflate(-2, -2)), face,
+                       16, box->Name());
+        }
+        for (const TSpinEdit* field : {Form1->SpinEdit1, Form1->SpinEdit2}) {
+            for (const TTimerSpeedButton* button :
+                 {&field->Button().UpButton(), &field->Button().DownButton()}) {
+                // Five, three and one pixels.
+                ExpectMark(MainWindow(), BoundsOnForm(*field, button->BoundsRect().Inflate(-2, -2)),
+                           face, 9, field->Name());
+            }
+        }
+        for (const TCalendar* calendar : {Form1->Calendar1, Form1->Calendar2}) {
+            const TCustomGrid::Geometry& grid = calendar->CellGeometry();
+            const Rect first = BoundsOnForm(*calendar, grid.CellRect({0, 0}));
+            const Color ground = platform.PixelAt(MainWindow(), {first.Left + 1, first.Top + 1});
+            // The last column's line lies beyond the calendar's right edge.
+            for (int col = 0; col < 6; ++col) {
+                const Rect cell = BoundsOnForm(*calendar, grid.CellRect({col, 0}));
+                const Rect line{cell.Right, cell.Top, cell.Right + grid.LineWidth, cell.Bottom};
+                ExpectMark(MainWindow(), line, ground, line.Width() * line.Height(),
+                           calendar->Name() + " after weekday " + std::to_string(col));
+            }
+            const Rect below{first.Left, first.Bottom, first.Right, first.Bottom + grid.LineWidth};
+            ExpectMark(MainWindow(), below, ground, below.Width() * below.Height(),
+                       calendar->Name() + " below the weekdays");
+        }
+        Form1->ComboBox1->SetDroppedDown(true);
+    });
+    Then([this] {
+        const WindowId list = Form1->ComboBox1->DropDownList().Handle();
+        const Size size = platform.ClientSize(list);
+        const Color ground = platform.SystemColor(SysColor::Window);
+        for (const Rect& side :
+             {Rect{0, 0, size.Width, 1}, Rect{0, size.Height - 1, size.Width, size.Height},
+              Rect{0, 0, 1, size.Height}, Rect{size.Width - 1, 0, size.Width, size.Height}}) {
+            ExpectMark(list, side, ground, side.Width() * side.Height(), "the list's frame");
+        }
+        Form1->ComboBox1->SetDroppedDown(false);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colors, Marks,
+                         ::testing::Values(ColorSet{"Classic", [](HeadlessPlatform&) {}},
+                                           ColorSet{"Dark",
+                                                    [](HeadlessPlatform& platform) {
+                                                        platform.SetColorScheme(ColorScheme::Dark);
+                                                    }},
+                                           ColorSet{"WhiteOnBlack", UseWhiteOnBlackColors}),
+                         [](const ::testing::TestParamInfo<ColorSet>& set) {
+                             return set.param.Name;
+                         });

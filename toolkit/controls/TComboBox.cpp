@@ -2,12 +2,12 @@
 
 #include "core/Utf8.h"
 #include "platform/CanvasSave.h"
+#include "platform/FocusMark.h"
 #include "platform/LocaleText.h"
 
 #include <algorithm>
 
 #include "platform/accessibility/AccessibilityEvent.h"
-#include "toolkit/FocusMark.h"
 #include "toolkit/Services.h"
 #include "toolkit/TForm.h"
 #include "toolkit/TextColors.h"
@@ -237,7 +237,7 @@ void TComboBox::Paint(Canvas& canvas) {
         canvas.DrawTextRun({text.Left + kTextIndent, (Height() - lineHeight) / 2}, Text(),
                            Font().Face, ink.Resolve());
     }
-    if (focused) DrawFocusMark(canvas, text, clHighlight.Resolve(), ground);
+    if (focused) DrawFocusMark(Drawing(), canvas, text, clHighlight.Resolve(), ground);
 
     // The button, sunken with its arrow one pixel down and right while the list is open.
     const Rect button = ButtonRect();
@@ -249,8 +249,9 @@ void TComboBox::Paint(Canvas& canvas) {
     const int shift = down ? 1 : 0;
     const int x = button.Left + (button.Width() - kArrowWidth) / 2 + shift;
     const int y = button.Top + (button.Height() - kArrowHeight) / 2 + shift;
+    const spanly::Color arrow = clBtnText.Resolve();
     for (int row = 0; row < kArrowHeight; ++row) {
-        canvas.Line({x + row, y + row}, {x + kArrowWidth - row, y + row}, clBlack.Resolve());
+        canvas.Line({x + row, y + row}, {x + kArrowWidth - row, y + row}, arrow);
     }
 }
 

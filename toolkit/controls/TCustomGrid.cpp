@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "platform/CanvasSave.h"
-#include "toolkit/FocusMark.h"
+#include "platform/ContrastRatio.h"
+#include "platform/FocusMark.h"
 #include "toolkit/Services.h"
 #include "toolkit/controls/TTimer.h"
 
@@ -18,6 +19,15 @@ constexpr std::uint32_t kDragStepMilliseconds = 60;
 int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+// The fixed rows' grid lines are black; where black would not stand out from their ground (a dark
+// or a black face), they take the edge colour that stands out most from it.
+spanly::Color FixedLineColor(spanly::Color ground) {
+    if (ContrastRatio(kBlack, ground) >= kMarkContrast) return kBlack;
+    constexpr SysColor kEdges[] = {SysColor::DkShadow3D, SysColor::BtnShadow,
+                                   SysColor::BtnHighlight, SysColor::Light3D};
+    return Drawing().SystemColor(MostContrasting(Drawing(), kEdges, ground, ground));
+}
 
 }  // namespace
 
@@ -229,10 +239,11 @@ void TCustomGrid::Paint(Canvas& canvas) {
     const spanly::Color back = body.Ground.Resolve();
     // Grid lines of the week rows would vanish on a silver background; they turn gray there.
     const spanly::Color bodyLine = back == kSilver ? kGray : kSilver;
+    const spanly::Color fixedLine = FixedLineColor(header.Ground.Resolve());
     const int line = geometry_.LineWidth;
     for (int row = 0; row < geometry_.RowCount; ++row) {
         const bool fixed = row < fixedRows_;
-        const spanly::Color lineColor = fixed ? kBlack : bodyLine;
+        const spanly::Color lineColor = fixed ? fixedLine : bodyLine;
         for (int col = 0; col < geometry_.ColCount; ++col) {
             const Rect r = geometry_.CellRect({col, row});
             PaintCell(canvas, {col, row}, r, fixed ? header : body, back);
@@ -266,7 +277,7 @@ void TCustomGrid::PaintCell(Canvas& canvas, GridCell cell, const Rect& r, const 
         }
     }
     if (fixed) canvas.DrawEdge(r, Edge::RaisedInner);
-    if (current && Focused()) DrawFocusMark(canvas, r, back, around);
+    if (current && Focused()) DrawFocusMark(Drawing(), canvas, r, back, around);
 }
 
 std::optional<GridCell> TCustomGrid::ClampedTarget(GridCell target) const {

@@ -12,7 +12,7 @@
 namespace spanly {
 namespace {
 
-constexpr int kFrame = 1;       // the black frame around the rows
+constexpr int kFrame = 1;       // the frame around the rows
 constexpr int kTextIndent = 2;  // from a row's left edge to its text
 constexpr int kWheelRows = 3;   // rows scrolled by one notch of the wheel
 
@@ -208,7 +208,7 @@ void TPopupList::Paint(const Rect& area) {
     const PaintScope paint(Drawing(), window_, area);
     Canvas& canvas = paint.Canvas();
     const Rect all{0, 0, size_.Width, size_.Height};
-    const Color frame = clBlack.Resolve();
+    const Color frame = clBtnText.Resolve();
     canvas.FillRect({all.Left, all.Top, all.Right, all.Top + kFrame}, frame);
     canvas.FillRect({all.Left, all.Bottom - kFrame, all.Right, all.Bottom}, frame);
     canvas.FillRect({all.Left, all.Top, all.Left + kFrame, all.Bottom}, frame);

@@ -13,6 +13,18 @@ namespace {
 constexpr std::uint32_t kFirstDelay = 400;
 constexpr std::uint32_t kRepeatDelay = 100;
 
+// The glyph with its black in the buttons' text colour, so that an arrow shows on whatever face
+// the desktop's colours give; its other colours and its transparency stay.
+Bitmap InButtonText(const Bitmap& glyph) {
+    const Color ink = clBtnText.Resolve();
+    const std::uint32_t rgb = (std::uint32_t{ink.R} << 16) | (std::uint32_t{ink.G} << 8) | ink.B;
+    Bitmap mapped = glyph;
+    for (std::uint32_t& pixel : mapped.Pixels) {
+        if ((pixel >> 24) != 0 && (pixel & 0xffffff) == 0) pixel |= rgb;
+    }
+    return mapped;
+}
+
 }  // namespace
 
 TTimerSpeedButton::TTimerSpeedButton(TComponent* owner, TControl& host)
@@ -46,7 +58,7 @@ void TTimerSpeedButton::Paint(Canvas& canvas) const {
                    bounds_.Top + (bounds_.Height() - glyph_.Height) / 2 + shift};
     const CanvasSave saved(canvas);
     canvas.ClipTo(bounds_);
-    canvas.DrawBitmap(glyph_, at);
+    canvas.DrawBitmap(InButtonText(glyph_), at);
 }
 
 void TTimerSpeedButton::MouseDown(MouseButton button) {

@@ -25,7 +25,7 @@ class TTimerSpeedButton : public TComponent {
     // In the host's coordinates.
     const Rect& BoundsRect() const { return bounds_; }
     void SetBounds(const Rect& bounds);
-    // The picture drawn centred on the face.
+    // The picture drawn centred on the face; its black is drawn in the buttons' text colour.
     void SetGlyph(Bitmap glyph);
     // Whether the button is drawn pressed.
     bool Down() const { return down_; }

@@ -7,27 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "platform/ContrastRatio.h"
 #include "platform/common/ClassicColors.h"
 
 namespace spanly {
 namespace {
-
-double Luminance(Color c) {
-    const auto channel = [](std::uint8_t v) {
-        const double x = v / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.R) + 0.7152 * channel(c.G) + 0.0722 * channel(c.B);
-}
-
-double Contrast(Color a, Color b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 constexpr SysColor kAll[] = {SysColor::BtnFace,       SysColor::BtnText,    SysColor::BtnHighlight,
                              SysColor::BtnShadow,     SysColor::DkShadow3D, SysColor::Light3D,
@@ -37,7 +23,7 @@ constexpr SysColor kAll[] = {SysColor::BtnFace,       SysColor::BtnText,    SysC
 class Sets : public ::testing::TestWithParam<ColorScheme> {
   protected:
     double Ratio(SysColor a, SysColor b) const {
-        return Contrast(SchemeColor(GetParam(), a), SchemeColor(GetParam(), b));
+        return ContrastRatio(SchemeColor(GetParam(), a), SchemeColor(GetParam(), b));
     }
 };
 
@@ -79,9 +65,9 @@ TEST(ColorScheme, HighContrastHasAFocusRingColour) {
     const auto hc = [](SysColor c) { return SchemeColor(ColorScheme::HighContrast, c); };
     double best = 0;
     for (const SysColor ring : kAll) {
-        double least = Contrast(hc(ring), hc(SysColor::Highlight));
+        double least = ContrastRatio(hc(ring), hc(SysColor::Highlight));
         for (const SysColor around : {SysColor::Light3D, SysColor::Window, SysColor::BtnFace}) {
-            least = std::min(least, Contrast(hc(ring), hc(around)));
+            least = std::min(least, ContrastRatio(hc(ring), hc(around)));
         }
         best = std::max(best, least);
     }

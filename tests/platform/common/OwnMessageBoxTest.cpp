@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ContrastRatio.h"
 #include "platform/common/ClassicColors.h"
 #include "platform/common/OwnMessageBox.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -207,6 +208,48 @@ TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
     });
     platform.ShowMessageBox(kNoWindow, "spanly", "Invalid argument to date encode.");
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// The focus on OK, four pixels inside the button: the dotted frame in the classic look, and
+// under high contrast a ring two pixels wide in one colour that stands out from the button's face.
+TEST_F(MessageBoxTest, UnderHighContrastOkHasTheFocusRing) {
+    struct Case {
+        const char* Name;
+        ColorScheme Colors;
+        bool HighContrast;
+    };
+    for (const Case& c : {Case{"classic", ColorScheme::Classic, false},
+                          Case{"classic under high contrast", ColorScheme::Classic, true},
+                          Case{"high-contrast set", ColorScheme::HighContrast, true},
+                          Case{"dark set under high contrast", ColorScheme::Dark, true}}) {
+        SCOPED_TRACE(c.Name);
+        platform.SetColorScheme(c.Colors);
+        platform.SetHighContrast(c.HighContrast);
+        driver.SetMessageBoxHandler([&](WindowId box) {
+            const Rect mark = OwnMessageBox::OkButton(platform.ClientSize(box)).Inflate(-4, -4);
+            const Color face = platform.SystemColor(SysColor::BtnFace);
+            const auto at = [&](int x, int y) { return platform.PixelAt(box, {x, y}); };
+            EXPECT_EQ(at(mark.Left - 1, mark.Top - 1), face);
+            if (!c.HighContrast) {
+                EXPECT_NE(at(mark.Left, mark.Top), face);
+                EXPECT_EQ(at(mark.Left + 1, mark.Top), face);
+                EXPECT_EQ(at(mark.Left + 1, mark.Top + 1), face);
+                return;
+            }
+            const Color ring = at(mark.Left, mark.Top);
+            EXPECT_GE(ContrastRatio(ring, face), kMarkContrast);
+            for (int y = mark.Top; y < mark.Bottom; ++y) {
+                for (int x = mark.Left; x < mark.Right; ++x) {
+                    const bool band = x < mark.Left + 2 || y < mark.Top + 2 ||
+                                      x >= mark.Right - 2 || y >= mark.Bottom - 2;
+                    if (!band) continue;
+                    ASSERT_EQ(at(x, y), ring) << x << "," << y;
+                }
+            }
+            EXPECT_EQ(at(mark.Left + 2, mark.Top + 2), face) << "no wider than two pixels";
+        });
+        platform.ShowMessageBox(kNoWindow, "spanly", "text");
+    }
 }
 
 TEST_F(MessageBoxTest, LinesOfTheTextStackAndWidenTheBoxToTheLongest) {

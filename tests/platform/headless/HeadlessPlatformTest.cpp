@@ -285,7 +285,7 @@ TEST(HeadlessLifetimeTest, OnceItsDriverIsGoneAWaitWithNothingToTakeThrows) {
     EXPECT_THROW(platform.WaitMessage(), std::logic_error);
 }
 
-TEST_F(HeadlessTest, ADesktopColourOrHighContrastChangeRepaintsEveryWindowWhole) {
+TEST_F(HeadlessTest, ADesktopColourSetOrHighContrastChangeRepaintsEveryWindowWhole) {
     Recorder first;
     Recorder second;
     const WindowId a = Open(first);
@@ -307,6 +307,11 @@ TEST_F(HeadlessTest, ADesktopColourOrHighContrastChangeRepaintsEveryWindowWhole)
     platform.SetSystemColor(SysColor::Window, kBlack);
     EXPECT_EQ(platform.SystemColor(SysColor::Window), kBlack);
     EXPECT_EQ(platform.SystemColor(SysColor::WindowText), kBlack);  // the others stay classic
+    EXPECT_EQ(paints(), both);
+    platform.SetColorScheme(ColorScheme::Dark);
+    EXPECT_EQ(platform.SystemColor(SysColor::Window),
+              SchemeColor(ColorScheme::Dark, SysColor::Window));
+    EXPECT_EQ(platform.SystemColor(SysColor::WindowText), kWhite);
     EXPECT_EQ(paints(), both);
     platform.SetHighContrast(true);
     EXPECT_TRUE(platform.HighContrast());

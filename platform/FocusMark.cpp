@@ -1,9 +1,8 @@
-#include "toolkit/FocusMark.h"
+#include "platform/FocusMark.h"
 
 #include <algorithm>
 
 #include "platform/ContrastRatio.h"
-#include "toolkit/Services.h"
 
 namespace spanly {
 namespace {
@@ -22,26 +21,17 @@ Color Inverted(Color c) {
             static_cast<std::uint8_t>(255 - c.B)};
 }
 
-bool DottedFrameShows(Color cell) {
-    return !Drawing().HighContrast() && ContrastRatio(cell, Inverted(cell)) >= kMarkContrast;
+bool DottedFrameShows(const Graphics& graphics, Color cell) {
+    return !graphics.HighContrast() && ContrastRatio(cell, Inverted(cell)) >= kMarkContrast;
 }
 
 }  // namespace
 
-SysColor FocusRingColor(Color cell, Color around) {
-    SysColor best = kRingCandidates[0];
-    double bestRatio = 0;
-    for (const SysColor candidate : kRingCandidates) {
-        const Color c = Drawing().SystemColor(candidate);
-        const double ratio = std::min(ContrastRatio(c, cell), ContrastRatio(c, around));
-        if (ratio > bestRatio) best = candidate, bestRatio = ratio;
-    }
-    return best;
-}
-
-void DrawFocusMark(Canvas& canvas, const Rect& r, Color cell, Color around) {
-    if (DottedFrameShows(cell)) return canvas.DrawFocusRect(r);
-    const Color ring = Drawing().SystemColor(FocusRingColor(cell, around));
+void DrawFocusMark(const Graphics& graphics, Canvas& canvas, const Rect& r, Color cell,
+                   Color around) {
+    if (DottedFrameShows(graphics, cell)) return canvas.DrawFocusRect(r);
+    const Color ring =
+        graphics.SystemColor(MostContrasting(graphics, kRingCandidates, cell, around));
     const int w = std::min({kRingWidth, r.Width(), r.Height()});
     canvas.FillRect({r.Left, r.Top, r.Right, r.Top + w}, ring);
     canvas.FillRect({r.Left, r.Bottom - w, r.Right, r.Bottom}, ring);
