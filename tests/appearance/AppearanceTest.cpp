@@ -94,6 +94,16 @@ class Appearance : public ::testing::Test {
         if (portalStopped_ > 0) kill(portalStopped_, SIGCONT);
     }
 
+    // The portal asked once and its answer waited for, so that it is up, its back end with it,
+    // before the program asks and before a setting changes: a change made while the back end
+    // is still starting may never be signalled.
+    void WarmPortal() {
+        Shell(
+            "gdbus call --session --dest org.freedesktop.portal.Desktop --object-path "
+            "/org/freedesktop/portal/desktop --method org.freedesktop.portal.Settings.Read "
+            "org.gnome.desktop.a11y.interface high-contrast >/dev/null");
+    }
+
     void Start() {
         ChildProcess::Options options;
         options.Environment = {"LC_ALL=C.UTF-8", std::string("LD_PRELOAD=") + kFixedToday,
@@ -101,8 +111,14 @@ class Appearance : public ::testing::Test {
         program_ = std::make_unique<ChildProcess>(std::vector<std::string>{kProgram}, options);
         window_ = probe_.WaitForWindow(program_->Pid(), "Spanly");
         ASSERT_NE(window_, 0u) << program_->ErrorOutput();
-        // Until the first paint, the window may show nothing of ours.
-        ASSERT_TRUE(WaitUntil([&] { return At(probe_.Picture(window_), kFace) != 0; }));
+        // Until the first paint is whole: the window shows something of ours, the same twice.
+        Pixels last;
+        ASSERT_TRUE(WaitUntil([&] {
+            Pixels now = Screen();
+            const bool settled = At(now, kFace) != 0 && now == last;
+            last = std::move(now);
+            return settled;
+        }));
     }
 
     Pixels Screen() { return probe_.Picture(window_); }
@@ -181,6 +197,7 @@ class Appearance : public ::testing::Test {
 };
 
 TEST_F(Appearance, DarkAtStartAndLive) {
+    WarmPortal();
     Set("org.gnome.desktop.interface", "color-scheme", "prefer-dark");
     Start();
     const Pixels dark = ScreenOnceFace(true);
@@ -189,10 +206,13 @@ TEST_F(Appearance, DarkAtStartAndLive) {
     const Pixels classic = ScreenOnceFace(false);
     ExpectReadable(classic, "classic");
     Set("org.gnome.desktop.interface", "color-scheme", "prefer-dark");
-    EXPECT_TRUE(ScreenOnceFace(true) == dark) << "the live change draws as the start does";
+    ScreenOnceFace(true);
+    EXPECT_TRUE(WaitUntil([&] { return Screen() == dark; }))
+        << "the live change draws as the start does";
 }
 
 TEST_F(Appearance, HighContrastLiveAndBack) {
+    WarmPortal();
     Start();
     const Pixels classic = ScreenOnceFace(false);
     Set("org.gnome.desktop.a11y.interface", "high-contrast", "true");
