@@ -7,6 +7,7 @@
 
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/ShapedText.h"
+#include "platform/common/ClassicColors.h"
 
 namespace spanly {
 namespace {
@@ -21,7 +22,7 @@ void SetColor(cairo_t* cr, Color c) {
 
 struct CairoCanvas::State {
     CairoFonts* fonts = nullptr;
-    const ColorScheme* scheme = nullptr;
+    const Graphics* colors = nullptr;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int saved = 0;  // Save calls not yet restored
@@ -43,10 +44,10 @@ struct CairoCanvas::State {
     }
 };
 
-CairoCanvas::CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts, const ColorScheme& scheme)
+CairoCanvas::CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts, const Graphics* colors)
     : state_(std::make_unique<State>()) {
     state_->fonts = &fonts;
-    state_->scheme = &scheme;
+    state_->colors = colors;
     state_->surface = surface;
     state_->cr = cairo_create(surface);
     cairo_set_antialias(state_->cr, CAIRO_ANTIALIAS_NONE);
@@ -110,10 +111,13 @@ namespace {
 
 // One pixel of frame: the top and left sides in one colour, the bottom and right in another;
 // the bottom-left and top-right corners belong to the bottom and right sides.
-void Frame(Canvas& canvas, ColorScheme scheme, const Rect& r, SysColor topLeft,
+void Frame(Canvas& canvas, const Graphics* colors, const Rect& r, SysColor topLeft,
            SysColor bottomRight) {
-    const Color light = SchemeColor(scheme, topLeft);
-    const Color dark = SchemeColor(scheme, bottomRight);
+    const auto color = [colors](SysColor c) {
+        return colors != nullptr ? colors->SystemColor(c) : ClassicSystemColor(c);
+    };
+    const Color light = color(topLeft);
+    const Color dark = color(bottomRight);
     canvas.FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, light);
     canvas.FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, light);
     canvas.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, dark);
@@ -124,21 +128,21 @@ void Frame(Canvas& canvas, ColorScheme scheme, const Rect& r, SysColor topLeft,
 
 void CairoCanvas::DrawEdge(const Rect& r, Edge edge) {
     const Rect inner = r.Inflate(-1, -1);
-    const ColorScheme scheme = *state_->scheme;
+    const Graphics* colors = state_->colors;
     switch (edge) {
         case Edge::RaisedInner:
-            Frame(*this, scheme, r, SysColor::BtnHighlight, SysColor::BtnShadow);
+            Frame(*this, colors, r, SysColor::BtnHighlight, SysColor::BtnShadow);
             break;
         case Edge::Raised:
-            Frame(*this, scheme, r, SysColor::Light3D, SysColor::DkShadow3D);
-            Frame(*this, scheme, inner, SysColor::BtnHighlight, SysColor::BtnShadow);
+            Frame(*this, colors, r, SysColor::Light3D, SysColor::DkShadow3D);
+            Frame(*this, colors, inner, SysColor::BtnHighlight, SysColor::BtnShadow);
             break;
         case Edge::Sunken:
-            Frame(*this, scheme, r, SysColor::BtnShadow, SysColor::BtnHighlight);
-            Frame(*this, scheme, inner, SysColor::DkShadow3D, SysColor::Light3D);
+            Frame(*this, colors, r, SysColor::BtnShadow, SysColor::BtnHighlight);
+            Frame(*this, colors, inner, SysColor::DkShadow3D, SysColor::Light3D);
             break;
         case Edge::SunkenOuter:
-            Frame(*this, scheme, r, SysColor::BtnShadow, SysColor::BtnHighlight);
+            Frame(*this, colors, r, SysColor::BtnShadow, SysColor::BtnHighlight);
             break;
     }
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
-#include "platform/common/ColorScheme.h"
+#include "platform/Graphics.h"
 
 namespace spanly {
 
@@ -17,13 +17,11 @@ class CairoFonts;
 
 class CairoCanvas : public Canvas {
   public:
-    static constexpr ColorScheme kClassic = ColorScheme::Classic;
-
     // Draws on the surface (CAIRO_FORMAT_RGB24 or CAIRO_FORMAT_ARGB32), which stays the caller's
     // and must outlive the canvas, with the fonts, which must outlive it too. The 3D edges take
-    // their colours from the scheme as it is at each edge (the X11 backend's follows the desktop),
-    // which must outlive the canvas as well.
-    CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts, const ColorScheme& scheme = kClassic);
+    // the system colours that the controls see, from the platform's graphics at each edge, so
+    // that they follow the desktop as the controls do (the classic colours without one).
+    CairoCanvas(cairo_surface_t* surface, CairoFonts& fonts, const Graphics* colors = nullptr);
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;

@@ -1,5 +1,5 @@
-// The system colours of the Linux backends: the classic grey desktop scheme. The cairo canvas
-// draws its 3D edges in the same colours, so the controls and their edges always match.
+// The system colours of the Linux backends: the classic grey desktop scheme, and the colours of
+// a cairo canvas's 3D edges where no platform gives it its own.
 #pragma once
 
 #include "platform/Color.h"

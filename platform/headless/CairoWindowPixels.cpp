@@ -33,8 +33,8 @@ void WindowPixels::Resize(Size size) {
     store_->Pixels = std::move(pixels);
 }
 
-Canvas& WindowPixels::BeginPaint(HeadlessFonts& fonts, const Rect& area) {
-    store_->Paint = std::make_unique<CairoCanvas>(store_->Pixels.get(), fonts);
+Canvas& WindowPixels::BeginPaint(HeadlessFonts& fonts, const Graphics& colors, const Rect& area) {
+    store_->Paint = std::make_unique<CairoCanvas>(store_->Pixels.get(), fonts, &colors);
     store_->Paint->ClipTo(area);
     return *store_->Paint;
 }

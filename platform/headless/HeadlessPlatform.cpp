@@ -19,7 +19,7 @@ HeadlessPlatform::HeadlessPlatform(ResourceFinder resources)
              std::nullopt),
       fonts_(ownFonts_.get()),
       measurePixels_({1, 1}),
-      measureCanvas_(&measurePixels_.BeginPaint(*fonts_, {0, 0, 1, 1})) {
+      measureCanvas_(&measurePixels_.BeginPaint(*fonts_, *this, {0, 0, 1, 1})) {
     UseResources(resources);
     Platform::Install(this);
 }
@@ -224,7 +224,8 @@ Canvas& HeadlessPlatform::BeginPaint(WindowId window, const Rect& area) {
     }
     record->Invalid = {};
     const Size size = record->Params.ClientSize;
-    return record->Pixels.BeginPaint(*fonts_, area.Intersect({0, 0, size.Width, size.Height}));
+    return record->Pixels.BeginPaint(*fonts_, *this,
+                                     area.Intersect({0, 0, size.Width, size.Height}));
 }
 
 void HeadlessPlatform::EndPaint(WindowId window) {
@@ -359,7 +360,7 @@ Canvas& HeadlessPlatform::MeasuringCanvas() { return *measureCanvas_; }
 void HeadlessPlatform::UseFonts(HeadlessFonts& fonts) {
     fonts_ = &fonts;
     measurePixels_.EndPaint();
-    measureCanvas_ = &measurePixels_.BeginPaint(fonts, {0, 0, 1, 1});
+    measureCanvas_ = &measurePixels_.BeginPaint(fonts, *this, {0, 0, 1, 1});
 }
 
 Color HeadlessPlatform::SystemColor(SysColor color) const {

@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/Graphics.h"
 
 #ifndef _WIN32
 #include <cairo.h>
@@ -41,8 +42,9 @@ class WindowPixels {
     // A new size that keeps the pixels both sizes share.
     void Resize(Size size);
 
-    // The canvas of one paint, drawing with the fonts inside the area; it lasts until EndPaint.
-    Canvas& BeginPaint(HeadlessFonts& fonts, const Rect& area);
+    // The canvas of one paint, drawing with the fonts inside the area, its edges in the
+    // graphics' system colours; it lasts until EndPaint.
+    Canvas& BeginPaint(HeadlessFonts& fonts, const Graphics& colors, const Rect& area);
     void EndPaint();
     bool Painting() const;
 

@@ -42,7 +42,7 @@ struct X11Platform::State final : AtspiTree::Host {
     State(const std::string& displayName, Platform& platform)
         : connection(displayName),
           fonts(CairoFonts::WindowFontFamilies()),
-          windows(connection, fonts, scheme),
+          windows(connection, fonts, platform),
           input(connection),
           selection(connection),
           accessibility(connection, *this),
@@ -184,7 +184,7 @@ struct X11Platform::State final : AtspiTree::Host {
     Canvas& Measuring() {
         if (!measuringCanvas) {
             measuringSurface = CreateImageSurface({1, 1});
-            measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get(), fonts, scheme);
+            measuringCanvas = std::make_unique<CairoCanvas>(measuringSurface.get(), fonts);
         }
         return *measuringCanvas;
     }

@@ -33,8 +33,8 @@ Size CheckedSize(Size size) {
 
 }  // namespace
 
-X11Windows::X11Windows(X11Connection& connection, CairoFonts& fonts, const ColorScheme& scheme)
-    : x_(connection), fonts_(fonts), scheme_(scheme), hints_(connection) {}
+X11Windows::X11Windows(X11Connection& connection, CairoFonts& fonts, const Graphics& colors)
+    : x_(connection), fonts_(fonts), colors_(colors), hints_(connection) {}
 
 X11Windows::~X11Windows() = default;
 
@@ -277,7 +277,7 @@ void X11Windows::CreateBuffer(X11Window& w, Size size) {
     }
     w.Canvas.reset();
     w.Surface = std::move(surface);
-    w.Canvas = std::make_unique<CairoCanvas>(w.Surface.get(), fonts_, scheme_);
+    w.Canvas = std::make_unique<CairoCanvas>(w.Surface.get(), fonts_, &colors_);
     w.Client = size;
 }
 

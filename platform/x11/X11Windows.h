@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Graphics.h"
 #include "platform/Platform.h"
-#include "platform/common/ColorScheme.h"
 #include "platform/common/WindowRoster.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Window.h"
@@ -21,8 +21,9 @@ namespace spanly {
 class X11Windows final : public MessageQueue::Windows {
   public:
     // The windows draw with the fonts, which must outlive them.
-    // The windows' canvases draw their edges in the scheme, which must outlive them.
-    X11Windows(X11Connection& connection, CairoFonts& fonts, const ColorScheme& scheme);
+    // The windows' canvases draw their edges in the colours of the graphics, which must outlive
+    // them.
+    X11Windows(X11Connection& connection, CairoFonts& fonts, const Graphics& colors);
     ~X11Windows();
     X11Windows(const X11Windows&) = delete;
     X11Windows& operator=(const X11Windows&) = delete;
@@ -97,7 +98,7 @@ class X11Windows final : public MessageQueue::Windows {
 
     X11Connection& x_;
     CairoFonts& fonts_;
-    const ColorScheme& scheme_;
+    const Graphics& colors_;
     X11WindowHints hints_;
     std::map<WindowId, std::unique_ptr<X11Window>> windows_;
     std::map<XWindowId, WindowId> byXid_;

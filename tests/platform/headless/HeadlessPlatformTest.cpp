@@ -317,3 +317,19 @@ TEST_F(HeadlessTest, ADesktopColourSetOrHighContrastChangeRepaintsEveryWindowWho
     EXPECT_TRUE(platform.HighContrast());
     EXPECT_EQ(paints(), both);
 }
+
+TEST_F(HeadlessTest, EdgesAreDrawnInTheSystemColoursInUse) {
+    // A sunken edge's top-left pixel is the button shadow, as the controls beside it see it.
+    Recorder recorder;
+    const WindowId window = Open(recorder);
+    const auto corner = [&] {
+        platform.BeginPaint(window, {0, 0, 20, 20}).DrawEdge({0, 0, 20, 20}, Edge::SunkenOuter);
+        platform.EndPaint(window);
+        return platform.PixelAt(window, {0, 0});
+    };
+    EXPECT_EQ(corner(), kGray);
+    platform.SetColorScheme(ColorScheme::Dark);
+    EXPECT_EQ(corner(), SchemeColor(ColorScheme::Dark, SysColor::BtnShadow));
+    platform.SetSystemColor(SysColor::BtnShadow, Color{200, 0, 0});
+    EXPECT_EQ(corner(), (Color{200, 0, 0}));
+}
