@@ -51,8 +51,6 @@ struct X11Platform::State final : AtspiTree::Host {
 
     X11Connection connection;
     CairoFonts fonts;
-    // The colours that the system colours resolve to, as the desktop's appearance asks.
-    ColorScheme scheme = ColorScheme::Classic;
     X11Windows windows;
     X11Input input;
     X11Selection selection;
@@ -169,7 +167,6 @@ struct X11Platform::State final : AtspiTree::Host {
     // layout and the sizes stay as they are.
     void FollowAppearance() {
         if (!appearance.Process()) return;
-        scheme = appearance.Scheme();
         for (const auto& [id, w] : windows.All()) {
             windows.Invalidate(id, Rect{0, 0, w->Client.Width, w->Client.Height});
         }
@@ -377,9 +374,13 @@ void X11Platform::ShowMessageBox(WindowId owner, std::string_view caption, std::
 
 Canvas& X11Platform::MeasuringCanvas() { return state_->Measuring(); }
 
-Color X11Platform::SystemColor(SysColor color) const { return SchemeColor(state_->scheme, color); }
+Color X11Platform::SystemColor(SysColor color) const {
+    return SchemeColor(state_->appearance.Scheme(), color);
+}
 
-bool X11Platform::HighContrast() const { return state_->scheme == ColorScheme::HighContrast; }
+bool X11Platform::HighContrast() const {
+    return state_->appearance.Scheme() == ColorScheme::HighContrast;
+}
 
 int X11Platform::SystemFontHeight() const {
     State& s = *state_;
