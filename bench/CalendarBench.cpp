@@ -19,7 +19,7 @@ struct CalendarWindow {
     TCalendar* calendar;
 
     CalendarWindow() {
-        platform.SetToday({2000, 1, 25});
+        platform.Facts().SetToday({2000, 1, 25});
         calendar = new TCalendar(&form);
         calendar->SetParent(&form);
         calendar->SetBounds(0, 0, 321, 145);

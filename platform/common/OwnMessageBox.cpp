@@ -89,8 +89,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 // What an assistive client is told OK's action does: the program's words, from its resource
 // "BoxCloseAction", or plain English where it gives none.
-std::string CloseActionDescription(const Platform& platform) {
-    const std::optional<std::string_view> words = platform.FindNamedResource("BoxCloseAction");
+std::string CloseActionDescription(const SystemFacts& facts) {
+    const std::optional<std::string_view> words = facts.FindNamedResource("BoxCloseAction");
     if (!words) return "Close";
     std::string_view text = *words;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
@@ -129,12 +129,14 @@ Layout MeasureLayout(Canvas& measure, const std::vector<std::string>& lines) {
 
 // The outer corner for the box: centred over its owner when the owner shows an area, else on
 // the screen.
-Point Placement(const Platform& platform, WindowId owner, Size client) {
-    Rect over = Rect::FromBounds(0, 0, platform.ScreenSize().Width, platform.ScreenSize().Height);
-    if (owner != kNoWindow && platform.IsWindowVisible(owner)) {
-        const Size ownerSize = platform.ClientSize(owner);
+Point Placement(const WindowSystem& windows, const SystemFacts& facts, WindowId owner,
+                Size client) {
+    const Size screen = facts.ScreenSize();
+    Rect over = Rect::FromBounds(0, 0, screen.Width, screen.Height);
+    if (owner != kNoWindow && windows.IsWindowVisible(owner)) {
+        const Size ownerSize = windows.ClientSize(owner);
         if (ownerSize.Width > 0 && ownerSize.Height > 0) {
-            const Point origin = platform.ClientToScreen(owner, {});
+            const Point origin = windows.ClientToScreen(owner, {});
             over = Rect::FromBounds(origin.X, origin.Y, ownerSize.Width, ownerSize.Height);
         }
     }
@@ -146,9 +148,13 @@ Point Placement(const Platform& platform, WindowId owner, Size client) {
 // assistive client it is an alert with its text and its OK button, which has the focus.
 class BoxWindow final : public WindowHandler {
   public:
-    BoxWindow(Platform& platform, std::string_view caption, std::string_view text,
-              std::vector<std::string> lines, Layout layout)
-        : platform_(platform), lines_(std::move(lines)), layout_(std::move(layout)) {
+    BoxWindow(WindowSystem& windows, Graphics& drawing, const SystemFacts& facts,
+              std::string_view caption, std::string_view text, std::vector<std::string> lines,
+              Layout layout)
+        : windows_(windows),
+          drawing_(drawing),
+          lines_(std::move(lines)),
+          layout_(std::move(layout)) {
         alert_.SetName(std::string(caption));
         alert_.SetStates({AccessibleState::Modal, AccessibleState::Enabled,
                           AccessibleState::Visible, AccessibleState::Showing});
@@ -166,7 +172,7 @@ class BoxWindow final : public WindowHandler {
         ok_.SetStates({AccessibleState::Enabled, AccessibleState::Visible, AccessibleState::Showing,
                        AccessibleState::Focusable, AccessibleState::Default});
         ok_.SetBounds(layout_.Button);
-        ok_.SetActions({{"press", CloseActionDescription(platform), "Enter"}});
+        ok_.SetActions({{"press", CloseActionDescription(facts), "Enter"}});
         ok_.OnRequest = [this](const AccessibleRequest& request) {
             if (request.Kind == AccessibleRequestKind::DoAction && request.Index == 0) {
                 closed_ = true;
@@ -204,7 +210,7 @@ class BoxWindow final : public WindowHandler {
                 AccessibleNode::CarryOut(window_, message.Request);
                 break;
             case MessageKind::Paint: {
-                const PaintScope paint(platform_, window_, message.Area);
+                const PaintScope paint(drawing_, window_, message.Area);
                 Paint(paint.Canvas());
                 break;
             }
@@ -220,7 +226,7 @@ class BoxWindow final : public WindowHandler {
             case MessageKind::MouseDown:
                 if (message.Button == MouseButton::Left && layout_.Button.Contains(message.Pos)) {
                     tracking_ = true;
-                    platform_.SetCapture(window_);
+                    windows_.SetCapture(window_);
                     SetPressed(true);
                 }
                 break;
@@ -246,19 +252,19 @@ class BoxWindow final : public WindowHandler {
   private:
     void EndTracking() {
         tracking_ = false;
-        if (platform_.Capture() == window_) platform_.ReleaseCapture();
+        if (windows_.Capture() == window_) windows_.ReleaseCapture();
         SetPressed(false);
     }
 
     void SetPressed(bool pressed) {
         if (pressed == pressed_) return;
         pressed_ = pressed;
-        platform_.InvalidateRect(window_, layout_.Button);
+        drawing_.InvalidateRect(window_, layout_.Button);
     }
 
     void Paint(Canvas& canvas) {
-        const Color face = platform_.SystemColor(SysColor::BtnFace);
-        const Color text = platform_.SystemColor(SysColor::WindowText);
+        const Color face = drawing_.SystemColor(SysColor::BtnFace);
+        const Color text = drawing_.SystemColor(SysColor::WindowText);
         canvas.FillRect({0, 0, layout_.Client.Width, layout_.Client.Height}, face);
         canvas.DrawBitmap(icon_, layout_.IconAt);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -270,10 +276,10 @@ class BoxWindow final : public WindowHandler {
         // held down, and the focus frame inside.
         const Rect button = layout_.Button;
         const Rect inner = button.Inflate(-1, -1);
-        canvas.FillRect(button, platform_.SystemColor(SysColor::DkShadow3D));
+        canvas.FillRect(button, drawing_.SystemColor(SysColor::DkShadow3D));
         canvas.FillRect(inner, face);
         if (pressed_) {
-            const Color shadow = platform_.SystemColor(SysColor::BtnShadow);
+            const Color shadow = drawing_.SystemColor(SysColor::BtnShadow);
             canvas.FillRect({inner.Left, inner.Top, inner.Right, inner.Top + 1}, shadow);
             canvas.FillRect({inner.Left, inner.Bottom - 1, inner.Right, inner.Bottom}, shadow);
             canvas.FillRect({inner.Left, inner.Top, inner.Left + 1, inner.Bottom}, shadow);
@@ -285,11 +291,12 @@ class BoxWindow final : public WindowHandler {
         const int shift = pressed_ ? 1 : 0;
         canvas.DrawTextRun({button.Left + (button.Width() - label.Width) / 2 + shift,
                             button.Top + (button.Height() - label.Height) / 2 + shift},
-                           "OK", layout_.TextFont, platform_.SystemColor(SysColor::BtnText));
-        DrawFocusMark(platform_, canvas, button.Inflate(-4, -4), face, face);
+                           "OK", layout_.TextFont, drawing_.SystemColor(SysColor::BtnText));
+        DrawFocusMark(drawing_, canvas, button.Inflate(-4, -4), face, face);
     }
 
-    Platform& platform_;
+    WindowSystem& windows_;
+    Graphics& drawing_;
     const std::vector<std::string> lines_;
     const Layout layout_;
     const Bitmap icon_ = ErrorIcon();
@@ -303,12 +310,12 @@ class BoxWindow final : public WindowHandler {
 };
 
 struct WindowGuard {
-    Platform& platform;
+    WindowSystem& windows;
     BoxWindow& box;
     WindowId window;
     ~WindowGuard() {
         box.Withdraw();
-        if (window != kNoWindow) platform.DestroyWindow(window);
+        if (window != kNoWindow) windows.DestroyWindow(window);
     }
 };
 
@@ -320,36 +327,35 @@ Rect OwnMessageBox::OkButton(Size client) {
                             kButtonSize.Height);
 }
 
-void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view caption,
-                        std::string_view text) {
+void OwnMessageBox::Run(WindowId owner, std::string_view caption, std::string_view text) {
     std::vector<std::string> lines = SplitLines(text);
-    const Layout layout = MeasureLayout(platform.MeasuringCanvas(), lines);
-    BoxWindow box(platform, caption, text, std::move(lines), layout);
+    const Layout layout = MeasureLayout(drawing_.MeasuringCanvas(), lines);
+    BoxWindow box(windows_, drawing_, facts_, caption, text, std::move(lines), layout);
 
     std::optional<int> quit;
     {
         // The box is modal to its owner, or without one to every other top-level window.
-        const ModalScope modal(platform, owner != kNoWindow ? std::vector<WindowId>{owner}
-                                                            : platform.TopLevelWindows());
+        const ModalScope modal(windows_, owner != kNoWindow ? std::vector<WindowId>{owner}
+                                                            : windows_.TopLevelWindows());
         WindowParams params;
         params.Kind = WindowKind::TopLevel;
         params.Owner = owner;
         params.Caption = std::string(caption);
         params.ClientSize = layout.Client;
-        params.Position = Placement(platform, owner, layout.Client);
+        params.Position = Placement(windows_, facts_, owner, layout.Client);
         params.Frame = FrameStyle::Dialog;
         params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
-        const WindowId window = platform.OpenWindow(params, &box);
+        const WindowId window = windows_.OpenWindow(params, &box);
         // The window goes however the loop is left, before the modal windows come back.
-        const WindowGuard guard{platform, box, window};
+        const WindowGuard guard{windows_, box, window};
         box.SetWindow(window);
-        platform.ShowWindow(window, ShowState::Normal);
+        windows_.ShowWindow(window, ShowState::Normal);
         box.Shown();
 
         while (!box.Closed()) {
             Message message;
-            if (!platform.PeekNextMessage(message)) {
-                platform.WaitMessage();
+            if (!loop_.PeekNextMessage(message)) {
+                loop_.WaitMessage();
                 continue;
             }
             if (message.Kind == MessageKind::Quit) {
@@ -357,11 +363,11 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
                 break;
             }
             if (IsInputMessage(message.Kind) && message.Window != window) continue;
-            platform.DispatchToWindow(message);
+            loop_.DispatchToWindow(message);
         }
     }
     // The quit message belongs to the loop the box was opened from.
-    if (quit) platform.PostQuitMessage(*quit);
+    if (quit) loop_.PostQuitMessage(*quit);
 }
 
 }  // namespace spanly

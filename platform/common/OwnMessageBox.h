@@ -6,18 +6,32 @@
 
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "platform/EventLoop.h"
+#include "platform/Graphics.h"
+#include "platform/SystemFacts.h"
+#include "platform/WindowSystem.h"
 
 namespace spanly {
 
 class OwnMessageBox {
   public:
+    // The box is one of the backend's windows, painted with its graphics and run over its loop;
+    // its facts give the screen to centre on and the program's words for the button's action.
+    OwnMessageBox(WindowSystem& windows, EventLoop& loop, Graphics& drawing,
+                  const SystemFacts& facts)
+        : windows_(windows), loop_(loop), drawing_(drawing), facts_(facts) {}
+
     // Shows the box over its owner (centred on the screen without one) and returns once it is
     // closed. A quit message that arrives meanwhile closes the box and is posted again.
-    static void Run(Platform& platform, WindowId owner, std::string_view caption,
-                    std::string_view text);
+    void Run(WindowId owner, std::string_view caption, std::string_view text);
     // Where the OK button lies in a box of the given client size: centred, at the bottom.
     static Rect OkButton(Size client);
+
+  private:
+    WindowSystem& windows_;
+    EventLoop& loop_;
+    Graphics& drawing_;
+    const SystemFacts& facts_;
 };
 
 }  // namespace spanly

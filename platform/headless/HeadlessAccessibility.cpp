@@ -125,7 +125,7 @@ const char* StateName(AccessibleState state) {
 
 }  // namespace
 
-void HeadlessAccessibility::Expose(WindowId window, AccessibleNode* root) {
+void HeadlessAccessibility::ExposeAccessibility(WindowId window, AccessibleNode* root) {
     if (root != nullptr) {
         roots_[window] = root;
     } else {
@@ -133,7 +133,7 @@ void HeadlessAccessibility::Expose(WindowId window, AccessibleNode* root) {
     }
 }
 
-void HeadlessAccessibility::Record(const AccessibilityEvent& event) {
+void HeadlessAccessibility::RaiseAccessibilityEvent(const AccessibilityEvent& event) {
     events_.push_back({event, Describe(event)});
 }
 
@@ -145,7 +145,7 @@ AccessibleNode* HeadlessAccessibility::Root(WindowId window) const {
 void HeadlessAccessibility::SetInUse(bool inUse) {
     if (inUse && !inUse_) {
         for (const auto& [window, root] : roots_) {
-            platform_.PostToQueue(Message::For(window, MessageKind::AccessibilityStarted));
+            loop_.PostToQueue(Message::For(window, MessageKind::AccessibilityStarted));
         }
     }
     inUse_ = inUse;
@@ -191,7 +191,7 @@ void HeadlessAccessibility::Request(const AccessibleRequest& request, WindowId w
     if (const AccessibleNode* node = AccessibleNode::Find(request.Node)) window = node->Window();
     Message message = Message::For(window, MessageKind::AccessibilityRequest);
     message.Request = request;
-    platform_.PostToQueue(message);
+    loop_.PostToQueue(message);
 }
 
 }  // namespace spanly

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/AccessibilityService.h"
+#include "platform/EventLoop.h"
 #include "platform/accessibility/AccessibilityEvent.h"
 #include "platform/accessibility/AccessibleNode.h"
 
@@ -19,13 +20,14 @@ struct RecordedEvent {
     std::string Line;
 };
 
-class HeadlessAccessibility {
+class HeadlessAccessibility final : public AccessibilityService {
   public:
-    explicit HeadlessAccessibility(Platform& platform) : platform_(platform) {}
+    // Requests and the news that the client came up are posted to the loop.
+    explicit HeadlessAccessibility(EventLoop& loop) : loop_(loop) {}
 
-    // What the platform is told.
-    void Expose(WindowId window, AccessibleNode* root);
-    void Record(const AccessibilityEvent& event);
+    // AccessibilityService: what the backend is told.
+    void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
+    void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
 
     // The root exposed for the window; null when none is.
     AccessibleNode* Root(WindowId window) const;
@@ -41,7 +43,7 @@ class HeadlessAccessibility {
     // Whether the client reads the trees: it does from the start unless the test said no before
     // the first window. Turning it on posts AccessibilityStarted to each window with a tree, as a
     // bridge that comes up does.
-    bool InUse() const { return inUse_; }
+    bool AccessibilityInUse() const override { return inUse_; }
     void SetInUse(bool inUse);
 
     // Posts the request to the window of its node, as a bridge does, or to `window` when the
@@ -49,7 +51,7 @@ class HeadlessAccessibility {
     void Request(const AccessibleRequest& request, WindowId window = kNoWindow);
 
   private:
-    Platform& platform_;
+    EventLoop& loop_;
     std::map<WindowId, AccessibleNode*> roots_;
     std::vector<RecordedEvent> events_;
     bool inUse_ = true;

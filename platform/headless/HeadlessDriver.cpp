@@ -56,7 +56,7 @@ void HeadlessDriver::PostMouse(WindowId window, MessageKind kind, Point pos, Mou
     message.Button = button;
     message.Clicks = clicks;
     message.Modifiers = modifiers;
-    platform_.PostToQueue(message);
+    platform_.Loop().PostToQueue(message);
 }
 
 void HeadlessDriver::MouseDown(WindowId window, Point pos, MouseButton button, bool doubleClick,
@@ -82,21 +82,21 @@ void HeadlessDriver::Wheel(WindowId window, Point pos, int delta) {
     Message message = Message::For(window, MessageKind::MouseWheel);
     message.Pos = pos;
     message.WheelDelta = delta;
-    platform_.PostToQueue(message);
+    platform_.Loop().PostToQueue(message);
 }
 
 void HeadlessDriver::PostKey(MessageKind kind, Key key, unsigned modifiers) {
-    Message message = Message::For(platform_.ActiveWindow(), kind);
+    Message message = Message::For(platform_.Windows().ActiveWindow(), kind);
     message.KeyCode = key;
     message.Modifiers = modifiers;
-    platform_.PostToQueue(message);
+    platform_.Loop().PostToQueue(message);
 }
 
 void HeadlessDriver::PostChar(char32_t c, unsigned modifiers) {
-    Message message = Message::For(platform_.ActiveWindow(), MessageKind::Char);
+    Message message = Message::For(platform_.Windows().ActiveWindow(), MessageKind::Char);
     message.Char = c;
     message.Modifiers = modifiers;
-    platform_.PostToQueue(message);
+    platform_.Loop().PostToQueue(message);
 }
 
 void HeadlessDriver::KeyDown(Key key, unsigned modifiers) {
@@ -118,7 +118,7 @@ void HeadlessDriver::Press(Key key, unsigned modifiers) {
 // --- What the system tells ---
 
 WindowId HeadlessDriver::ApplicationWindow() const {
-    for (const WindowInfo& window : platform_.Windows()) {
+    for (const WindowInfo& window : platform_.Windows().All()) {
         if (window.Kind == WindowKind::Application) return window.Id;
     }
     return kNoWindow;
@@ -127,10 +127,10 @@ WindowId HeadlessDriver::ApplicationWindow() const {
 void HeadlessDriver::ChangeSettings() {
     const WindowId application = ApplicationWindow();
     if (application == kNoWindow) return;
-    platform_.PostToQueue(Message::For(application, MessageKind::SettingsChanged));
+    platform_.Loop().PostToQueue(Message::For(application, MessageKind::SettingsChanged));
 }
 
-void HeadlessDriver::EndSession() { EndSessionOf(platform_, ApplicationWindow()); }
+void HeadlessDriver::EndSession() { EndSessionOf(platform_.Loop(), ApplicationWindow()); }
 
 // --- The clock ---
 
@@ -138,7 +138,7 @@ void HeadlessDriver::AdvanceTime(std::uint32_t milliseconds) {
     const std::uint64_t target = now_ + milliseconds;
     bool running = ProcessPending();
     while (running) {
-        const auto next = platform_.NextTimerDeadline();
+        const auto next = platform_.Loop().NextTimerDeadline();
         if (!next || static_cast<std::uint64_t>(*next) > target) break;
         now_ = std::max<std::uint64_t>(now_, *next);
         running = ProcessPending();
@@ -148,12 +148,12 @@ void HeadlessDriver::AdvanceTime(std::uint32_t milliseconds) {
 
 bool HeadlessDriver::ProcessPending() {
     Message message;
-    while (platform_.PeekNextMessage(message)) {
+    while (platform_.Loop().PeekNextMessage(message)) {
         if (message.Kind == MessageKind::Quit) {
-            platform_.PostQuitMessage(message.Code);
+            platform_.Loop().PostQuitMessage(message.Code);
             return false;
         }
-        platform_.DispatchToWindow(message);
+        platform_.Loop().DispatchToWindow(message);
     }
     return true;
 }
@@ -169,9 +169,9 @@ void HeadlessDriver::Idle() {
     if (!openBoxes_.empty() && AnswerBox()) return;
     if (waitHandler_) {
         waitHandler_();
-        if (platform_.HasPending()) return;
+        if (platform_.Loop().HasPending()) return;
     }
-    if (const auto next = platform_.NextTimerDeadline()) {
+    if (const auto next = platform_.Loop().NextTimerDeadline()) {
         now_ = std::max<std::uint64_t>(now_, *next);
         ++wakeUps_;
         return;
@@ -190,7 +190,7 @@ void HeadlessDriver::BoxOpened(WindowId owner, std::string_view caption, std::st
 }
 
 void HeadlessDriver::BoxClosed() {
-    boxes_[openBoxes_.back().Record].Window = platform_.OpenBox();
+    boxes_[openBoxes_.back().Record].Window = platform_.Desktop().OpenBox();
     openBoxes_.pop_back();
 }
 
@@ -201,16 +201,17 @@ void HeadlessDriver::SetMessageBoxHandler(std::function<void(WindowId)> handler)
 bool HeadlessDriver::AnswerBox() {
     // By index: the handler may open another box over this one.
     const std::size_t open = openBoxes_.size() - 1;
-    const WindowId box = platform_.OpenBox();
+    const WindowId box = platform_.Desktop().OpenBox();
     if (!openBoxes_[open].Announced) {
         openBoxes_[open].Announced = true;
         std::vector<WindowId> disabled;
-        for (const WindowId window : platform_.TopLevelWindows()) {
-            if (window != box && !platform_.IsWindowEnabled(window)) disabled.push_back(window);
+        for (const WindowId window : platform_.Windows().TopLevelWindows()) {
+            if (window != box && !platform_.Windows().IsWindowEnabled(window))
+                disabled.push_back(window);
         }
         boxes_[openBoxes_[open].Record].DisabledWindows = std::move(disabled);
         if (boxHandler_) boxHandler_(box);
-        if (platform_.HasPending()) return true;
+        if (platform_.Loop().HasPending()) return true;
     }
     if (boxPolicy_ == MessageBoxPolicy::Manual) return false;
     // A box that the policy's input does not close would wait for ever.
@@ -220,9 +221,9 @@ bool HeadlessDriver::AnswerBox() {
     if (boxPolicy_ == MessageBoxPolicy::AutoOk) {
         Message enter = Message::For(box, MessageKind::KeyDown);
         enter.KeyCode = Key::Return;
-        platform_.PostToQueue(enter);
+        platform_.Loop().PostToQueue(enter);
     } else {
-        const Rect ok = OwnMessageBox::OkButton(platform_.ClientSize(box));
+        const Rect ok = OwnMessageBox::OkButton(platform_.Windows().ClientSize(box));
         Click(box, {(ok.Left + ok.Right) / 2, (ok.Top + ok.Bottom) / 2});
     }
     return true;

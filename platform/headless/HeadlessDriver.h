@@ -38,7 +38,7 @@ struct RecordedBox {
     WindowId Window = kNoWindow;  // the box's own window, taken as it closes
 };
 
-class HeadlessDriver final : private HeadlessPlatform::Hooks {
+class HeadlessDriver final : private HeadlessHooks {
   public:
     // Drives the platform until the driver goes.
     explicit HeadlessDriver(HeadlessPlatform& platform);
@@ -103,7 +103,7 @@ class HeadlessDriver final : private HeadlessPlatform::Hooks {
         int Closings = 0;  // the policy's attempts to close it
     };
 
-    // HeadlessPlatform::Hooks.
+    // HeadlessHooks.
     void Idle() override;
     void BoxOpened(WindowId owner, std::string_view caption, std::string_view text) override;
     void BoxClosed() override;

@@ -72,24 +72,24 @@ TTestForm* TestForm = nullptr;
 // do, the next step of the script runs, and after the last one the main window is closed.
 class ProgramTest : public ::testing::Test {
   protected:
-    ProgramTest() { platform.SetResource("TTESTFORM", kLayout); }
+    ProgramTest() { platform.Facts().SetResource("TTESTFORM", kLayout); }
     ~ProgramTest() override { TTestForm::CreateHandler = nullptr; }
 
     int Run(std::deque<std::function<void()>> script) {
         driver.SetWaitHandler([this, script]() mutable {
             if (script.empty()) {
-                platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Close));
+                platform.Loop().PostToQueue(Message::For(TestForm->Handle(), MessageKind::Close));
                 return;
             }
             auto step = std::move(script.front());
             script.pop_front();
             step();
             // Something to handle, so that the program waits again for the next step.
-            platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::None));
+            platform.Loop().PostToQueue(Message::For(TestForm->Handle(), MessageKind::None));
         });
         return RunProgram(platform, [](TApplication& app) { app.CreateMainWindow(TestForm); });
     }
-    WindowInfo MainInfo() { return platform.Info(TestForm->Handle()); }
+    WindowInfo MainInfo() { return platform.Windows().Info(TestForm->Handle()); }
     static WindowId ApplicationWindow() {
         return ApplicationHooks::Installed()->ApplicationWindow();
     }
@@ -131,10 +131,10 @@ TEST(ApplicationTitle, IsTheProgramFileNameUpToItsFirstFullStop) {
     for (const auto& c : cases) {
         EXPECT_EQ(TApplication::TitleFromPath(c.path), c.title) << c.path;
     }
-    platform.SetProgramFileName("C:\\Tools\\CALENDAR.V2.EXE");
+    platform.Facts().SetProgramFileName("C:\\Tools\\CALENDAR.V2.EXE");
     TApplication application(platform);
     EXPECT_EQ(application.Title(), "Calendar");
-    EXPECT_EQ(platform.WindowText(application.ApplicationWindow()), "Calendar");
+    EXPECT_EQ(platform.Windows().WindowText(application.ApplicationWindow()), "Calendar");
 }
 
 TEST(ApplicationErrors, TheErrorBoxAddsAFullStopAfterACharacterAboveIt) {
@@ -160,19 +160,19 @@ TEST_F(ProgramTest, ClosingTheMainWindowEndsWithExitCodeZero) {
     bool shown = false;
     EXPECT_EQ(Run({[&] {
                   shown = MainInfo().Visible;
-                  EXPECT_EQ(platform.ActiveWindow(), TestForm->Handle());
+                  EXPECT_EQ(platform.Windows().ActiveWindow(), TestForm->Handle());
               }}),
               0);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(driver.Boxes().empty());
     // The end steps hid and destroyed every window.
-    EXPECT_TRUE(platform.Windows().empty());
+    EXPECT_TRUE(platform.Windows().All().empty());
 }
 
 TEST_F(ProgramTest, TheStartupShowStateMaximisesTheMainWindowOrLeavesItNormal) {
     for (const ShowState expected : {ShowState::Maximized, ShowState::Normal}) {
         const int showState = static_cast<int>(expected);
-        platform.SetStartupShowState(expected);
+        platform.Facts().SetStartupShowState(expected);
         WindowInfo info;
         Run({[&] { info = MainInfo(); }});
         EXPECT_TRUE(info.Visible) << showState;
@@ -184,16 +184,16 @@ TEST_F(ProgramTest, TheStartupShowStateMaximisesTheMainWindowOrLeavesItNormal) {
 }
 
 TEST_F(ProgramTest, AMinimisedStartIsATaskbarButtonAndRestoresNormal) {
-    platform.SetStartupShowState(ShowState::Minimized);
+    platform.Facts().SetStartupShowState(ShowState::Minimized);
     WindowInfo main, application, restored, applicationRestored;
     Run({[&] {
              main = MainInfo();
-             application = platform.Info(ApplicationWindow());
-             platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
+             application = platform.Windows().Info(ApplicationWindow());
+             platform.Loop().PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
          },
          [&] {
              restored = MainInfo();
-             applicationRestored = platform.Info(ApplicationWindow());
+             applicationRestored = platform.Windows().Info(ApplicationWindow());
          }});
     // The minimised application window is the taskbar button; the main window is not shown.
     EXPECT_TRUE(application.Visible);
@@ -206,8 +206,8 @@ TEST_F(ProgramTest, AMinimisedStartIsATaskbarButtonAndRestoresNormal) {
 }
 
 TEST_F(ProgramTest, AMissingLayoutGivesTheLastResortBoxAndExitCodeOne) {
-    platform.RemoveResource("TTESTFORM");
-    platform.SetProgramFileName("/opt/tools/spanly");
+    platform.Facts().RemoveResource("TTESTFORM");
+    platform.Facts().SetProgramFileName("/opt/tools/spanly");
     EXPECT_EQ(Run({}), 1);
     EXPECT_EQ(TestForm, nullptr);
     ASSERT_EQ(driver.Boxes().size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(ProgramTest, TheLastResortBoxEndsEveryMessageWithAFullStopAndIsCut) {
         {std::string(2000, 'x'), "\nx+"},
     };
     for (const auto& [message, ending] : cases) {
-        platform.SetResource("TTESTFORM", kLayout);
+        platform.Facts().SetResource("TTESTFORM", kLayout);
         std::string thrown = message;
         const int code = RunProgram(platform, [&](TApplication&) { throw Exception(thrown); });
         EXPECT_EQ(code, 1);
@@ -292,16 +292,17 @@ TEST_F(ProgramTest, WhileTheBoxIsOpenTheMainWindowTakesNoInput) {
                    },
                    // The box is open and waits.
                    [&] {
-                       enabledWhileOpen = platform.IsWindowEnabled(TestForm->Handle());
+                       enabledWhileOpen = platform.Windows().IsWindowEnabled(TestForm->Handle());
                        PressProbe();
                    },
                    [&] {
                        pressesWhileOpen = TestForm->Probe->Presses;
-                       Message enter = Message::For(platform.OpenBox(), MessageKind::KeyDown);
+                       Message enter =
+                           Message::For(platform.Desktop().OpenBox(), MessageKind::KeyDown);
                        enter.KeyCode = Key::Return;
-                       platform.PostToQueue(enter);
+                       platform.Loop().PostToQueue(enter);
                    },
-                   [&] { activeAfter = platform.ActiveWindow() == TestForm->Handle(); }}),
+                   [&] { activeAfter = platform.Windows().ActiveWindow() == TestForm->Handle(); }}),
               0);
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_EQ(pressesWhileOpen, 1);  // only the press that failed
@@ -312,14 +313,15 @@ TEST_F(ProgramTest, WhileTheBoxIsOpenTheMainWindowTakesNoInput) {
 
 TEST_F(ProgramTest, TheSessionsEndRunsTheEndStepsAndExitsWithZero) {
     bool mayEnd = false;
-    EXPECT_EQ(Run({[&] {
-                  mayEnd = platform.DispatchToWindow(
-                      Message::For(ApplicationWindow(), MessageKind::QueryEndSession));
-                  platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::EndSession));
-              }}),
-              0);
+    EXPECT_EQ(
+        Run({[&] {
+            mayEnd = platform.Loop().DispatchToWindow(
+                Message::For(ApplicationWindow(), MessageKind::QueryEndSession));
+            platform.Loop().PostToQueue(Message::For(ApplicationWindow(), MessageKind::EndSession));
+        }}),
+        0);
     EXPECT_TRUE(mayEnd);
-    EXPECT_TRUE(platform.Windows().empty());
+    EXPECT_TRUE(platform.Windows().All().empty());
 }
 
 TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplicationAndItComesBackAsItWas) {
@@ -334,17 +336,21 @@ TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplicationAndItComesBack
                           {ShowState::Normal, true, ShowState::Normal},
                           {ShowState::Maximized, false, ShowState::Maximized}};
     for (const auto& [showState, byWindowManager, expected] : cases) {
-        platform.SetStartupShowState(showState);
+        platform.Facts().SetStartupShowState(showState);
         ShowState appState = ShowState::Normal;
         WindowInfo restored;
         Run({[&] {
-                 if (byWindowManager) platform.ShowWindow(TestForm->Handle(), ShowState::Minimized);
-                 platform.PostToQueue(Message::For(TestForm->Handle(), MessageKind::Minimize));
+                 if (byWindowManager)
+                     platform.Windows().ShowWindow(TestForm->Handle(), ShowState::Minimized);
+                 platform.Loop().PostToQueue(
+                     Message::For(TestForm->Handle(), MessageKind::Minimize));
              },
              [&] {
-                 appState = platform.WindowState(ApplicationWindow());
-                 if (byWindowManager) platform.ShowWindow(TestForm->Handle(), ShowState::Normal);
-                 platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::Restore));
+                 appState = platform.Windows().WindowState(ApplicationWindow());
+                 if (byWindowManager)
+                     platform.Windows().ShowWindow(TestForm->Handle(), ShowState::Normal);
+                 platform.Loop().PostToQueue(
+                     Message::For(ApplicationWindow(), MessageKind::Restore));
              },
              [&] { restored = MainInfo(); }});
         EXPECT_EQ(appState, ShowState::Minimized)
@@ -359,18 +365,19 @@ TEST_F(ProgramTest, MinimisingTheMainWindowMinimisesTheApplicationAndItComesBack
 TEST_F(ProgramTest, ASettingsChangeRereadsTheLocale) {
     int reloads = -1;
     Run({[&] {
-             platform.PostToQueue(Message::For(ApplicationWindow(), MessageKind::SettingsChanged));
+             platform.Loop().PostToQueue(
+                 Message::For(ApplicationWindow(), MessageKind::SettingsChanged));
          },
-         [&] { reloads = platform.ReloadCount(); }});
+         [&] { reloads = platform.Facts().ReloadCount(); }});
     EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(ProgramTest, TheIconIsTheProgramsOwnOrTheSystemDefault) {
     const Bitmap* icon = nullptr;
-    Run({[&] { icon = platform.ApplicationIcon(); }});
+    Run({[&] { icon = platform.Windows().ApplicationIcon(); }});
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Width, 32);
-    platform.RemoveResource("MAINICON");
-    Run({[&] { icon = platform.ApplicationIcon(); }});
+    platform.Facts().RemoveResource("MAINICON");
+    Run({[&] { icon = platform.Windows().ApplicationIcon(); }});
     EXPECT_EQ(icon, nullptr);
 }

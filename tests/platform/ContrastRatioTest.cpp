@@ -41,12 +41,12 @@ TEST(ContrastRatioTest, LuminanceRunsFromBlackToWhiteThroughTheLinearisedChannel
 // grey on white but vanishes on navy, where the grey still shows. Equals go to the first named.
 TEST(ContrastRatioTest, MostContrastingStandsOutFromBothGrounds) {
     const HeadlessPlatform classic;
-    const Color navy = classic.SystemColor(SysColor::Highlight);
+    const Color navy = classic.Drawing().SystemColor(SysColor::Highlight);
     const SysColor all[] = {SysColor::Window, SysColor::WindowText, SysColor::BtnShadow};
-    EXPECT_EQ(MostContrasting(classic, all, kWhite, navy), SysColor::BtnShadow);
-    EXPECT_EQ(MostContrasting(classic, all, kWhite, kWhite), SysColor::WindowText);
+    EXPECT_EQ(MostContrasting(classic.Drawing(), all, kWhite, navy), SysColor::BtnShadow);
+    EXPECT_EQ(MostContrasting(classic.Drawing(), all, kWhite, kWhite), SysColor::WindowText);
     const SysColor blacks[] = {SysColor::BtnText, SysColor::WindowText};
-    EXPECT_EQ(MostContrasting(classic, blacks, kWhite, kWhite), SysColor::BtnText);
+    EXPECT_EQ(MostContrasting(classic.Drawing(), blacks, kWhite, kWhite), SysColor::BtnText);
     const SysColor reversed[] = {SysColor::WindowText, SysColor::BtnText};
-    EXPECT_EQ(MostContrasting(classic, reversed, kWhite, kWhite), SysColor::WindowText);
+    EXPECT_EQ(MostContrasting(classic.Drawing(), reversed, kWhite, kWhite), SysColor::WindowText);
 }

@@ -24,7 +24,7 @@ inline void UseWhiteOnBlackColors(HeadlessPlatform& platform) {
         {SysColor::Highlight, kBlue},     {SysColor::HighlightText, kWhite},
         {SysColor::GrayText, kGreen},
     };
-    for (const auto& [name, color] : set) platform.SetSystemColor(name, color);
+    for (const auto& [name, color] : set) platform.Drawing().SetSystemColor(name, color);
 }
 
 // The colour with its bits inverted, as the dotted focus frame shows the pixels under it.
@@ -39,7 +39,7 @@ inline std::vector<Color> PixelsOf(const HeadlessPlatform& platform, WindowId wi
     std::vector<Color> pixels;
     for (int y = area.Top; y < area.Bottom; ++y) {
         for (int x = area.Left; x < area.Right; ++x)
-            pixels.push_back(platform.PixelAt(window, {x, y}));
+            pixels.push_back(platform.Drawing().PixelAt(window, {x, y}));
     }
     return pixels;
 }

@@ -41,7 +41,7 @@ Point Centre(const Rect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom)
 class FormTest : public ::testing::Test {
   protected:
     FormTest() {
-        platform.SetToday({2000, 1, 25});
+        platform.Facts().SetToday({2000, 1, 25});
         form.SetClientWidth(420);
         form.SetClientHeight(200);
         calendar = new TCalendar(&form);
@@ -100,7 +100,7 @@ TEST_F(FormTest, APaintThatFailsIsShownAndTheNextPaintDrawsAgain) {
     probe->Fill = {0, 160, 0};
     probe->Invalidate();
     driver.ProcessPending();
-    EXPECT_EQ(platform.PixelAt(form.Handle(), Centre(probe->BoundsRect())), probe->Fill);
+    EXPECT_EQ(platform.Drawing().PixelAt(form.Handle(), Centre(probe->BoundsRect())), probe->Fill);
     EXPECT_EQ(errorBox.Texts().size(), 1u);
 }
 
@@ -125,12 +125,12 @@ TEST_F(FormTest, DisablingAControlEndsItsMouseActionAndItsTimers) {
             driver.MouseMove(form.Handle(), c.press[i]);
         }
         driver.ProcessPending();
-        ASSERT_NE(platform.Capture(), kNoWindow);
-        ASSERT_EQ(platform.ActiveTimerCount(), c.timers);
+        ASSERT_NE(platform.Windows().Capture(), kNoWindow);
+        ASSERT_EQ(platform.Loop().ActiveTimerCount(), c.timers);
         c.control->SetEnabled(false);
-        EXPECT_EQ(platform.Capture(), kNoWindow);
+        EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
         EXPECT_EQ(form.CaptureControl(), nullptr);
-        EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+        EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
         EXPECT_FALSE(combo->DroppedDown());
         EXPECT_FALSE(spin->Button().UpButton().Down());
         driver.AdvanceTime(1000);

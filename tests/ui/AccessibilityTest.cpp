@@ -190,7 +190,7 @@ class Accessibility : public ScriptedRun {
 };
 
 TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
-    platform.SetToday(Ymd(2000, 1, 25));
+    platform.Facts().SetToday(Ymd(2000, 1, 25));
     Then([this] {
         ExpectWholeTree();
         // What a reader hears on start: the window, then the focus on the first calendar.
@@ -210,7 +210,7 @@ TEST_F(Accessibility, TheWindowShowsEveryControlWithItsRoleNameStatesAndValue) {
 TEST_F(Accessibility, EachGroupLiesWhereItsControlsAre) {
     for (const int ppi : {96, 144}) {
         SCOPED_TRACE(::testing::Message() << ppi << " pixels per inch");
-        platform.SetPixelsPerInch(ppi);
+        platform.Facts().SetPixelsPerInch(ppi);
         Then([this] {
             const AccessibleNode& group = *Form1->Accessible().Child(5);
             TSpinEdit& year = *Form1->SpinEdit2;
@@ -235,7 +235,7 @@ TEST_F(Accessibility, EachGroupLiesWhereItsControlsAre) {
 // Without an assistive client the tables keep no cells; one that comes later finds the same tree
 // and hears the day moves.
 TEST_F(Accessibility, AClientThatComesLaterFindsTheWholeTree) {
-    platform.SetToday(Ymd(2000, 1, 25));
+    platform.Facts().SetToday(Ymd(2000, 1, 25));
     Client().SetInUse(false);
     Then([this] {
         EXPECT_EQ(Form1->Calendar1->Accessible().ChildCount(), 0);
@@ -258,7 +258,7 @@ TEST_F(Accessibility, AClientThatComesLaterFindsTheWholeTree) {
 }
 
 TEST_F(Accessibility, EachDayMoveTellsTheNewDayOnceAndAMoveOfNothingTellsNothing) {
-    platform.SetToday(Ymd(2000, 1, 25));
+    platform.Facts().SetToday(Ymd(2000, 1, 25));
     struct Case {
         Key key;
         unsigned modifiers;
@@ -299,7 +299,7 @@ TEST_F(Accessibility, EachDayMoveTellsTheNewDayOnceAndAMoveOfNothingTellsNothing
 }
 
 TEST_F(Accessibility, TabMovesTheFocusAndEachControlTellsItsValueAsItChanges) {
-    platform.SetToday(Ymd(2000, 1, 25));
+    platform.Facts().SetToday(Ymd(2000, 1, 25));
     Then([this] { Events(); });
     Press(Key::Tab);
     Then([this] {
@@ -351,7 +351,7 @@ TEST_F(Accessibility, TabMovesTheFocusAndEachControlTellsItsValueAsItChanges) {
 }
 
 TEST_F(Accessibility, TheYearFieldTellsItsTextCaretAndValueAfterEachKey) {
-    platform.SetToday(Ymd(2000, 1, 25));
+    platform.Facts().SetToday(Ymd(2000, 1, 25));
     PressTimes(4, Key::Tab);  // onto the first year field, the whole year selected
     struct Case {
         Key key;
@@ -398,7 +398,7 @@ TEST_F(Accessibility, TheYearFieldTellsItsTextCaretAndValueAfterEachKey) {
 }
 
 TEST_F(Accessibility, AYearAtItsBoundTellsNothing) {
-    platform.SetToday(Ymd(2500, 6, 15));
+    platform.Facts().SetToday(Ymd(2500, 6, 15));
     PressTimes(4, Key::Tab);  // onto the first year field
     Then([this] { Events(); });
     Press(Key::Up);
@@ -426,14 +426,14 @@ class RefusedChange : public Accessibility, public ::testing::WithParamInterface
 
 TEST_P(RefusedChange, OpensTheBoxAndNoEventClaimsTheCalendarChanged) {
     const Refusal& c = GetParam();
-    platform.SetToday(c.today);
+    platform.Facts().SetToday(c.today);
     PressTimes(c.tabs, Key::Tab);
     Then([this] { Events(); });
     Press(c.key);
     std::vector<RecordedEvent> untilOpen;
     WhileABoxIsOpen([this, &untilOpen] {
         // The box: an alert with the error's text and its OK button, which has the focus.
-        const AccessibleNode* alert = Client().Root(platform.OpenBox());
+        const AccessibleNode* alert = Client().Root(platform.Desktop().OpenBox());
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->Role(), AccessibleRole::Alert);
         EXPECT_EQ(alert->Name(), "spanly");
@@ -484,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
 
 TEST_F(Accessibility, RequestsActAsTheUsersInputAndBadOnesChangeNothing) {
-    platform.SetToday(Ymd(2000, 1, 25));
+    platform.Facts().SetToday(Ymd(2000, 1, 25));
     // Selecting the 10th (row 3, column 1) in the second calendar picks it as a click would.
     Then([this] {
         Request(AccessibleRequestKind::SelectChild, Form1->Calendar2->Accessible(), 22);
@@ -542,7 +542,7 @@ TEST_F(Accessibility, RequestsActAsTheUsersInputAndBadOnesChangeNothing) {
 // A disabled control takes no request, as it takes no click or key: a day selected, a month
 // chosen, a year set, a step pressed, the list opened.
 TEST_F(Accessibility, ADisabledControlTakesNoRequest) {
-    platform.SetToday(Ymd(2000, 1, 25));
+    platform.Facts().SetToday(Ymd(2000, 1, 25));
     Then([this] {
         for (TControl* control :
              {static_cast<TControl*>(Form1->Calendar1), static_cast<TControl*>(Form1->ComboBox1),
@@ -569,7 +569,7 @@ TEST_F(Accessibility, ADisabledControlTakesNoRequest) {
 }
 
 TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
-    platform.SetToday(Ymd(2000, 1, 31));
+    platform.Facts().SetToday(Ymd(2000, 1, 31));
     AccessibleId itemId = kNoAccessible;
     WindowId popup = kNoWindow;
     Then([this] {

@@ -28,17 +28,17 @@ class StartState : public ScriptedRun {
     // The current cell is highlighted, and with the focus it carries the dotted frame: every
     // other pixel of the cell's edge inverted, from its top-left corner on.
     void ExpectCurrentCellMarked(const TCalendar& calendar, bool focusFrame) {
-        const Color highlight = platform.SystemColor(SysColor::Highlight);
+        const Color highlight = platform.Drawing().SystemColor(SysColor::Highlight);
         const Rect cell =
             BoundsOnForm(calendar, calendar.CellGeometry().CellRect(calendar.CurrentCell()));
         const Point corners[] = {{cell.Left, cell.Top}, {cell.Right - 1, cell.Top}};
         for (const Point corner : corners) {
             const bool dotted = focusFrame && (corner.X - cell.Left) % 2 == 0;
-            EXPECT_EQ(platform.PixelAt(MainWindow(), corner),
+            EXPECT_EQ(platform.Drawing().PixelAt(MainWindow(), corner),
                       dotted ? Inverted(highlight) : highlight)
                 << calendar.Name() << " at " << corner.X << ", " << corner.Y;
         }
-        EXPECT_EQ(platform.PixelAt(MainWindow(), {cell.Left + 1, cell.Top}), highlight)
+        EXPECT_EQ(platform.Drawing().PixelAt(MainWindow(), {cell.Left + 1, cell.Top}), highlight)
             << calendar.Name();
     }
 };
@@ -47,12 +47,12 @@ TEST_F(StartState, BothPickersOnTodayTheCountsZeroAndTheFirstCalendarFocused) {
     for (const YearMonthDay today : {Ymd(2000, 1, 25), Ymd(2015, 2, 1), Ymd(1900, 1, 1),
                                      Ymd(2500, 12, 31), Ymd(2024, 2, 29)}) {
         SCOPED_TRACE(::testing::Message() << "today " << today);
-        platform.SetToday(today);
+        platform.Facts().SetToday(today);
         Then([&] {
             EXPECT_EQ(Shown::Now(), Shown::Agreeing(today, today));
             EXPECT_EQ(Form1->ComboBox1->ItemIndex(), today.Month - 1);
             EXPECT_EQ(Form1->ComboBox2->ItemIndex(), today.Month - 1);
-            const WindowInfo info = platform.Info(MainWindow());
+            const WindowInfo info = platform.Windows().Info(MainWindow());
             EXPECT_TRUE(info.Visible);
             EXPECT_EQ(info.Caption, "Spanly");
             EXPECT_EQ(info.Position, (Point{238, 157}));
@@ -61,7 +61,7 @@ TEST_F(StartState, BothPickersOnTodayTheCountsZeroAndTheFirstCalendarFocused) {
             EXPECT_TRUE(info.Icons.SystemMenu);
             EXPECT_TRUE(info.Icons.Minimize);
             EXPECT_FALSE(info.Icons.Maximize);
-            EXPECT_EQ(platform.ActiveWindow(), MainWindow());
+            EXPECT_EQ(platform.Windows().ActiveWindow(), MainWindow());
             EXPECT_EQ(Form1->ActiveControl(), Form1->Calendar1);
             EXPECT_TRUE(Form1->Calendar1->Focused());
             EXPECT_FALSE(Form1->Calendar2->Focused());
@@ -77,7 +77,7 @@ using Counting = ScriptedRun;
 
 TEST_F(Counting, ClicksInEitherCalendarRecountWithoutASign) {
     // February 2015 begins on a Sunday: day 1 in row 1, column 0.
-    platform.SetToday(Ymd(2015, 2, 1));
+    platform.Facts().SetToday(Ymd(2015, 2, 1));
     struct Case {
         Control<TCalendar> calendar;
         int day;
@@ -139,7 +139,7 @@ class MonthChoice : public ScriptedRun, public ::testing::WithParamInterface<boo
 };
 
 TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalendar) {
-    platform.SetToday(Ymd(2000, 1, 31));
+    platform.Facts().SetToday(Ymd(2000, 1, 31));
     ClickDay(&TForm1::Calendar2, 10);
     if (!GetParam()) Press(Key::Tab);  // onto ComboBox1
     Choose(1, Key::Down);
@@ -156,7 +156,7 @@ TEST_P(MonthChoice, FebruaryOnTheThirtyFirstIsRefusedAndMarchThenMovesTheCalenda
         EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 1);
         EXPECT_EQ(Form1->Label1->Caption(), "21");
         // The box gave the focus back where it was.
-        EXPECT_EQ(platform.ActiveWindow(), MainWindow());
+        EXPECT_EQ(platform.Windows().ActiveWindow(), MainWindow());
         EXPECT_EQ(Form1->ActiveControl(), Form1->ComboBox1);
     });
     // The calendar's own month again: the two agree, and nothing is refused or recounted.
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(ByMouseAndByKeyboard, MonthChoice, ::testing::Bool(),
 using YearSteps = ScriptedRun;
 
 TEST_F(YearSteps, TheTwentyNinthOfFebruaryRefusesCommonYearsUntilTheNextLeapYear) {
-    platform.SetToday(Ymd(2000, 2, 29));
+    platform.Facts().SetToday(Ymd(2000, 2, 29));
     struct Case {
         bool button;  // the up button, else the Up key
         const char* year;
@@ -225,7 +225,7 @@ TEST_F(YearSteps, TheTwentyNinthOfFebruaryRefusesCommonYearsUntilTheNextLeapYear
 }
 
 TEST_F(YearSteps, ARefusedStepOfTheRepeatTimerStopsTheRepeat) {
-    platform.SetToday(Ymd(2000, 2, 29));
+    platform.Facts().SetToday(Ymd(2000, 2, 29));
     Then([this] { driver.MouseDown(MainWindow(), StepButtonCentre(*Form1->SpinEdit1, true)); });
     // The first tick, after 400 ms, steps to 2001, which the calendar refuses.
     LetTimePass();
@@ -234,8 +234,8 @@ TEST_F(YearSteps, ARefusedStepOfTheRepeatTimerStopsTheRepeat) {
         ASSERT_EQ(driver.Boxes().size(), 1u);
         EXPECT_EQ(Form1->SpinEdit1->Text(), "2001");
         EXPECT_EQ(DateOf(*Form1->Calendar1), Ymd(2000, 2, 29));
-        EXPECT_EQ(platform.ActiveTimerCount(), 0u);
-        EXPECT_EQ(platform.Capture(), kNoWindow);
+        EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+        EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
         EXPECT_FALSE(Form1->SpinEdit1->Button().UpButton().Down());
     });
     Then([this] { driver.MouseUp(MainWindow(), StepButtonCentre(*Form1->SpinEdit1, true)); });
@@ -264,7 +264,7 @@ TEST_F(YearDelete, AnEmptiedYearFieldMovesTheCalendarTo1900AndStaysEmpty) {
 }
 
 TEST_F(YearDelete, DeletingTheLeadingOneGoesToTheYear900UntilTheFieldIsLeft) {
-    platform.SetToday(Ymd(1900, 5, 10));
+    platform.Facts().SetToday(Ymd(1900, 5, 10));
     PressTimes(4, Key::Tab);
     Press(Key::Home);
     Press(Key::Delete);
@@ -284,7 +284,7 @@ TEST_F(YearDelete, DeletingTheLeadingOneGoesToTheYear900UntilTheFieldIsLeft) {
 class RefusedClampOnLeaving : public StartState {
   protected:
     RefusedClampOnLeaving() {
-        platform.SetToday(Ymd(2000, 2, 29));
+        platform.Facts().SetToday(Ymd(2000, 2, 29));
         PressTimes(4, Key::Tab);  // onto SpinEdit1
         Press(Key::Home);
         Press(Key::Delete);
@@ -337,7 +337,7 @@ TEST_F(TodayOutsideTheYears, AboveTheYearsBothPickersMoveTo2500AndBelowThemNothi
     };
     for (const auto& [today, shown] : cases) {
         SCOPED_TRACE(::testing::Message() << "today " << today);
-        platform.SetToday(today);
+        platform.Facts().SetToday(today);
         const YearMonthDay date = shown;
         Then([date] {
             Shown expected = Shown::Agreeing(date, date);
@@ -351,11 +351,11 @@ TEST_F(TodayOutsideTheYears, AboveTheYearsBothPickersMoveTo2500AndBelowThemNothi
 
 TEST_F(TodayOutsideTheYears, OnTheTwentyNinthOfFebruary2504TheBoxComesFirstAndTheRestIsSkipped) {
     const YearMonthDay today = Ymd(2504, 2, 29);
-    platform.SetToday(today);
+    platform.Facts().SetToday(today);
     bool shownDuringBox = true;
     WhileABoxIsOpen([&] { shownDuringBox = Form1->Visible(); });
     Then([this, today] {
-        EXPECT_TRUE(platform.Info(MainWindow()).Visible);
+        EXPECT_TRUE(platform.Windows().Info(MainWindow()).Visible);
         Shown expected = Shown::Agreeing(today, today);
         expected.Year1 = "2500";
         expected.Year2 = "1900";
@@ -377,12 +377,13 @@ TEST_F(Scaling, TheFontFollowsThePixelsPerInchAndTheLayoutTheHeightOfAZero) {
     const std::pair<int, int> cases[] = {{96, -11}, {120, -14}, {144, -17}};
     for (const auto& [ppi, fontHeight] : cases) {
         SCOPED_TRACE(::testing::Message() << ppi << " pixels per inch");
-        platform.SetPixelsPerInch(ppi);
+        platform.Facts().SetPixelsPerInch(ppi);
         Then([this, ppi, fontHeight] {
             EXPECT_EQ(Form1->Font().Face.Height, fontHeight);
             EXPECT_EQ(Form1->Calendar2->Font().Face.Height, fontHeight);
             EXPECT_EQ(Form1->Label1->Font().Face.Height, fontHeight);
-            const int zero = platform.MeasuringCanvas().TextExtent("0", Form1->Font().Face).Height;
+            const int zero =
+                platform.Drawing().MeasuringCanvas().TextExtent("0", Form1->Font().Face).Height;
             if (ppi == 96) {
                 EXPECT_EQ(zero, 13);
             } else {
@@ -406,12 +407,13 @@ TEST_F(Scaling, TheFontFollowsThePixelsPerInchAndTheLayoutTheHeightOfAZero) {
             const Size client{scaled(336), scaled(369)};
             EXPECT_EQ(Form1->ClientWidth(), client.Width);
             EXPECT_EQ(Form1->ClientHeight(), client.Height);
-            const WindowInfo info = platform.Info(MainWindow());
+            const WindowInfo info = platform.Windows().Info(MainWindow());
             EXPECT_EQ(info.ClientSize, client);
             // The window's own place is never scaled.
             EXPECT_EQ(info.Position, (Point{238, 157}));
             // The labels were measured in the scaled font.
-            const Size zeroExtent = platform.MeasuringCanvas().TextExtent("0", Form1->Font().Face);
+            const Size zeroExtent =
+                platform.Drawing().MeasuringCanvas().TextExtent("0", Form1->Font().Face);
             EXPECT_EQ(Form1->Label1->Width(), zeroExtent.Width);
             EXPECT_EQ(Form1->Label1->Height(), zeroExtent.Height);
         });
@@ -424,11 +426,11 @@ class ResultLine : public ScriptedRun {
     // Whether any pixel of the area, within the client area, differs from the window's face
     // colour.
     bool HasInk(const Rect& area) {
-        const Color face = platform.SystemColor(SysColor::BtnFace);
+        const Color face = platform.Drawing().SystemColor(SysColor::BtnFace);
         const Rect visible = area.Intersect({0, 0, Form1->ClientWidth(), Form1->ClientHeight()});
         for (int y = visible.Top; y < visible.Bottom; ++y) {
             for (int x = visible.Left; x < visible.Right; ++x) {
-                if (!(platform.PixelAt(MainWindow(), {x, y}) == face)) return true;
+                if (!(platform.Drawing().PixelAt(MainWindow(), {x, y}) == face)) return true;
             }
         }
         return false;
@@ -449,7 +451,7 @@ TEST_F(ResultLine, AFiveDigitWeekCountRunsPastTheRightEdgeAndTheWindowKeepsItsWi
         EXPECT_EQ(Form1->Label4->Width(), 30);
         EXPECT_GT(Form1->Label4->Left() + Form1->Label4->Width(), 336);
         EXPECT_EQ(Form1->ClientWidth(), 336);
-        EXPECT_EQ(platform.Info(MainWindow()).ClientSize, (Size{336, 369}));
+        EXPECT_EQ(platform.Windows().Info(MainWindow()).ClientSize, (Size{336, 369}));
         // The day count stays well left of "Недель".
         EXPECT_EQ(Form1->Label1->Width(), 36);
         EXPECT_LT(Form1->Label1->Left() + Form1->Label1->Width(), Form1->Label3->Left());
@@ -515,7 +517,7 @@ TEST_F(Keyboard, TabCyclesTheTabOrderShiftTabGoesBackAndCtrlOrAltTabStays) {
 }
 
 TEST_F(Keyboard, EnterAndEscapeDoNothingAtWindowLevel) {
-    platform.SetToday(Ymd(2010, 6, 15));
+    platform.Facts().SetToday(Ymd(2010, 6, 15));
     const Shown atStart = Shown::Agreeing(Ymd(2010, 6, 15), Ymd(2010, 6, 15));
     for (int i = 0; i < 6; ++i) {
         for (const Key key : {Key::Return, Key::Escape}) {
@@ -525,8 +527,8 @@ TEST_F(Keyboard, EnterAndEscapeDoNothingAtWindowLevel) {
                              << "key " << static_cast<int>(key) << " on " << TabOrder()[i]->Name());
                 EXPECT_EQ(Form1->ActiveControl(), TabOrder()[i]);
                 EXPECT_EQ(Shown::Now(), atStart);
-                EXPECT_TRUE(platform.Info(MainWindow()).Visible);
-                EXPECT_EQ(platform.ActiveWindow(), MainWindow());
+                EXPECT_TRUE(platform.Windows().Info(MainWindow()).Visible);
+                EXPECT_EQ(platform.Windows().ActiveWindow(), MainWindow());
                 EXPECT_TRUE(driver.Boxes().empty());
             });
         }
@@ -540,14 +542,15 @@ using Lifecycle = ScriptedRun;
 TEST_F(Lifecycle, MinimisingAndRestoringKeepsTheDatesAndTheCounts) {
     ClickDay(&TForm1::Calendar2, 3);
     const Shown picked = Shown::Agreeing(Ymd(2000, 1, 25), Ymd(2000, 1, 3));
-    Then([this] { platform.PostToQueue(Message::For(MainWindow(), MessageKind::Minimize)); });
+    Then(
+        [this] { platform.Loop().PostToQueue(Message::For(MainWindow(), MessageKind::Minimize)); });
     Then([this] {
         const WindowId application = ApplicationHooks::Installed()->ApplicationWindow();
-        EXPECT_EQ(platform.WindowState(application), ShowState::Minimized);
-        platform.PostToQueue(Message::For(application, MessageKind::Restore));
+        EXPECT_EQ(platform.Windows().WindowState(application), ShowState::Minimized);
+        platform.Loop().PostToQueue(Message::For(application, MessageKind::Restore));
     });
     Then([this, picked] {
-        const WindowInfo info = platform.Info(MainWindow());
+        const WindowInfo info = platform.Windows().Info(MainWindow());
         EXPECT_TRUE(info.Visible);
         EXPECT_EQ(info.State, ShowState::Normal);
         EXPECT_EQ(info.Position, (Point{238, 157}));
@@ -558,9 +561,9 @@ TEST_F(Lifecycle, MinimisingAndRestoringKeepsTheDatesAndTheCounts) {
 
 TEST_F(Lifecycle, ASettingsChangeGivesBothCalendarsTheNewWeekdayNames) {
     Then([this] {
-        platform.SetShortWeekdayNames({"Вс", "Пн", "Вт", "Ср", "Чт", "Пт", ""});
-        platform.PostToQueue(Message::For(ApplicationHooks::Installed()->ApplicationWindow(),
-                                          MessageKind::SettingsChanged));
+        platform.Facts().SetShortWeekdayNames({"Вс", "Пн", "Вт", "Ср", "Чт", "Пт", ""});
+        platform.Loop().PostToQueue(Message::For(ApplicationHooks::Installed()->ApplicationWindow(),
+                                                 MessageKind::SettingsChanged));
     });
     Then([] {
         for (const TCalendar* calendar : {Form1->Calendar1, Form1->Calendar2}) {
@@ -579,16 +582,16 @@ class SessionEnd : public ScriptedRun, public ::testing::WithParamInterface<Duri
   protected:
     void EndTheSession() {
         const WindowId application = ApplicationHooks::Installed()->ApplicationWindow();
-        platform.PostToQueue(Message::For(application, MessageKind::QueryEndSession));
-        platform.PostToQueue(Message::For(application, MessageKind::EndSession));
+        platform.Loop().PostToQueue(Message::For(application, MessageKind::QueryEndSession));
+        platform.Loop().PostToQueue(Message::For(application, MessageKind::EndSession));
     }
 };
 
 TEST_P(SessionEnd, EndsTheProgramWithExitCodeZero) {
     // The boxes come from the 29th of February: at start-up outside the years, and on a step.
-    platform.SetToday(GetParam() == During::StartUpBox       ? Ymd(2504, 2, 29)
-                      : GetParam() == During::RefusedStepBox ? Ymd(2000, 2, 29)
-                                                             : Ymd(2000, 1, 25));
+    platform.Facts().SetToday(GetParam() == During::StartUpBox       ? Ymd(2504, 2, 29)
+                              : GetParam() == During::RefusedStepBox ? Ymd(2000, 2, 29)
+                                                                     : Ymd(2000, 1, 25));
     switch (GetParam()) {
         case During::StartUpBox:
             WhileABoxIsOpen([this] { EndTheSession(); });
@@ -731,7 +734,7 @@ class Marks : public ScriptedRun, public ::testing::WithParamInterface<ColorSet>
 TEST_P(Marks, ArrowsLinesAndTheListsFrameStandOutFromTheirGround) {
     GetParam().Use(platform);
     Then([this] {
-        const Color face = platform.SystemColor(SysColor::BtnFace);
+        const Color face = platform.Drawing().SystemColor(SysColor::BtnFace);
         for (const TComboBox* box : {Form1->ComboBox1, Form1->ComboBox2}) {
             // Seven, five, three and one pixels.
             ExpectMark(MainWindow(), BoundsOnForm(*box, box->ButtonRect().Inflate(-2, -2)), face,
@@ -748,7 +751,8 @@ TEST_P(Marks, ArrowsLinesAndTheListsFrameStandOutFromTheirGround) {
         for (const TCalendar* calendar : {Form1->Calendar1, Form1->Calendar2}) {
             const TCustomGrid::Geometry& grid = calendar->CellGeometry();
             const Rect first = BoundsOnForm(*calendar, grid.CellRect({0, 0}));
-            const Color ground = platform.PixelAt(MainWindow(), {first.Left + 1, first.Top + 1});
+            const Color ground =
+                platform.Drawing().PixelAt(MainWindow(), {first.Left + 1, first.Top + 1});
             // The last column's line lies beyond the calendar's right edge.
             for (int col = 0; col < 6; ++col) {
                 const Rect cell = BoundsOnForm(*calendar, grid.CellRect({col, 0}));
@@ -764,8 +768,8 @@ TEST_P(Marks, ArrowsLinesAndTheListsFrameStandOutFromTheirGround) {
     });
     Then([this] {
         const WindowId list = Form1->ComboBox1->DropDownList().Handle();
-        const Size size = platform.ClientSize(list);
-        const Color ground = platform.SystemColor(SysColor::Window);
+        const Size size = platform.Windows().ClientSize(list);
+        const Color ground = platform.Drawing().SystemColor(SysColor::Window);
         for (const Rect& side :
              {Rect{0, 0, size.Width, 1}, Rect{0, size.Height - 1, size.Width, size.Height},
               Rect{0, 0, 1, size.Height}, Rect{size.Width - 1, 0, size.Width, size.Height}}) {
@@ -780,7 +784,8 @@ INSTANTIATE_TEST_SUITE_P(Colors, Marks,
                          ::testing::Values(ColorSet{"Classic", [](HeadlessPlatform&) {}},
                                            ColorSet{"Dark",
                                                     [](HeadlessPlatform& platform) {
-                                                        platform.SetColorScheme(ColorScheme::Dark);
+                                                        platform.Drawing().SetColorScheme(
+                                                            ColorScheme::Dark);
                                                     }},
                                            ColorSet{"WhiteOnBlack", UseWhiteOnBlackColors}),
                          [](const ::testing::TestParamInfo<ColorSet>& set) {

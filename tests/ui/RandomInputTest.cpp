@@ -151,7 +151,7 @@ class RandomInput : public ScriptedRun {
                 message.Button = MouseButton::Left;
                 if (kind == MessageKind::MouseDown) held_.insert(MouseButton::Left);
                 if (kind == MessageKind::MouseUp) held_.erase(MouseButton::Left);
-                platform.PostToQueue(message);
+                platform.Loop().PostToQueue(message);
                 Note(kind == MessageKind::MouseDown ? "list down"
                      : kind == MessageKind::MouseUp ? "list up"
                                                     : "list move",
@@ -190,7 +190,7 @@ class RandomInput : public ScriptedRun {
     }
     void PassTime() {
         gesture_.push_back([this] {
-            if (platform.ActiveTimerCount() > 0) {
+            if (platform.Loop().ActiveTimerCount() > 0) {
                 Note("sleep to the next timer");
                 SleepUntilNextTimer();
             } else {
@@ -342,10 +342,10 @@ class RandomInput : public ScriptedRun {
             focusable.end()) {
             broken << "the focus is on none of the six controls; ";
         }
-        if (!(platform.Info(MainWindow()).ClientSize == Size{336, 369})) {
+        if (!(platform.Windows().Info(MainWindow()).ClientSize == Size{336, 369})) {
             broken << "the window changed its size; ";
         }
-        if (platform.OpenBox() != kNoWindow) broken << "a box is still open";
+        if (platform.Desktop().OpenBox() != kNoWindow) broken << "a box is still open";
         // No mouse action outlives the buttons: with none held, no control has the mouse (an
         // open list may keep it, to close on a press outside), and no repeat or drag timer
         // runs.
@@ -355,14 +355,15 @@ class RandomInput : public ScriptedRun {
                 broken << Form1->CaptureControl()->Name()
                        << " holds the mouse with no button held; ";
             }
-            if (platform.Capture() != kNoWindow &&
-                (list == nullptr || platform.Capture() != list->Handle())) {
-                broken << "window " << platform.Capture()
+            if (platform.Windows().Capture() != kNoWindow &&
+                (list == nullptr || platform.Windows().Capture() != list->Handle())) {
+                broken << "window " << platform.Windows().Capture()
                        << " holds the mouse with no button held; ";
             }
-            if (platform.ActiveTimerCount() != 0) broken << "a timer runs with no button held; ";
+            if (platform.Loop().ActiveTimerCount() != 0)
+                broken << "a timer runs with no button held; ";
         }
-        if (!platform.Info(MainWindow()).Visible) broken << "the window is gone";
+        if (!platform.Windows().Info(MainWindow()).Visible) broken << "the window is gone";
         if (broken.str().empty()) return true;
         std::string story;
         for (const std::string& line : recent_) story += "\n  " + line;

@@ -61,10 +61,10 @@ void ExpectMatchesGolden(cairo_surface_t* actual, const std::string& name) {
 // hold them: each inside a plain frame with its caption, later windows on top.
 CairoSurface ComposeScreen(const HeadlessPlatform& platform) {
     constexpr int kMargin = 8;
-    const Point frame = HeadlessPlatform::kFrameOffset;
+    const Point frame = HeadlessWindows::kFrameOffset;
     std::vector<WindowInfo> windows;
     Rect all;
-    for (const WindowInfo& info : platform.Windows()) {
+    for (const WindowInfo& info : platform.Windows().All()) {
         if (!info.Visible || info.Kind == WindowKind::Application) continue;
         windows.push_back(info);
         const Rect client = Rect::FromBounds(info.ClientOrigin.X, info.ClientOrigin.Y,
@@ -96,7 +96,7 @@ CairoSurface ComposeScreen(const HeadlessPlatform& platform) {
                                    {"MS Sans Serif", -11, true}, {255, 255, 255});
             }
             cairo_t* cr = cairo_create(screen.get());
-            cairo_set_source_surface(cr, platform.Surface(info.Id), at.X, at.Y);
+            cairo_set_source_surface(cr, platform.Drawing().Surface(info.Id), at.X, at.Y);
             cairo_paint(cr);
             cairo_destroy(cr);
         }
@@ -110,13 +110,13 @@ CairoSurface ComposeScreen(const HeadlessPlatform& platform) {
 using Look = ScriptedRun;
 
 TEST_F(Look, TheStartWindowOnTheTwentyFifthOfJanuary2000) {
-    platform.SetToday(Ymd(2000, 1, 25));
-    Then([this] { ExpectMatchesGolden(platform.Surface(MainWindow()), "StartWindow"); });
+    platform.Facts().SetToday(Ymd(2000, 1, 25));
+    Then([this] { ExpectMatchesGolden(platform.Drawing().Surface(MainWindow()), "StartWindow"); });
     EXPECT_EQ(Run(), 0);
 }
 
 TEST_F(Look, TheErrorBoxOverTheWindowAfterFebruaryOnTheThirtyFirst) {
-    platform.SetToday(Ymd(2000, 1, 31));
+    platform.Facts().SetToday(Ymd(2000, 1, 31));
     int boxes = 0;
     WhileABoxIsOpen([&] {
         ++boxes;

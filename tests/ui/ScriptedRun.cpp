@@ -10,11 +10,11 @@ namespace spanly {
 void ScriptedRun::Then(Step step) { script_.push_back(std::move(step)); }
 
 void ScriptedRun::CheckWhileBoxOpen(WindowId box) {
-    EXPECT_EQ(platform.Capture(), kNoWindow)
+    EXPECT_EQ(platform.Windows().Capture(), kNoWindow)
         << "the mouse is still captured under box " << driver.Boxes().size();
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u)
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u)
         << "a timer runs under box " << driver.Boxes().size();
-    EXPECT_EQ(platform.ActiveWindow(), box);
+    EXPECT_EQ(platform.Windows().ActiveWindow(), box);
     if (boxCheck_) boxCheck_();
     // Unless the steps close the boxes themselves, they are closed in turn by a click on OK and
     // by Enter, the two ways users close them.
@@ -25,13 +25,14 @@ void ScriptedRun::CheckWhileBoxOpen(WindowId box) {
 }
 
 void ScriptedRun::CheckAfterBoxes() {
-    if (platform.OpenBox() != kNoWindow || boxesChecked_ == driver.Boxes().size()) return;
+    if (platform.Desktop().OpenBox() != kNoWindow || boxesChecked_ == driver.Boxes().size()) return;
     boxesChecked_ = driver.Boxes().size();
-    EXPECT_EQ(platform.Capture(), kNoWindow) << "after box " << boxesChecked_;
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u) << "after box " << boxesChecked_;
+    EXPECT_EQ(platform.Windows().Capture(), kNoWindow) << "after box " << boxesChecked_;
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u) << "after box " << boxesChecked_;
     if (Form1 != nullptr && Form1->HandleAllocated() && Form1->Visible()) {
-        EXPECT_TRUE(platform.IsWindowEnabled(MainWindow())) << "after box " << boxesChecked_;
-        EXPECT_EQ(platform.ActiveWindow(), MainWindow()) << "after box " << boxesChecked_;
+        EXPECT_TRUE(platform.Windows().IsWindowEnabled(MainWindow()))
+            << "after box " << boxesChecked_;
+        EXPECT_EQ(platform.Windows().ActiveWindow(), MainWindow()) << "after box " << boxesChecked_;
     }
 }
 
@@ -41,7 +42,7 @@ int ScriptedRun::Run() {
     driver.SetWaitHandler([this] {
         CheckAfterBoxes();
         if (script_.empty()) {
-            platform.PostToQueue(Message::For(MainWindow(), MessageKind::Close));
+            platform.Loop().PostToQueue(Message::For(MainWindow(), MessageKind::Close));
             return;
         }
         Step step = std::move(script_.front());
@@ -54,7 +55,7 @@ int ScriptedRun::Run() {
         }
         // Something to handle, so that the program waits again for the next step; unless the
         // step lets the program sleep until its next timer.
-        if (!sleeping_) platform.PostToQueue(Message::For(MainWindow(), MessageKind::None));
+        if (!sleeping_) platform.Loop().PostToQueue(Message::For(MainWindow(), MessageKind::None));
     });
     const int code = RunSpanly(platform);
     EXPECT_TRUE(script_.empty()) << script_.size() << " steps did not run";

@@ -35,8 +35,8 @@ TEST_F(WindowFont, EveryStandInKeepsTheCaptionsApartFromTheWidestCounts) {
         for (const int ppi : {96, 120, 144}) {
             SCOPED_TRACE(::testing::Message()
                          << chain[first].Family << " at " << ppi << " pixels per inch");
-            platform.UseFonts(fonts.back());
-            platform.SetPixelsPerInch(ppi);
+            platform.Drawing().UseFonts(fonts.back());
+            platform.Facts().SetPixelsPerInch(ppi);
             Then([] {
                 // The widest counts the year fields allow.
                 Form1->Label1->SetCaption("219510");

@@ -28,7 +28,7 @@ class AccessibleNodeTest : public ::testing::Test {
     void SetUp() override {
         WindowParams params;
         params.ClientSize = {100, 50};
-        window = platform.OpenWindow(params, &recorder);
+        window = platform.Windows().OpenWindow(params, &recorder);
         root.SetName("root");
         child.SetName("child");
         root.AppendChild(child);
@@ -177,7 +177,7 @@ TEST_F(AccessibleNodeTest, ARequestReachesItsNodeOnlyFromItsOwnEnabledWindow) {
     AccessibleRequest gone = press;
     gone.Node = AccessibleNode(AccessibleRole::Label).Id();
     AccessibleNode::CarryOut(window, gone);
-    platform.EnableWindow(window, false);
+    platform.Windows().EnableWindow(window, false);
     AccessibleNode::CarryOut(window, press);
     EXPECT_EQ(carried.size(), 1u);
     // Like a key, the disabled window does not get it from the queue either.
@@ -203,10 +203,10 @@ TEST_F(AccessibleNodeTest, ANodeTakesRequestsOnlyWhileItAndAllItLiesInAreEnabled
         EXPECT_FALSE(grandchild.TakesRequests());
         disabled->SetState(AccessibleState::Enabled, true);
     }
-    platform.EnableWindow(window, false);
+    platform.Windows().EnableWindow(window, false);
     EXPECT_FALSE(grandchild.TakesRequests());
     EXPECT_FALSE(root.TakesRequests());
-    platform.EnableWindow(window, true);
+    platform.Windows().EnableWindow(window, true);
 
     // A request to a disabled node is not carried out, however it reaches the window.
     int carried = 0;

@@ -14,7 +14,7 @@ namespace {
 TEST(RequestVerdictTest, ARequestMustFitTheNodeAndThenTheNodeMustTakeRequests) {
     HeadlessPlatform platform;
     WindowParams params;
-    const WindowId window = platform.OpenWindow(params, nullptr);
+    const WindowId window = platform.Windows().OpenWindow(params, nullptr);
     const AccessibleStates enabled{AccessibleState::Enabled};
     AccessibleNode root{AccessibleRole::Window};
     AccessibleNode table{AccessibleRole::Table};
@@ -81,9 +81,9 @@ TEST(RequestVerdictTest, ARequestMustFitTheNodeAndThenTheNodeMustTakeRequests) {
     root.SetState(AccessibleState::Enabled, false);
     check(true, "the root disabled");
     root.SetState(AccessibleState::Enabled, true);
-    platform.EnableWindow(window, false);  // as a box leaves its owner
+    platform.Windows().EnableWindow(window, false);  // as a box leaves its owner
     check(true, "the window behind a box");
-    platform.EnableWindow(window, true);
+    platform.Windows().EnableWindow(window, true);
 
     // A read-only value is offered to no client.
     year.SetState(AccessibleState::ReadOnly, true);

@@ -12,7 +12,7 @@ class HeadlessContract final : public ContractBackend {
     HeadlessContract() { driver_.SetMessageBoxPolicy(MessageBoxPolicy::Manual); }
 
     Platform& Get() override { return platform_; }
-    void LetTimePass(int) override { platform_.WaitMessage(); }
+    void LetTimePass(int) override { platform_.Loop().WaitMessage(); }
     void ChangeSettings() override { driver_.ChangeSettings(); }
     void EndSession() override { driver_.EndSession(); }
 

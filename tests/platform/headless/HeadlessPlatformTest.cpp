@@ -19,8 +19,8 @@ class HeadlessTest : public ::testing::Test {
         params.Caption = "test";
         params.Position = at;
         params.ClientSize = size;
-        const WindowId window = platform.OpenWindow(params, &recorder);
-        platform.ShowWindow(window, ShowState::Normal);
+        const WindowId window = platform.Windows().OpenWindow(params, &recorder);
+        platform.Windows().ShowWindow(window, ShowState::Normal);
         driver.ProcessPending();
         recorder.Messages.clear();
         return window;
@@ -30,7 +30,7 @@ class HeadlessTest : public ::testing::Test {
     std::vector<MessageKind> Drain() {
         std::vector<MessageKind> kinds;
         Message message;
-        while (platform.PeekNextMessage(message)) kinds.push_back(message.Kind);
+        while (platform.Loop().PeekNextMessage(message)) kinds.push_back(message.Kind);
         return kinds;
     }
 
@@ -45,23 +45,23 @@ using Kinds = std::vector<MessageKind>;
 TEST_F(HeadlessTest, InvalidAreasMergeIntoOnePaintInsideTheClientArea) {
     Recorder recorder;
     const WindowId window = Open(recorder);
-    platform.InvalidateRect(window, {10, 10, 20, 20});
-    platform.InvalidateRect(window, {150, 50, 400, 70});
+    platform.Drawing().InvalidateRect(window, {10, 10, 20, 20});
+    platform.Drawing().InvalidateRect(window, {150, 50, 400, 70});
     Message message;
-    ASSERT_TRUE(platform.PeekNextMessage(message));
+    ASSERT_TRUE(platform.Loop().PeekNextMessage(message));
     EXPECT_EQ(message.Kind, MessageKind::Paint);
     EXPECT_EQ(message.Area, (Rect{10, 10, 200, 70}));
-    EXPECT_FALSE(platform.PeekNextMessage(message));
+    EXPECT_FALSE(platform.Loop().PeekNextMessage(message));
 
     // Hidden windows get no paint; BeginPaint takes the pending area away.
-    platform.InvalidateRect(window, {0, 0, 1, 1});
-    platform.HideWindow(window);
+    platform.Drawing().InvalidateRect(window, {0, 0, 1, 1});
+    platform.Windows().HideWindow(window);
     EXPECT_EQ(Drain(), (Kinds{MessageKind::Deactivate}));
-    platform.ShowWindow(window, ShowState::Normal);
-    platform.BeginPaint(window, {0, 0, 200, 100}).FillRect({0, 0, 200, 100}, kSilver);
-    platform.EndPaint(window);
+    platform.Windows().ShowWindow(window, ShowState::Normal);
+    platform.Drawing().BeginPaint(window, {0, 0, 200, 100}).FillRect({0, 0, 200, 100}, kSilver);
+    platform.Drawing().EndPaint(window);
     EXPECT_EQ(Drain(), (Kinds{MessageKind::Activate}));
-    EXPECT_EQ(platform.PixelAt(window, {199, 99}), kSilver);
+    EXPECT_EQ(platform.Drawing().PixelAt(window, {199, 99}), kSilver);
 }
 
 TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
@@ -70,10 +70,10 @@ TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
     const WindowId mainWindow = Open(main, {100, 100});
     const WindowId popupWindow = Open(popup, {300, 200}, {50, 80}, WindowKind::Popup);
     EXPECT_EQ(
-        platform.ClientToScreen(mainWindow, {0, 0}),
-        (Point{100 + HeadlessPlatform::kFrameOffset.X, 100 + HeadlessPlatform::kFrameOffset.Y}));
+        platform.Windows().ClientToScreen(mainWindow, {0, 0}),
+        (Point{100 + HeadlessWindows::kFrameOffset.X, 100 + HeadlessWindows::kFrameOffset.Y}));
 
-    platform.SetCapture(popupWindow);
+    platform.Windows().SetCapture(popupWindow);
     driver.MouseMove(mainWindow, {10, 10});
     driver.KeyDown(Key::Down);  // keys are not captured
     driver.ProcessPending();
@@ -84,8 +84,8 @@ TEST_F(HeadlessTest, MouseMessagesGoToTheCaptureInItsClientCoordinates) {
     EXPECT_EQ(main.Messages[0].Kind, MessageKind::KeyDown);
 
     // Taking the capture away tells the window that had it; released, input goes where it is sent.
-    platform.SetCapture(mainWindow);
-    platform.ReleaseCapture();
+    platform.Windows().SetCapture(mainWindow);
+    platform.Windows().ReleaseCapture();
     driver.MouseDown(popupWindow, {1, 2});
     driver.ProcessPending();
     EXPECT_EQ(popup.Messages[1].Kind, MessageKind::CaptureLost);
@@ -96,44 +96,44 @@ TEST_F(HeadlessTest, ActivationFollowsShowingHidingAndDestroying) {
     Recorder first;
     Recorder second;
     const WindowId a = Open(first);
-    EXPECT_EQ(platform.ActiveWindow(), a);
+    EXPECT_EQ(platform.Windows().ActiveWindow(), a);
     const WindowId b = Open(second);
     EXPECT_EQ(first.Messages.back().Kind, MessageKind::Deactivate);
-    EXPECT_EQ(platform.ActiveWindow(), b);
+    EXPECT_EQ(platform.Windows().ActiveWindow(), b);
 
-    platform.HideWindow(b);
+    platform.Windows().HideWindow(b);
     driver.ProcessPending();
-    EXPECT_EQ(platform.ActiveWindow(), a);
+    EXPECT_EQ(platform.Windows().ActiveWindow(), a);
     EXPECT_EQ(second.Messages.back().Kind, MessageKind::Deactivate);
     EXPECT_EQ(first.Messages.back().Kind, MessageKind::Activate);
 
-    platform.ActivateWindow(b);
-    platform.DestroyWindow(b);
-    EXPECT_EQ(platform.ActiveWindow(), a);
-    platform.EnableWindow(a, false);
-    platform.ShowWindow(b, ShowState::Normal);  // gone: nothing happens
-    platform.DestroyWindow(a);
-    EXPECT_EQ(platform.ActiveWindow(), kNoWindow);
+    platform.Windows().ActivateWindow(b);
+    platform.Windows().DestroyWindow(b);
+    EXPECT_EQ(platform.Windows().ActiveWindow(), a);
+    platform.Windows().EnableWindow(a, false);
+    platform.Windows().ShowWindow(b, ShowState::Normal);  // gone: nothing happens
+    platform.Windows().DestroyWindow(a);
+    EXPECT_EQ(platform.Windows().ActiveWindow(), kNoWindow);
 }
 
 TEST_F(HeadlessTest, MaximiseAndMinimiseChangeStateAreaAndActivation) {
     Recorder recorder;
     const WindowId window = Open(recorder, {40, 50}, {300, 200});
-    platform.SetScreenSize({800, 600});
-    platform.ShowWindow(window, ShowState::Maximized);
-    EXPECT_EQ(platform.WindowState(window), ShowState::Maximized);
-    EXPECT_EQ(platform.ClientSize(window), (Size{800, 600 - 19}));
-    EXPECT_EQ(platform.ClientToScreen(window, {}), (Point{0, 19}));
-    platform.ShowWindow(window, ShowState::Normal);
-    EXPECT_EQ(platform.Info(window).Position, (Point{40, 50}));
-    EXPECT_EQ(platform.ClientSize(window), (Size{300, 200}));
+    platform.Facts().SetScreenSize({800, 600});
+    platform.Windows().ShowWindow(window, ShowState::Maximized);
+    EXPECT_EQ(platform.Windows().WindowState(window), ShowState::Maximized);
+    EXPECT_EQ(platform.Windows().ClientSize(window), (Size{800, 600 - 19}));
+    EXPECT_EQ(platform.Windows().ClientToScreen(window, {}), (Point{0, 19}));
+    platform.Windows().ShowWindow(window, ShowState::Normal);
+    EXPECT_EQ(platform.Windows().Info(window).Position, (Point{40, 50}));
+    EXPECT_EQ(platform.Windows().ClientSize(window), (Size{300, 200}));
 
     driver.ProcessPending();
-    platform.ShowWindow(window, ShowState::Minimized);
-    platform.InvalidateRect(window, {0, 0, 10, 10});
-    EXPECT_EQ(platform.ActiveWindow(), kNoWindow);
+    platform.Windows().ShowWindow(window, ShowState::Minimized);
+    platform.Drawing().InvalidateRect(window, {0, 0, 10, 10});
+    EXPECT_EQ(platform.Windows().ActiveWindow(), kNoWindow);
     EXPECT_EQ(Drain(), (Kinds{MessageKind::Deactivate}));  // and no paint while minimised
-    platform.ShowWindow(window, ShowState::Normal);
+    platform.Windows().ShowWindow(window, ShowState::Normal);
     EXPECT_EQ(Drain(), (Kinds{MessageKind::Activate, MessageKind::Paint}));
 }
 
@@ -145,50 +145,50 @@ TEST_F(HeadlessTest, TimersRepeatAndAHandlerCanChangeTheirInterval) {
         if (m.Kind != MessageKind::Timer) return;
         ticks.push_back(driver.Now());
         // The first delay is long, the repeats are fast.
-        if (ticks.size() == 1) platform.SetTimer(window, m.TimerId, 100);
-        if (ticks.size() == 4) platform.KillTimer(window, m.TimerId);
+        if (ticks.size() == 1) platform.Loop().SetTimer(window, m.TimerId, 100);
+        if (ticks.size() == 4) platform.Loop().KillTimer(window, m.TimerId);
     };
-    ASSERT_TRUE(platform.SetTimer(window, 7, 400));
+    ASSERT_TRUE(platform.Loop().SetTimer(window, 7, 400));
     driver.AdvanceTime(399);
     EXPECT_TRUE(ticks.empty());
     driver.AdvanceTime(1000);
     EXPECT_EQ(ticks, (std::vector<std::uint64_t>{400, 500, 600, 700}));
     EXPECT_EQ(driver.Now(), 1399u);
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
 }
 
 TEST_F(HeadlessTest, TimerLimitMakesNewTimersFailButNotRestarts) {
     Recorder recorder;
     const WindowId window = Open(recorder);
-    platform.SetTimerLimit(1);
-    EXPECT_TRUE(platform.SetTimer(window, 1, 100));
-    EXPECT_FALSE(platform.SetTimer(window, 2, 100));
-    EXPECT_TRUE(platform.SetTimer(window, 1, 50));
-    platform.KillTimer(window, 1);
-    EXPECT_TRUE(platform.SetTimer(window, 2, 100));
-    EXPECT_FALSE(platform.SetTimer(12345, 3, 100));  // no such window
+    platform.Loop().SetTimerLimit(1);
+    EXPECT_TRUE(platform.Loop().SetTimer(window, 1, 100));
+    EXPECT_FALSE(platform.Loop().SetTimer(window, 2, 100));
+    EXPECT_TRUE(platform.Loop().SetTimer(window, 1, 50));
+    platform.Loop().KillTimer(window, 1);
+    EXPECT_TRUE(platform.Loop().SetTimer(window, 2, 100));
+    EXPECT_FALSE(platform.Loop().SetTimer(12345, 3, 100));  // no such window
 }
 
 TEST_F(HeadlessTest, WaitingWakesForTimersAsksTheTestAndStallsWithNothingLeft) {
     Recorder recorder;
     const WindowId window = Open(recorder);
-    EXPECT_THROW(platform.WaitMessage(), HeadlessStall);
+    EXPECT_THROW(platform.Loop().WaitMessage(), HeadlessStall);
 
-    platform.SetTimer(window, 1, 250);
-    platform.WaitMessage();
+    platform.Loop().SetTimer(window, 1, 250);
+    platform.Loop().WaitMessage();
     EXPECT_EQ(driver.Now(), 250u);
     EXPECT_EQ(driver.WakeUpCount(), 1);
-    platform.KillTimer(window, 1);
+    platform.Loop().KillTimer(window, 1);
 
     int asked = 0;
     driver.SetWaitHandler([&] {
         if (++asked == 1) driver.Press(Key::Space);
     });
-    platform.WaitMessage();
+    platform.Loop().WaitMessage();
     EXPECT_EQ(asked, 1);
     driver.ProcessPending();
     EXPECT_EQ(recorder.Count(MessageKind::Char), 1);
-    EXPECT_THROW(platform.WaitMessage(), HeadlessStall);
+    EXPECT_THROW(platform.Loop().WaitMessage(), HeadlessStall);
     EXPECT_EQ(driver.WaitCount(), 4);
     EXPECT_EQ(driver.WakeUpCount(), 1);
 }
@@ -196,12 +196,12 @@ TEST_F(HeadlessTest, WaitingWakesForTimersAsksTheTestAndStallsWithNothingLeft) {
 TEST_F(HeadlessTest, QuitComesAfterPostedMessagesAndProcessPendingLeavesIt) {
     Recorder recorder;
     const WindowId window = Open(recorder);
-    platform.PostQuitMessage(3);
-    platform.PostToQueue(CloseMessage(window));
+    platform.Loop().PostQuitMessage(3);
+    platform.Loop().PostToQueue(CloseMessage(window));
     driver.ProcessPending();
     EXPECT_EQ(recorder.Count(MessageKind::Close), 1);
     Message message;
-    ASSERT_TRUE(platform.PeekNextMessage(message));
+    ASSERT_TRUE(platform.Loop().PeekNextMessage(message));
     EXPECT_EQ(message.Kind, MessageKind::Quit);
     EXPECT_EQ(message.Code, 3);
 }
@@ -244,29 +244,29 @@ TEST_F(HeadlessTest, PressGivesTheCharacterOfARealKeyboard) {
 
 TEST_F(HeadlessTest, FactsAreSettableAndTodayFollowsTheBackend) {
     EXPECT_EQ(&Platform::Current(), &platform);
-    EXPECT_EQ(platform.LocalDate(), (YearMonthDay{2000, 1, 25}));
-    platform.SetToday({2024, 2, 29});
-    EXPECT_EQ(platform.LocalDate(), (YearMonthDay{2024, 2, 29}));
+    EXPECT_EQ(platform.Facts().LocalDate(), (YearMonthDay{2000, 1, 25}));
+    platform.Facts().SetToday({2024, 2, 29});
+    EXPECT_EQ(platform.Facts().LocalDate(), (YearMonthDay{2024, 2, 29}));
 
     // The resources are the program's: none until it hands them over, then its own, under
     // those a test puts in place.
-    EXPECT_FALSE(platform.FindNamedResource("TFORM1"));
-    platform.UseResources([](std::string_view name) -> std::optional<std::string_view> {
+    EXPECT_FALSE(platform.Facts().FindNamedResource("TFORM1"));
+    platform.Facts().UseResources([](std::string_view name) -> std::optional<std::string_view> {
         if (name == "TFORM1") return "the program's layout";
         return std::nullopt;
     });
-    EXPECT_EQ(platform.FindNamedResource("TFORM1"), "the program's layout");
-    EXPECT_FALSE(platform.FindNamedResource("NOSUCHRESOURCE"));
-    platform.SetResource("TFORM1", "object Form1");
-    EXPECT_EQ(platform.FindNamedResource("TFORM1"), "object Form1");
-    platform.RemoveResource("TFORM1");
-    EXPECT_FALSE(platform.FindNamedResource("TFORM1"));
+    EXPECT_EQ(platform.Facts().FindNamedResource("TFORM1"), "the program's layout");
+    EXPECT_FALSE(platform.Facts().FindNamedResource("NOSUCHRESOURCE"));
+    platform.Facts().SetResource("TFORM1", "object Form1");
+    EXPECT_EQ(platform.Facts().FindNamedResource("TFORM1"), "object Form1");
+    platform.Facts().RemoveResource("TFORM1");
+    EXPECT_FALSE(platform.Facts().FindNamedResource("TFORM1"));
 
-    platform.ReloadLocaleSettings();
-    EXPECT_EQ(platform.ReloadCount(), 1);
-    platform.SetClipboardText("36");
-    EXPECT_EQ(platform.ClipboardText(), "36");
-    platform.Beep();
+    platform.Facts().ReloadLocaleSettings();
+    EXPECT_EQ(platform.Facts().ReloadCount(), 1);
+    platform.Desktop().SetClipboardText("36");
+    EXPECT_EQ(platform.Desktop().ClipboardText(), "36");
+    platform.Desktop().Beep();
     EXPECT_EQ(driver.BeepCount(), 1);
 }
 
@@ -281,8 +281,8 @@ TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {
 TEST(HeadlessLifetimeTest, OnceItsDriverIsGoneAWaitWithNothingToTakeThrows) {
     HeadlessPlatform platform;
     { const HeadlessDriver driver(platform); }
-    platform.Beep();  // heard by no one
-    EXPECT_THROW(platform.WaitMessage(), std::logic_error);
+    platform.Desktop().Beep();  // heard by no one
+    EXPECT_THROW(platform.Loop().WaitMessage(), std::logic_error);
 }
 
 TEST_F(HeadlessTest, ADesktopColourSetOrHighContrastChangeRepaintsEveryWindowWhole) {
@@ -290,13 +290,13 @@ TEST_F(HeadlessTest, ADesktopColourSetOrHighContrastChangeRepaintsEveryWindowWho
     Recorder second;
     const WindowId a = Open(first);
     const WindowId b = Open(second, {400, 100}, {50, 40});
-    EXPECT_EQ(platform.SystemColor(SysColor::Window), kWhite);
-    EXPECT_FALSE(platform.HighContrast());
+    EXPECT_EQ(platform.Drawing().SystemColor(SysColor::Window), kWhite);
+    EXPECT_FALSE(platform.Drawing().HighContrast());
 
     const auto paints = [&] {
         std::vector<std::pair<WindowId, Rect>> areas;
         Message message;
-        while (platform.PeekNextMessage(message)) {
+        while (platform.Loop().PeekNextMessage(message)) {
             if (message.Kind == MessageKind::Paint)
                 areas.emplace_back(message.Window, message.Area);
         }
@@ -304,17 +304,18 @@ TEST_F(HeadlessTest, ADesktopColourSetOrHighContrastChangeRepaintsEveryWindowWho
         return areas;
     };
     const std::vector<std::pair<WindowId, Rect>> both{{a, {0, 0, 200, 100}}, {b, {0, 0, 50, 40}}};
-    platform.SetSystemColor(SysColor::Window, kBlack);
-    EXPECT_EQ(platform.SystemColor(SysColor::Window), kBlack);
-    EXPECT_EQ(platform.SystemColor(SysColor::WindowText), kBlack);  // the others stay classic
+    platform.Drawing().SetSystemColor(SysColor::Window, kBlack);
+    EXPECT_EQ(platform.Drawing().SystemColor(SysColor::Window), kBlack);
+    EXPECT_EQ(platform.Drawing().SystemColor(SysColor::WindowText),
+              kBlack);  // the others stay classic
     EXPECT_EQ(paints(), both);
-    platform.SetColorScheme(ColorScheme::Dark);
-    EXPECT_EQ(platform.SystemColor(SysColor::Window),
+    platform.Drawing().SetColorScheme(ColorScheme::Dark);
+    EXPECT_EQ(platform.Drawing().SystemColor(SysColor::Window),
               SchemeColor(ColorScheme::Dark, SysColor::Window));
-    EXPECT_EQ(platform.SystemColor(SysColor::WindowText), kWhite);
+    EXPECT_EQ(platform.Drawing().SystemColor(SysColor::WindowText), kWhite);
     EXPECT_EQ(paints(), both);
-    platform.SetHighContrast(true);
-    EXPECT_TRUE(platform.HighContrast());
+    platform.Drawing().SetHighContrast(true);
+    EXPECT_TRUE(platform.Drawing().HighContrast());
     EXPECT_EQ(paints(), both);
 }
 
@@ -323,13 +324,15 @@ TEST_F(HeadlessTest, EdgesAreDrawnInTheSystemColoursInUse) {
     Recorder recorder;
     const WindowId window = Open(recorder);
     const auto corner = [&] {
-        platform.BeginPaint(window, {0, 0, 20, 20}).DrawEdge({0, 0, 20, 20}, Edge::SunkenOuter);
-        platform.EndPaint(window);
-        return platform.PixelAt(window, {0, 0});
+        platform.Drawing()
+            .BeginPaint(window, {0, 0, 20, 20})
+            .DrawEdge({0, 0, 20, 20}, Edge::SunkenOuter);
+        platform.Drawing().EndPaint(window);
+        return platform.Drawing().PixelAt(window, {0, 0});
     };
     EXPECT_EQ(corner(), kGray);
-    platform.SetColorScheme(ColorScheme::Dark);
+    platform.Drawing().SetColorScheme(ColorScheme::Dark);
     EXPECT_EQ(corner(), SchemeColor(ColorScheme::Dark, SysColor::BtnShadow));
-    platform.SetSystemColor(SysColor::BtnShadow, Color{200, 0, 0});
+    platform.Drawing().SetSystemColor(SysColor::BtnShadow, Color{200, 0, 0});
     EXPECT_EQ(corner(), (Color{200, 0, 0}));
 }

@@ -23,7 +23,7 @@ class Win32PlatformTest : public ::testing::Test {
         params.Caption = "Spanly";
         params.Position = {238, 157};
         params.ClientSize = {336, 369};
-        return platform.OpenWindow(params, &recorder);
+        return platform.Windows().OpenWindow(params, &recorder);
     }
     // Takes and dispatches messages until the condition holds, at most for about a second. An
     // error that a handler throws arrives here and is kept in handlerError.
@@ -31,12 +31,12 @@ class Win32PlatformTest : public ::testing::Test {
     bool RunUntil(Condition done) {
         for (int turn = 0; turn < 1000 && !done(); ++turn) {
             Message message;
-            if (!platform.PeekNextMessage(message)) {
+            if (!platform.Loop().PeekNextMessage(message)) {
                 Sleep(1);
                 continue;
             }
             try {
-                platform.DispatchToWindow(message);
+                platform.Loop().DispatchToWindow(message);
             } catch (const std::runtime_error& error) {
                 handlerError = error.what();
             }
@@ -52,8 +52,8 @@ class Win32PlatformTest : public ::testing::Test {
 TEST_F(Win32PlatformTest, MainWindowHasItsClientSizeAtItsPlaceAndNoMaximizeBox) {
     const WindowId window = OpenMainWindow();
     ASSERT_NE(window, kNoWindow);
-    EXPECT_EQ(platform.ClientSize(window), (Size{336, 369}));
-    const Point client = platform.ClientToScreen(window, {0, 0});
+    EXPECT_EQ(platform.Windows().ClientSize(window), (Size{336, 369}));
+    const Point client = platform.Windows().ClientToScreen(window, {0, 0});
     EXPECT_GT(client.X, 238);  // inside the frame that starts at the outer corner
     EXPECT_GT(client.Y, 157);
     const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
@@ -69,27 +69,27 @@ TEST_F(Win32PlatformTest, MinimisingTheApplicationWindowTakesItsWindowsOffTheScr
     params.Kind = WindowKind::Application;
     params.Caption = "spanly";
     Recorder applicationRecorder;
-    const WindowId application = platform.OpenWindow(params, &applicationRecorder);
+    const WindowId application = platform.Windows().OpenWindow(params, &applicationRecorder);
     params = {};
     params.Owner = application;
     params.Caption = "Spanly";
     params.ClientSize = {336, 369};
-    const WindowId main = platform.OpenWindow(params, &recorder);
-    platform.ShowWindow(main, ShowState::Normal);
-    EXPECT_TRUE(platform.IsWindowVisible(application));
-    platform.ShowWindow(application, ShowState::Minimized);
-    EXPECT_TRUE(platform.IsWindowVisible(application));
-    EXPECT_EQ(platform.WindowState(application), ShowState::Minimized);
-    EXPECT_FALSE(platform.IsWindowVisible(main));
+    const WindowId main = platform.Windows().OpenWindow(params, &recorder);
+    platform.Windows().ShowWindow(main, ShowState::Normal);
+    EXPECT_TRUE(platform.Windows().IsWindowVisible(application));
+    platform.Windows().ShowWindow(application, ShowState::Minimized);
+    EXPECT_TRUE(platform.Windows().IsWindowVisible(application));
+    EXPECT_EQ(platform.Windows().WindowState(application), ShowState::Minimized);
+    EXPECT_FALSE(platform.Windows().IsWindowVisible(main));
 }
 
 TEST_F(Win32PlatformTest, TextsPassTheWideInterfacesUnchanged) {
     const WindowId window = OpenMainWindow();
     const std::string text = "Дней между двумя датами ✓";
-    platform.SetWindowCaption(window, text);
-    EXPECT_EQ(platform.WindowText(window), text);
-    platform.SetClipboardText(text);
-    EXPECT_EQ(platform.ClipboardText(), text);
+    platform.Windows().SetWindowCaption(window, text);
+    EXPECT_EQ(platform.Windows().WindowText(window), text);
+    platform.Desktop().SetClipboardText(text);
+    EXPECT_EQ(platform.Desktop().ClipboardText(), text);
     EXPECT_EQ(LowerCaseUtf8("ДНЕЙ Weeks"), "дней weeks");
 }
 
@@ -98,7 +98,7 @@ TEST_F(Win32PlatformTest, TextsPassTheWideInterfacesUnchanged) {
 // system's Western face would measure the Russian captions as boxes, a stand-in as wider text
 // on a shorter line.
 TEST_F(Win32PlatformTest, WindowFontMeasuresTheRussianCaptionsAsDesigned) {
-    Canvas& canvas = platform.MeasuringCanvas();
+    Canvas& canvas = platform.Drawing().MeasuringCanvas();
     const Font font;
     EXPECT_EQ(canvas.TextExtent("0", font), (Size{6, 13}));
     EXPECT_EQ(canvas.TextExtent("Дней между двумя датами", font).Width, 137);
@@ -110,20 +110,20 @@ TEST_F(Win32PlatformTest, ErrorOfAHandlerIsRethrownAfterTheSystemCallReturns) {
     recorder.OnMessage = [](const Message& m) {
         if (m.Kind == MessageKind::Timer) throw std::runtime_error("thrown by the handler");
     };
-    ASSERT_TRUE(platform.SetTimer(window, 1, 1));
+    ASSERT_TRUE(platform.Loop().SetTimer(window, 1, 1));
     EXPECT_TRUE(RunUntil([&] { return !handlerError.empty(); }));
     EXPECT_EQ(handlerError, "thrown by the handler");
 }
 
 TEST_F(Win32PlatformTest, PaintIsDrawnThroughTheBufferOntoTheWindow) {
     const WindowId window = OpenMainWindow();
-    platform.ShowWindow(window, ShowState::Normal);
-    Canvas& canvas = platform.BeginPaint(window, {0, 0, 336, 369});
+    platform.Windows().ShowWindow(window, ShowState::Normal);
+    Canvas& canvas = platform.Drawing().BeginPaint(window, {0, 0, 336, 369});
     canvas.FillRect({0, 0, 336, 369}, kWhite);
     canvas.Translate(10, 20);
     canvas.ClipTo({0, 0, 5, 5});
     canvas.FillRect({0, 0, 100, 100}, Color{0, 0, 128});
-    platform.EndPaint(window);
+    platform.Drawing().EndPaint(window);
     const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     const HDC dc = GetDC(hwnd);
     EXPECT_EQ(GetPixel(dc, 12, 22), RGB(0, 0, 128));      // inside the translated clip
@@ -146,18 +146,19 @@ class TestColors final : public Win32ColorSource {
 // in the colours of that moment.
 TEST_F(Win32PlatformTest, AColourOrSettingsChangeRepaintsTheWindowInTheColoursNowInUse) {
     TestColors colors;
-    platform.UseColors(colors);
-    EXPECT_FALSE(platform.HighContrast());
+    platform.Drawing().UseColors(colors);
+    EXPECT_FALSE(platform.Drawing().HighContrast());
     colors.High = true;
-    EXPECT_TRUE(platform.HighContrast());
+    EXPECT_TRUE(platform.Drawing().HighContrast());
 
     const WindowId window = OpenMainWindow();
     recorder.OnMessage = [&](const Message& m) {
         if (m.Kind != MessageKind::Paint) return;
-        const PaintScope paint(platform, m.Window, m.Area);
-        paint.Canvas().FillRect({0, 0, 336, 369}, platform.SystemColor(SysColor::BtnFace));
+        const PaintScope paint(platform.Drawing(), m.Window, m.Area);
+        paint.Canvas().FillRect({0, 0, 336, 369},
+                                platform.Drawing().SystemColor(SysColor::BtnFace));
     };
-    platform.ShowWindow(window, ShowState::Normal);
+    platform.Windows().ShowWindow(window, ShowState::Normal);
     const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     const auto shows = [hwnd](Color c) {
         const HDC dc = GetDC(hwnd);
@@ -186,13 +187,13 @@ TEST_F(Win32PlatformTest, AColourOrSettingsChangeRepaintsTheWindowInTheColoursNo
 // would be as wide as its letters apart.
 TEST_F(Win32PlatformTest, TextsOfOtherScriptsAreDrawnInFacesThatHaveThem) {
     const WindowId window = OpenMainWindow();
-    platform.ShowWindow(window, ShowState::Normal);
+    platform.Windows().ShowWindow(window, ShowState::Normal);
     const Font font;
-    Canvas& canvas = platform.BeginPaint(window, {0, 0, 336, 369});
+    Canvas& canvas = platform.Drawing().BeginPaint(window, {0, 0, 336, 369});
     canvas.FillRect({0, 0, 336, 369}, kWhite);
     canvas.DrawTextRun({0, 0}, "日", font, kBlack);
     canvas.DrawTextRun({20, 0}, "月", font, kBlack);
-    platform.EndPaint(window);
+    platform.Drawing().EndPaint(window);
     const HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
     const HDC dc = GetDC(hwnd);
     const auto ink = [dc](int left) {
@@ -206,7 +207,7 @@ TEST_F(Win32PlatformTest, TextsOfOtherScriptsAreDrawnInFacesThatHaveThem) {
     EXPECT_NE(ink(0), ink(20));
     ReleaseDC(hwnd, dc);
 
-    Canvas& measure = platform.MeasuringCanvas();
+    Canvas& measure = platform.Drawing().MeasuringCanvas();
     EXPECT_EQ(measure.TextExtent("日", font).Height, 13);
     const std::string letters[] = {"ا", "ل", "أ", "ح", "د"};
     int apart = 0;

@@ -33,7 +33,7 @@ class CalendarTest : public ::testing::Test {
     // A form holding one 321 x 145 calendar that starts on `today`, shown and active, with its
     // events recorded.
     TCalendar& Start(YearMonthDay today) {
-        platform.SetToday(today);
+        platform.Facts().SetToday(today);
         form = std::make_unique<TForm>(nullptr);
         form->SetClientWidth(337);
         form->SetClientHeight(200);
@@ -67,7 +67,7 @@ class CalendarTest : public ::testing::Test {
     Point Centre(GridCell cell) const { return Centre(*calendar, cell); }
 
     Color Pixel(Point local) const {
-        return platform.PixelAt(form->Handle(), OnForm(*calendar, local));
+        return platform.Drawing().PixelAt(form->Handle(), OnForm(*calendar, local));
     }
 
     GridCell DayCell(int day) const {
@@ -530,7 +530,7 @@ TEST_F(CalendarTest, TheReleaseAlwaysReportsTheClickWhereverThePointerIs) {
     driver.MouseUp(form->Handle(), OnForm(c, {400, -30}));
     driver.ProcessPending();
     EXPECT_EQ(events, Moved("2000-1-12"));
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
 }
 
 struct StepCase {
@@ -562,7 +562,7 @@ TEST_P(DragStepTest, OutsideTheWeekRowsTheCurrentCellStepsTowardThePointer) {
     driver.MouseUp(form->Handle(), OnForm(c, s.Pointer));
     driver.ProcessPending();
     EXPECT_EQ(events, Moved(("2000-1-" + std::to_string(s.Days.back())).c_str()));
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -587,7 +587,7 @@ TEST_F(CalendarTest, BackOverTheDaysTheSteppingStopsAndThePointerLeads) {
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 4}));
     driver.MouseMove(form->Handle(), Centre({5, 2}));
     driver.ProcessPending();
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
     driver.AdvanceTime(300);
     EXPECT_EQ(c.CurrentCell(), (GridCell{5, 2}));
     driver.MouseUp(form->Handle(), Centre({5, 2}));
@@ -601,10 +601,10 @@ TEST_F(CalendarTest, CancelModeEndsADragWithoutAClickAndPutsTheCellBack) {
     driver.MouseMove(form->Handle(), OnForm(c, {112, -10}));
     driver.AdvanceTime(60);
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 2}));
-    platform.PostToQueue(Message::For(form->Handle(), MessageKind::CancelMode));
+    platform.Loop().PostToQueue(Message::For(form->Handle(), MessageKind::CancelMode));
     driver.ProcessPending();
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 5}));
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
     driver.AdvanceTime(200);
     driver.MouseUp(form->Handle(), Centre({2, 3}));
     driver.ProcessPending();
@@ -647,7 +647,7 @@ TEST_F(CalendarTest, AnyPressGivesTheFocusAndTwoCalendarsKeepTheirOwnState) {
 // --- Weekday names -----------------------------------------------------------------------------
 
 TEST_F(CalendarTest, WeekdayNamesComeFromTheLocaleWithBuiltInOnesForTheMissing) {
-    platform.SetShortWeekdayNames({"Вс", "", "Вт", "Ср", "Чт", "", "Сб"});
+    platform.Facts().SetShortWeekdayNames({"Вс", "", "Вт", "Ср", "Чт", "", "Сб"});
     TCalendar& c = Start(k25Jan2000);
     EXPECT_EQ(c.WeekdayNames(),
               (std::array<std::string, 7>{"Вс", "Mon", "Вт", "Ср", "Чт", "Fri", "Сб"}));
@@ -655,9 +655,9 @@ TEST_F(CalendarTest, WeekdayNamesComeFromTheLocaleWithBuiltInOnesForTheMissing) 
     EXPECT_EQ(c.CellText({0, 0}), "Fri");
     EXPECT_EQ(c.CellText({2, 0}), "Вс");
 
-    platform.SetShortWeekdayNames({"", "пн", "вт", "ср", "чт", "пт", "сб"});
+    platform.Facts().SetShortWeekdayNames({"", "пн", "вт", "ср", "чт", "пт", "сб"});
     EXPECT_EQ(c.CellText({2, 0}), "Вс") << "read again only when the settings change";
-    platform.PostToQueue(Message::For(form->Handle(), MessageKind::SettingsChanged));
+    platform.Loop().PostToQueue(Message::For(form->Handle(), MessageKind::SettingsChanged));
     driver.ProcessPending();
     EXPECT_EQ(c.CellText({0, 0}), "пт");
     EXPECT_EQ(c.CellText({2, 0}), "Sun");
@@ -738,7 +738,7 @@ TEST_F(CalendarTest, TheCurrentCellIsHighlightedAndFramedOnlyWhileFocused) {
     c.SetFocus();
     driver.ProcessPending();
     EXPECT_EQ(Pixel(corner), Inverted(highlight));
-    platform.PostToQueue(Message::For(form->Handle(), MessageKind::Deactivate));
+    platform.Loop().PostToQueue(Message::For(form->Handle(), MessageKind::Deactivate));
     driver.ProcessPending();
     EXPECT_EQ(Pixel(corner), highlight) << "an inactive window shows no focus";
 }
@@ -803,7 +803,7 @@ TEST_F(CalendarTest, TextIsCentredInItsCell) {
          {Case{{3, 0}, clBtnFace}, Case{{3, 3}, cl3DLight}, Case{{2, 5}, clHighlight}}) {
         const std::string text = c.CellText(k.Cell);
         const Rect r = c.CellGeometry().CellRect(k.Cell);
-        const Size size = platform.MeasuringCanvas().TextExtent(text, face);
+        const Size size = platform.Drawing().MeasuringCanvas().TextExtent(text, face);
         // The ink: every pixel inside the bevel or focus frame that is not the background.
         Rect inked{r.Right, r.Bottom, r.Left, r.Top};
         for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
@@ -861,9 +861,9 @@ TEST_P(InkTest, TheDaysStandOutFromTheirGroundAtFourAndAHalfToOne) {
 
 const auto kWhiteInk = [](Color light3D) {
     return [light3D](HeadlessPlatform& platform) {
-        platform.SetSystemColor(SysColor::Window, kBlack);
-        platform.SetSystemColor(SysColor::WindowText, kWhite);
-        platform.SetSystemColor(SysColor::Light3D, light3D);
+        platform.Drawing().SetSystemColor(SysColor::Window, kBlack);
+        platform.Drawing().SetSystemColor(SysColor::WindowText, kWhite);
+        platform.Drawing().SetSystemColor(SysColor::Light3D, light3D);
     };
 };
 
@@ -892,7 +892,7 @@ class FocusMarkTest : public CalendarTest, public ::testing::WithParamInterface<
 // one colour that stands out from the cell and from the ground of the cells round it.
 TEST_P(FocusMarkTest, TheFocusIsARingWhereTheDottedFrameWouldNotBeSeen) {
     GetParam().Colors(platform);
-    platform.SetHighContrast(GetParam().HighContrast);
+    platform.Drawing().SetHighContrast(GetParam().HighContrast);
     TCalendar& c = Start(k25Jan2000);
     auto* other = new TControl(form.get());
     other->SetParent(form.get());
@@ -936,7 +936,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A mid-grey highlight, whose inverted pixels are the same grey.
                       FocusCase{"GreyHighlight",
                                 [](HeadlessPlatform& platform) {
-                                    platform.SetSystemColor(SysColor::Highlight, kGray);
+                                    platform.Drawing().SetSystemColor(SysColor::Highlight, kGray);
                                 },
                                 false, true}),
     NameOf);

@@ -131,13 +131,13 @@ TEST_F(ComboBoxTest, TheFieldShowsTheSelectedTextOnceSet) {
     // The field's text area, between the edge and the button, is plain until an item is shown.
     other->SetFocus();
     driver.ProcessPending();
-    const Color window = platform.SystemColor(SysColor::Window);
+    const Color window = platform.Drawing().SystemColor(SysColor::Window);
     const auto inkInField = [&] {
         int ink = 0;
         const Rect text = box->TextRect();
         for (int y = text.Top; y < text.Bottom; ++y) {
             for (int x = text.Left; x < text.Right; ++x) {
-                if (platform.PixelAt(Form(), Field({x, y})) != window) ++ink;
+                if (platform.Drawing().PixelAt(Form(), Field({x, y})) != window) ++ink;
             }
         }
         return ink;
@@ -237,19 +237,19 @@ TEST_F(ComboBoxTest, AltArrowsAndF4OpenTheListBelowTheField) {
         driver.Press(c.key, c.modifiers);
         driver.ProcessPending();
         ASSERT_TRUE(box->DroppedDown()) << static_cast<int>(c.key);
-        const WindowInfo list = platform.Info(List());
+        const WindowInfo list = platform.Windows().Info(List());
         EXPECT_EQ(list.Kind, WindowKind::Popup);
         EXPECT_EQ(list.Owner, Form());
         EXPECT_TRUE(list.Visible);
-        EXPECT_EQ(list.ClientOrigin, platform.ClientToScreen(Form(), Field({0, 21})));
-        EXPECT_EQ(platform.Capture(), List());
-        EXPECT_EQ(platform.ActiveWindow(), Form());
+        EXPECT_EQ(list.ClientOrigin, platform.Windows().ClientToScreen(Form(), Field({0, 21})));
+        EXPECT_EQ(platform.Windows().Capture(), List());
+        EXPECT_EQ(platform.Windows().ActiveWindow(), Form());
         EXPECT_EQ(box->DropDownList().Highlighted(), 3);
         EXPECT_TRUE(events.empty());
         box->SetDroppedDown(false);
         driver.ProcessPending();
         EXPECT_TRUE(events.empty());
-        EXPECT_EQ(platform.Capture(), kNoWindow);
+        EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
     }
     // Other modifiers with the arrows move the selection instead, and Alt+F4 is not ours.
     driver.Press(Key::F4, kAlt);
@@ -258,7 +258,7 @@ TEST_F(ComboBoxTest, AltArrowsAndF4OpenTheListBelowTheField) {
 }
 
 TEST_F(ComboBoxTest, TheOpenListHasARowPerItemUpToDropDownCount) {
-    const int lineHeight = platform.MeasuringCanvas().Metrics(form.Font().Face).Height;
+    const int lineHeight = platform.Drawing().MeasuringCanvas().Metrics(form.Font().Face).Height;
     ASSERT_GT(lineHeight, 0);
     struct Case {
         std::size_t items;
@@ -274,7 +274,7 @@ TEST_F(ComboBoxTest, TheOpenListHasARowPerItemUpToDropDownCount) {
         ASSERT_TRUE(box->DroppedDown());
         EXPECT_EQ(box->DropDownList().RowCount(), c.rows) << c.items << " " << c.dropDownCount;
         EXPECT_EQ(box->DropDownList().RowHeight(), lineHeight);
-        EXPECT_EQ(platform.ClientSize(List()), (Size{97, c.rows * lineHeight + 2}));
+        EXPECT_EQ(platform.Windows().ClientSize(List()), (Size{97, c.rows * lineHeight + 2}));
         box->SetDroppedDown(false);
     }
 }
@@ -326,22 +326,26 @@ TEST_F(ComboBoxTest, TheTwelveMonthsShowAtOnceAsWideAsTheField) {
     const TPopupList& list = box->DropDownList();
     EXPECT_EQ(list.RowCount(), 12);
     EXPECT_EQ(list.TopIndex(), 0);
-    EXPECT_EQ(platform.ClientSize(List()).Width, 97);
+    EXPECT_EQ(platform.Windows().ClientSize(List()).Width, 97);
     // A black frame, the highlighted row on the highlight colour, the others on the window's.
-    const Size size = platform.ClientSize(List());
+    const Size size = platform.Windows().ClientSize(List());
     for (const Point p : {Point{0, 0}, Point{96, 5}, Point{40, size.Height - 1}, Point{0, 60}}) {
-        EXPECT_EQ(platform.PixelAt(List(), p), kBlack) << p.X << "," << p.Y;
+        EXPECT_EQ(platform.Drawing().PixelAt(List(), p), kBlack) << p.X << "," << p.Y;
     }
     const Point rightOf4{box->DropDownList().ItemRect(4).Right - 2, Row(4).Y};
     const Point rightOf5{box->DropDownList().ItemRect(5).Right - 2, Row(5).Y};
-    EXPECT_EQ(platform.PixelAt(List(), rightOf4), platform.SystemColor(SysColor::Highlight));
-    EXPECT_EQ(platform.PixelAt(List(), rightOf5), platform.SystemColor(SysColor::Window));
+    EXPECT_EQ(platform.Drawing().PixelAt(List(), rightOf4),
+              platform.Drawing().SystemColor(SysColor::Highlight));
+    EXPECT_EQ(platform.Drawing().PixelAt(List(), rightOf5),
+              platform.Drawing().SystemColor(SysColor::Window));
     // Moving the pointer over a row highlights it.
     driver.MouseMove(List(), Row(5));
     driver.ProcessPending();
     EXPECT_EQ(list.Highlighted(), 5);
-    EXPECT_EQ(platform.PixelAt(List(), rightOf4), platform.SystemColor(SysColor::Window));
-    EXPECT_EQ(platform.PixelAt(List(), rightOf5), platform.SystemColor(SysColor::Highlight));
+    EXPECT_EQ(platform.Drawing().PixelAt(List(), rightOf4),
+              platform.Drawing().SystemColor(SysColor::Window));
+    EXPECT_EQ(platform.Drawing().PixelAt(List(), rightOf5),
+              platform.Drawing().SystemColor(SysColor::Highlight));
     // A click on the frame is inside the list but on no item: the list stays open.
     driver.Click(List(), {0, 30});
     driver.ProcessPending();
@@ -354,14 +358,14 @@ TEST_F(ComboBoxTest, TheButtonLooksPressedWhileTheListIsOpen) {
     const Rect button = box->ButtonRect();
     const Point arrow{button.Left + (button.Width() - 7) / 2,
                       button.Top + (button.Height() - 4) / 2};
-    EXPECT_EQ(platform.PixelAt(Form(), Field(arrow)), kBlack);
-    EXPECT_NE(platform.PixelAt(Form(), Field({arrow.X + 7, arrow.Y + 1})), kBlack);
+    EXPECT_EQ(platform.Drawing().PixelAt(Form(), Field(arrow)), kBlack);
+    EXPECT_NE(platform.Drawing().PixelAt(Form(), Field({arrow.X + 7, arrow.Y + 1})), kBlack);
     Open();
-    EXPECT_NE(platform.PixelAt(Form(), Field(arrow)), kBlack);
-    EXPECT_EQ(platform.PixelAt(Form(), Field({arrow.X + 7, arrow.Y + 1})), kBlack);
+    EXPECT_NE(platform.Drawing().PixelAt(Form(), Field(arrow)), kBlack);
+    EXPECT_EQ(platform.Drawing().PixelAt(Form(), Field({arrow.X + 7, arrow.Y + 1})), kBlack);
     driver.Press(Key::Escape);
     driver.ProcessPending();
-    EXPECT_EQ(platform.PixelAt(Form(), Field(arrow)), kBlack);
+    EXPECT_EQ(platform.Drawing().PixelAt(Form(), Field(arrow)), kBlack);
 }
 
 TEST_F(ComboBoxTest, AClickOnTheFieldOpensTheListAndAClickOnAnItemPicksIt) {
@@ -376,7 +380,7 @@ TEST_F(ComboBoxTest, AClickOnTheFieldOpensTheListAndAClickOnAnItemPicksIt) {
         driver.Click(List(), Row(7));
         driver.ProcessPending();
         EXPECT_FALSE(box->DroppedDown());
-        EXPECT_EQ(platform.Capture(), kNoWindow);
+        EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
         EXPECT_EQ(box->ItemIndex(), 7);
         EXPECT_EQ(events, Chosen(7));
         box->SetItemIndex(1);
@@ -448,7 +452,7 @@ TEST_F(ComboBoxTest, ClosingKeysPickTheHighlightedItemExceptEscape) {
         driver.Press(c.key, c.modifiers);
         driver.ProcessPending();
         EXPECT_FALSE(box->DroppedDown()) << static_cast<int>(c.key);
-        EXPECT_EQ(platform.Capture(), kNoWindow);
+        EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
         EXPECT_EQ(box->ItemIndex(), c.picks ? 7 : 6) << static_cast<int>(c.key);
         EXPECT_EQ(events, c.picks ? Chosen(7) : std::vector<std::string>{})
             << static_cast<int>(c.key);
@@ -490,19 +494,19 @@ TEST_F(ComboBoxTest, TheListClosesWithoutAChoiceWhenTheUserTurnsElsewhere) {
              driver.Click(Form(), Field({20, 10}));
          }},
         {"the form deactivates",
-         [this] { platform.PostToQueue(Message::For(Form(), MessageKind::Deactivate)); }},
+         [this] { platform.Loop().PostToQueue(Message::For(Form(), MessageKind::Deactivate)); }},
         {"cancel mode",
-         [this] { platform.PostToQueue(Message::For(Form(), MessageKind::CancelMode)); }},
+         [this] { platform.Loop().PostToQueue(Message::For(Form(), MessageKind::CancelMode)); }},
         {"Tab", [this] { driver.Press(Key::Tab); }},
         {"another window takes the mouse",
          [this] {
-             platform.SetCapture(Form());
+             platform.Windows().SetCapture(Form());
              driver.ProcessPending();
-             platform.ReleaseCapture();
+             platform.Windows().ReleaseCapture();
          }},
     };
     for (const Case& c : cases) {
-        platform.PostToQueue(Message::For(Form(), MessageKind::Activate));
+        platform.Loop().PostToQueue(Message::For(Form(), MessageKind::Activate));
         box->SetFocus();
         box->SetItemIndex(2);
         Open();
@@ -511,7 +515,7 @@ TEST_F(ComboBoxTest, TheListClosesWithoutAChoiceWhenTheUserTurnsElsewhere) {
         c.act();
         driver.ProcessPending();
         EXPECT_FALSE(box->DroppedDown()) << c.what;
-        EXPECT_EQ(platform.Capture(), kNoWindow) << c.what;
+        EXPECT_EQ(platform.Windows().Capture(), kNoWindow) << c.what;
         EXPECT_EQ(box->ItemIndex(), 2) << c.what;
         EXPECT_TRUE(events.empty()) << c.what;
         EXPECT_EQ(other->Focused(), std::string(c.what) == "Tab") << c.what;
@@ -533,7 +537,7 @@ TEST_F(ComboBoxTest, AFailingChangeHandlerLeavesTheChoiceInPlace) {
     EXPECT_EQ(box->ItemIndex(), 1);
     EXPECT_EQ(box->Text(), "Февраль");
     EXPECT_FALSE(box->DroppedDown());
-    EXPECT_EQ(platform.Capture(), kNoWindow);
+    EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
     // The keyboard's choice fails likewise and keeps its item too.
     driver.Press(Key::Down);
     driver.ProcessPending();
@@ -545,10 +549,12 @@ TEST_F(ComboBoxTest, TheFieldIsHighlightedOnlyWhileFocused) {
     box->SetItemIndex(0);
     driver.ProcessPending();
     const Point inside = Field({box->TextRect().Right - 3, box->Height() / 2});
-    EXPECT_EQ(platform.PixelAt(Form(), inside), platform.SystemColor(SysColor::Highlight));
+    EXPECT_EQ(platform.Drawing().PixelAt(Form(), inside),
+              platform.Drawing().SystemColor(SysColor::Highlight));
     other->SetFocus();
     driver.ProcessPending();
-    EXPECT_EQ(platform.PixelAt(Form(), inside), platform.SystemColor(SysColor::Window));
+    EXPECT_EQ(platform.Drawing().PixelAt(Form(), inside),
+              platform.Drawing().SystemColor(SysColor::Window));
 }
 
 // Under high contrast the focused field's highlight is ringed, two pixels wide, in a colour that
@@ -557,18 +563,18 @@ TEST_F(ComboBoxTest, TheFieldIsHighlightedOnlyWhileFocused) {
 TEST_F(ComboBoxTest, UnderHighContrastTheFocusedFieldIsRinged) {
     const Rect text = box->TextRect().Offset(box->Left(), box->Top());
     const Point corner{text.Left, text.Top};
-    const Color highlight = platform.SystemColor(SysColor::Highlight);
-    EXPECT_EQ(platform.PixelAt(Form(), corner), Inverted(highlight));
-    EXPECT_EQ(platform.PixelAt(Form(), {corner.X + 1, corner.Y}), highlight);
+    const Color highlight = platform.Drawing().SystemColor(SysColor::Highlight);
+    EXPECT_EQ(platform.Drawing().PixelAt(Form(), corner), Inverted(highlight));
+    EXPECT_EQ(platform.Drawing().PixelAt(Form(), {corner.X + 1, corner.Y}), highlight);
 
     for (const bool whiteOnBlack : {false, true}) {
         SCOPED_TRACE(whiteOnBlack ? "white on black" : "classic colours");
         if (whiteOnBlack) UseWhiteOnBlackColors(platform);
-        platform.SetHighContrast(true);
+        platform.Drawing().SetHighContrast(true);
         driver.ProcessPending();
-        const Color cell = platform.SystemColor(SysColor::Highlight);
-        const Color around = platform.PixelAt(Form(), {text.Left - 1, text.Top});
-        const Color ring = platform.PixelAt(Form(), corner);
+        const Color cell = platform.Drawing().SystemColor(SysColor::Highlight);
+        const Color around = platform.Drawing().PixelAt(Form(), {text.Left - 1, text.Top});
+        const Color ring = platform.Drawing().PixelAt(Form(), corner);
         EXPECT_GE(ContrastRatio(ring, cell), kMarkContrast);
         EXPECT_GE(ContrastRatio(ring, around), kMarkContrast);
         for (const Rect& band : {Rect{text.Left, text.Top, text.Right, text.Top + 2},
@@ -577,7 +583,7 @@ TEST_F(ComboBoxTest, UnderHighContrastTheFocusedFieldIsRinged) {
                                  Rect{text.Right - 2, text.Top, text.Right, text.Bottom}}) {
             for (const Color p : PixelsOf(platform, Form(), band)) ASSERT_EQ(p, ring);
         }
-        EXPECT_EQ(platform.PixelAt(Form(), {text.Left + 2, text.Top + 2}), cell);
+        EXPECT_EQ(platform.Drawing().PixelAt(Form(), {text.Left + 2, text.Top + 2}), cell);
     }
 }
 
@@ -707,22 +713,22 @@ TEST_F(ComboBoxTest, PictureOfTheOpenList) {
     Open();
     driver.MouseMove(List(), Row(4));
     driver.ProcessPending();
-    const Size formSize = platform.ClientSize(Form());
+    const Size formSize = platform.Windows().ClientSize(Form());
     cairo_surface_t* picture =
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, formSize.Width, formSize.Height);
     cairo_t* cr = cairo_create(picture);
-    const Point formOrigin = platform.ClientToScreen(Form(), {0, 0});
-    const Point listOrigin = platform.ClientToScreen(List(), {0, 0});
-    cairo_set_source_surface(cr, platform.Surface(Form()), 0, 0);
+    const Point formOrigin = platform.Windows().ClientToScreen(Form(), {0, 0});
+    const Point listOrigin = platform.Windows().ClientToScreen(List(), {0, 0});
+    cairo_set_source_surface(cr, platform.Drawing().Surface(Form()), 0, 0);
     cairo_paint(cr);
-    cairo_set_source_surface(cr, platform.Surface(List()), listOrigin.X - formOrigin.X,
+    cairo_set_source_surface(cr, platform.Drawing().Surface(List()), listOrigin.X - formOrigin.X,
                              listOrigin.Y - formOrigin.Y);
     cairo_paint(cr);
     cairo_destroy(cr);
     EXPECT_EQ(cairo_surface_write_to_png(picture, "ComboBoxOpenList.png"), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(picture);
-    platform.SavePng(List(), "ComboBoxList.png");
-    platform.SavePng(Form(), "ComboBoxForm.png");
+    platform.Drawing().SavePng(List(), "ComboBoxList.png");
+    platform.Drawing().SavePng(Form(), "ComboBoxForm.png");
 }
 #endif
 

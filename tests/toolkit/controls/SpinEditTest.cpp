@@ -127,8 +127,8 @@ class SpinEditTest : public ::testing::Test {
         for (const std::string& e : events) n += e.starts_with("change") ? 1 : 0;
         return n;
     }
-    Color Pixel(Point local) { return platform.PixelAt(Window(), InEdit(local)); }
-    Color Sys(SysColor color) const { return platform.SystemColor(color); }
+    Color Pixel(Point local) { return platform.Drawing().PixelAt(Window(), InEdit(local)); }
+    Color Sys(SysColor color) const { return platform.Drawing().SystemColor(color); }
 
     HeadlessPlatform platform{FindEmbeddedResource};
     HeadlessDriver driver{platform};
@@ -237,7 +237,7 @@ TEST_F(SpinEditTest, StepsGoThroughTheReadingAndWritingRules) {
             << c.start << ", " << NameOf(c.action);
     }
     EXPECT_EQ(driver.BeepCount(), 0);
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
 }
 
 TEST_F(SpinEditTest, EachKeyDownOfAnArrowStepsOnceAndNoOtherInputSteps) {
@@ -279,7 +279,7 @@ TEST_F(SpinEditTest, HoldingTheUpButtonStepsAfter400MsThenEvery100MsAndOnRelease
     EXPECT_EQ(edit->Text(), "2014");
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(Changes(), 4);
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
     driver.AdvanceTime(1000);
     EXPECT_EQ(edit->Text(), "2014");
 }
@@ -305,7 +305,7 @@ TEST_F(SpinEditTest, MovingOffTheButtonPausesTheStepsAndAReleaseElsewhereAddsNon
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2008");
     EXPECT_EQ(Changes(), 2);
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
 }
 
 TEST_F(SpinEditTest, AStepThatFailsDuringTheRepeatStopsIt) {
@@ -316,8 +316,8 @@ TEST_F(SpinEditTest, AStepThatFailsDuringTheRepeatStopsIt) {
     EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"the handler fails."});
     EXPECT_EQ(edit->Text(), "2012");
     EXPECT_FALSE(edit->Button().UpButton().Down());
-    EXPECT_EQ(platform.Capture(), kNoWindow);
-    EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
+    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
     driver.AdvanceTime(1000);
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2012");
@@ -332,32 +332,32 @@ TEST_F(SpinEditTest, AStepRefusedOnReleaseFreesTheMouseBeforeTheBox) {
     WindowId captureUnderBox = 1;
     std::size_t timersUnderBox = 1;
     driver.SetMessageBoxHandler([&](WindowId) {
-        captureUnderBox = platform.Capture();
-        timersUnderBox = platform.ActiveTimerCount();
+        captureUnderBox = platform.Windows().Capture();
+        timersUnderBox = platform.Loop().ActiveTimerCount();
     });
     Click(OnUp());
     EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"the handler fails."});
     EXPECT_EQ(captureUnderBox, kNoWindow);
     EXPECT_EQ(timersUnderBox, 0u);
-    EXPECT_EQ(platform.OpenBox(), kNoWindow);
+    EXPECT_EQ(platform.Desktop().OpenBox(), kNoWindow);
     EXPECT_EQ(edit->Text(), "2011");
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(form.CaptureControl(), nullptr);
-    EXPECT_EQ(platform.Capture(), kNoWindow);
+    EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
     Click(OnUp());
     EXPECT_EQ(edit->Text(), "2012");
 }
 
 TEST_F(SpinEditTest, WithoutATimerThePressShowsTheErrorAndTakesNoHold) {
     EnterWith("2010");
-    platform.SetTimerLimit(0);
+    platform.Loop().SetTimerLimit(0);
     MouseDown(OnUp());
     EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"Not enough timers available."});
     EXPECT_FALSE(edit->Button().UpButton().Down());
-    EXPECT_EQ(platform.Capture(), kNoWindow);
+    EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2010");
-    platform.SetTimerLimit(100);
+    platform.Loop().SetTimerLimit(100);
     Click(OnUp());
     EXPECT_EQ(edit->Text(), "2011");
 }
@@ -367,7 +367,7 @@ TEST_F(SpinEditTest, OnlyTheLeftButtonActsOnTheStepButtons) {
     for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
         MouseDown(OnUp(), button);
         EXPECT_FALSE(edit->Button().UpButton().Down());
-        EXPECT_EQ(platform.ActiveTimerCount(), 0u);
+        EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
         driver.AdvanceTime(500);
         MouseUp(OnUp(), button);
     }
@@ -407,13 +407,13 @@ TEST_F(SpinEditTest, WithoutTheEditorTypingBeepsAndChangesNothing) {
 TEST_F(SpinEditTest, WithoutTheEditorPasteAndCutAreIgnoredWithoutABeep) {
     EnterWith("1900");
     edit->SelectAll();
-    platform.SetClipboardText("2222");
+    platform.Desktop().SetClipboardText("2222");
     Press(Key::V, kCtrl);
     Press(Key::Insert, kShift);
     Press(Key::X, kCtrl);
     Press(Key::Delete, kShift);
     EXPECT_EQ(edit->Text(), "1900");
-    EXPECT_EQ(platform.ClipboardText(), "2222");
+    EXPECT_EQ(platform.Desktop().ClipboardText(), "2222");
     EXPECT_EQ(driver.BeepCount(), 0);
     EXPECT_TRUE(events.empty());
 }
@@ -422,12 +422,12 @@ TEST_F(SpinEditTest, CtrlCCopiesTheSelection) {
     EnterWith("1900");
     edit->SelectAll();
     Press(Key::C, kCtrl);
-    EXPECT_EQ(platform.ClipboardText(), "1900");
+    EXPECT_EQ(platform.Desktop().ClipboardText(), "1900");
     Press(Key::Home);
     Press(Key::Right, kShift);
     Press(Key::Right, kShift);
     Press(Key::C, kCtrl);
-    EXPECT_EQ(platform.ClipboardText(), "19");
+    EXPECT_EQ(platform.Desktop().ClipboardText(), "19");
     EXPECT_EQ(driver.BeepCount(), 0);
     EXPECT_EQ(edit->Text(), "1900");
 }
@@ -492,7 +492,7 @@ TEST_F(SpinEditTest, WithTheEditorTypingEditsTheText) {
     Type(U'0');
     Press(Key::Back);
     Press(static_cast<Key>('1'));
-    platform.SetClipboardText("9");
+    platform.Desktop().SetClipboardText("9");
     Press(Key::V, kCtrl);
     EXPECT_EQ(edit->Text(), "219");
     EXPECT_EQ(events, (std::vector<std::string>{"change 2", "change 20", "change 2", "change 21",
@@ -510,7 +510,8 @@ TEST_F(SpinEditTest, EnteringByAStepPressSelectsAllButAClickIntoTheTextPlacesThe
 
     before->SetFocus();
     // The text starts three pixels in: the frame and a one-pixel margin.
-    const int width19 = platform.MeasuringCanvas().TextExtent("19", edit->Font().Face).Width;
+    const int width19 =
+        platform.Drawing().MeasuringCanvas().TextExtent("19", edit->Font().Face).Width;
     Click(InEdit({3 + width19, 10}));
     EXPECT_TRUE(edit->Focused());
     EXPECT_EQ(edit->SelLength(), 0u);
@@ -551,7 +552,7 @@ TEST_F(SpinEditTest, APressedStepButtonIsDrawnSunkenWithItsArrowShifted) {
 
     MouseDown(OnUp());
 #ifndef _WIN32
-    platform.SavePng(Window(), "SpinEditUpPressed.png");
+    platform.Drawing().SavePng(Window(), "SpinEditUpPressed.png");
 #endif
     // Pressed, the up arrow lies one pixel right and down; the down arrow stays.
     EXPECT_EQ(Pixel({47, 5}), kBlack);

@@ -89,7 +89,7 @@ TEST_F(LayoutLoaderTest, AMissingResourceIsResNotFoundNamingTheClass) {
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.Message(), "Resource TLoaded not found");
     }
-    platform.SetResource("TLOADED", kLayout);
+    platform.Facts().SetResource("TLOADED", kLayout);
     LoadLayout(form, "TLoaded", bindings);
     EXPECT_NE(spin, nullptr);
 }
@@ -145,7 +145,7 @@ TEST_F(LayoutLoaderTest, FaultsNameTheLineTheObjectAndTheProperty) {
 }
 
 TEST_F(LayoutLoaderTest, At120PixelsPerInchTheFontAndTheLayoutAreScaled) {
-    platform.SetPixelsPerInch(120);
+    platform.Facts().SetPixelsPerInch(120);
     Load(kLayout);
     EXPECT_EQ(form.Font().Face.Height, -14);
     // The scaled font's "0" is 16 pixels high against the layout's 13.

@@ -60,7 +60,7 @@ class Win32AccessibilityTest : public ::testing::Test {
         params.Caption = "Spanly";
         params.Position = {100, 100};
         params.ClientSize = {336, 369};
-        window = platform.OpenWindow(params, &recorder);
+        window = platform.Windows().OpenWindow(params, &recorder);
         hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
         tree.Root.ExposeIn(window);
     }
@@ -77,7 +77,7 @@ class Win32AccessibilityTest : public ::testing::Test {
     // The requests that reached the window, once the queue has been taken.
     std::vector<AccessibleRequest> TakeRequests() {
         Message message;
-        while (platform.PeekNextMessage(message)) platform.DispatchToWindow(message);
+        while (platform.Loop().PeekNextMessage(message)) platform.Loop().DispatchToWindow(message);
         std::vector<AccessibleRequest> requests;
         for (const Message& m : recorder.Of(MessageKind::AccessibilityRequest)) {
             requests.push_back(m.Request);
@@ -163,7 +163,7 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
     }
 
     // Places on the screen.
-    const Point origin = platform.ClientToScreen(window, {0, 0});
+    const Point origin = platform.Windows().ClientToScreen(window, {0, 0});
     LONG left = 0, top = 0, width = 0, height = 0;
     client->accLocation(&left, &top, &width, &height,
                         Child(-static_cast<LONG>(tree.Cells[3]->Id())));
@@ -224,10 +224,10 @@ TEST_F(Win32AccessibilityTest, RequestsThatWouldNotBeCarriedOutAreRefused) {
     };
     const HRESULT refused = E_FAIL;
     const HRESULT notEnabled = static_cast<HRESULT>(0x80040200);  // UIA_E_ELEMENTNOTENABLED
-    platform.EnableWindow(window, false);
+    platform.Windows().EnableWindow(window, false);
     EXPECT_EQ(requests(), (std::vector<HRESULT>{refused, refused, refused, notEnabled}));
     EXPECT_TRUE(TakeRequests().empty());
-    platform.EnableWindow(window, true);
+    platform.Windows().EnableWindow(window, true);
     EXPECT_EQ(requests(), (std::vector<HRESULT>{S_OK, S_OK, S_OK, S_OK}));
     EXPECT_EQ(TakeRequests().size(), 4u);
 }
@@ -305,7 +305,7 @@ TEST_F(Win32AccessibilityTest, HostileMsaaCallsAreRefusedAndChangeNothing) {
     tree.Cells.pop_back();
     EXPECT_EQ(cell->get_accName(Child(CHILDID_SELF), &name), CO_E_OBJNOTCONNECTED);
     EXPECT_EQ(cell->accDoDefaultAction(Child(CHILDID_SELF)), CO_E_OBJNOTCONNECTED);
-    platform.DestroyWindow(window);
+    platform.Windows().DestroyWindow(window);
     EXPECT_EQ(client->get_accName(Child(CHILDID_SELF), &name), CO_E_OBJNOTCONNECTED);
     EXPECT_EQ(client->accDoDefaultAction(Child(-static_cast<LONG>(tree.Up.Id()))),
               CO_E_OBJNOTCONNECTED);
@@ -535,14 +535,14 @@ TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
 TEST_F(Win32AccessibilityTest, TheFirstClientFindsTheTreesCompletedInItsAnswer) {
     // Until a client asks, the windows leave out what costs most (a calendar's cells); the
     // first request has each of them complete its tree before it is answered, telling no one.
-    EXPECT_FALSE(platform.AccessibilityInUse());
+    EXPECT_FALSE(platform.Accessibility().AccessibilityInUse());
     AccessibleNode late(AccessibleRole::Label);
     recorder.OnMessage = [&](const Message& message) {
         if (message.Kind == MessageKind::AccessibilityStarted) tree.Root.AppendChild(late);
     };
     const auto events = WinEventsOf(EVENT_MIN, EVENT_MAX, [&] {
         Ref<IAccessible> client(Client());
-        EXPECT_TRUE(platform.AccessibilityInUse());
+        EXPECT_TRUE(platform.Accessibility().AccessibilityInUse());
         LONG children = 0;
         client->get_accChildCount(&children);
         EXPECT_EQ(children, 4);
@@ -626,7 +626,7 @@ std::wstring Who(IAccessible* object, const VARIANT& child) {
 TEST_F(Win32AccessibilityTest, EveryCaseOfTheContractHoldsThroughMsaaAndUiAutomation) {
     Ref<IAccessible> client(Client());
     ASSERT_NE(client.Object, nullptr);
-    const Point origin = platform.ClientToScreen(window, {0, 0});
+    const Point origin = platform.Windows().ClientToScreen(window, {0, 0});
     const auto id = [](const AccessibleNode& node) { return Child(-static_cast<LONG>(node.Id())); };
     const auto who = [&](const AccessibleNode* node) {
         if (node == nullptr) return std::wstring(L"none");
