@@ -27,15 +27,11 @@ class HeadlessPlatform final : private HeadlessParts, public Platform {
     HeadlessWindows& Windows() { return windows; }
     const HeadlessWindows& Windows() const { return windows; }
     HeadlessLoop& Loop() { return loop; }
-    const HeadlessLoop& Loop() const { return loop; }
     HeadlessGraphics& Drawing() { return graphics; }
     const HeadlessGraphics& Drawing() const { return graphics; }
     HeadlessDesktop& Desktop() { return desktop; }
-    const HeadlessDesktop& Desktop() const { return desktop; }
     HeadlessFacts& Facts() { return facts; }
-    const HeadlessFacts& Facts() const { return facts; }
     HeadlessAccessibility& Accessibility() { return accessibility; }
-    const HeadlessAccessibility& Accessibility() const { return accessibility; }
 
     // The driver of the platform from now on: its clock and its answers to waits, boxes and
     // beeps. With none, the clock reads 0 and a wait with nothing to take throws.

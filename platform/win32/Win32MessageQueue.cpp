@@ -25,7 +25,7 @@ Win32MessageQueue::~Win32MessageQueue() {
     if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
 }
 
-bool Win32MessageQueue::Peek(Message& message) {
+bool Win32MessageQueue::PeekNextMessage(Message& message) {
     MSG msg;
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
     message = {};
@@ -36,7 +36,7 @@ bool Win32MessageQueue::Peek(Message& message) {
         message.Code = static_cast<int>(msg.wParam);
     } else if (msg.hwnd == hwnd_ && msg.message == kQueuedMessage) {
         const auto queued = TakeQueued();
-        if (!queued) return Peek(message);
+        if (!queued) return PeekNextMessage(message);
         message = *queued;
     } else {
         peeked_ = msg;
@@ -57,12 +57,16 @@ bool Win32MessageQueue::Peek(Message& message) {
     return true;
 }
 
-void Win32MessageQueue::Post(const Message& message) {
+void Win32MessageQueue::WaitMessage() { ::WaitMessage(); }
+
+void Win32MessageQueue::Enqueue(const Message& message) {
     queued_.push_back(message);
     PostMessageW(hwnd_, kQueuedMessage, 0, 0);
 }
 
-bool Win32MessageQueue::Dispatch(const Message& message) {
+void Win32MessageQueue::PostQuitMessage(int code) { ::PostQuitMessage(code); }
+
+bool Win32MessageQueue::DispatchToWindow(const Message& message) {
     if (peeked_ && windows_.IdOf(peeked_->hwnd) == message.Window &&
         static_cast<std::uint32_t>(peeked_->time) == message.Time) {
         // A message of the system: its window procedure gives the answers the system asks for.
@@ -75,11 +79,21 @@ bool Win32MessageQueue::Dispatch(const Message& message) {
     return windows_.Deliver(message);
 }
 
+bool Win32MessageQueue::SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) {
+    const HWND hwnd = windows_.HwndOf(window);
+    return hwnd != nullptr && ::SetTimer(hwnd, id, milliseconds, nullptr) != 0;
+}
+
+void Win32MessageQueue::KillTimer(WindowId window, std::uint32_t id) {
+    if (const HWND hwnd = windows_.HwndOf(window)) ::KillTimer(hwnd, id);
+}
+
 std::optional<Message> Win32MessageQueue::TakeQueued() {
     if (queued_.empty()) return std::nullopt;
     const Message message = queued_.front();
     queued_.pop_front();
-    if (IsInputMessage(message.Kind) && !windows_.IsEnabled(message.Window)) return std::nullopt;
+    if (IsInputMessage(message.Kind) && !windows_.IsWindowEnabled(message.Window))
+        return std::nullopt;
     return message;
 }
 

@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
-#include "platform/Platform.h"
 #include "platform/winapi/WideText.h"
 
 namespace spanly {
 
-std::string ModuleFilePath() {
+Win32SystemFacts::Win32SystemFacts() { ReloadLocaleSettings(); }
+
+std::string Win32SystemFacts::ProgramFileName() const {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
@@ -20,7 +21,7 @@ std::string ModuleFilePath() {
     }
 }
 
-ShowState ShowStateOfCommand(int command) {
+ShowState Win32SystemFacts::ShowStateOfCommand(int command) {
     switch (command) {
         case SW_SHOWMAXIMIZED:
             return ShowState::Maximized;
@@ -31,7 +32,7 @@ ShowState ShowStateOfCommand(int command) {
     }
 }
 
-ShowState StartupShowState() {
+ShowState Win32SystemFacts::StartupShowState() const {
     STARTUPINFOW info{};
     info.cb = sizeof info;
     GetStartupInfoW(&info);
@@ -39,32 +40,32 @@ ShowState StartupShowState() {
     return ShowStateOfCommand(info.wShowWindow);
 }
 
-int ScreenPixelsPerInch() {
+int Win32SystemFacts::PixelsPerInch() const {
     const HDC screen = GetDC(nullptr);
     const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return ppi;
 }
 
-Size ScreenExtent() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+Size Win32SystemFacts::ScreenSize() const {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
 
-YearMonthDay LocalToday() {
+YearMonthDay Win32SystemFacts::LocalDate() const {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return {now.wYear, now.wMonth, now.wDay};
 }
 
-std::array<std::string, 7> LocaleShortWeekdayNames() {
+void Win32SystemFacts::ReloadLocaleSettings() {
     // The system numbers the days from Monday.
-    std::array<std::string, 7> names;
     for (int day = 0; day < 7; ++day) {
         const LCTYPE item = LOCALE_SABBREVDAYNAME1 + static_cast<LCTYPE>((day + 6) % 7);
         wchar_t name[80];
         const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, name, 80);
-        names[static_cast<std::size_t>(day)] =
+        weekdayNames_[static_cast<std::size_t>(day)] =
             length > 1 ? Narrow({name, static_cast<std::size_t>(length - 1)}) : std::string();
     }
-    return names;
 }
 
 }  // namespace spanly

@@ -1,9 +1,10 @@
 #include "platform/win32/Win32Windows.h"
 
-#include <stdexcept>
 #include <utility>
 
+#include "platform/Platform.h"
 #include "platform/win32/Win32WindowStyle.h"
+#include "platform/win32/accessibility/Win32Accessibility.h"
 #include "platform/winapi/WideText.h"
 
 namespace spanly {
@@ -17,13 +18,13 @@ WindowId IdFromHwnd(HWND hwnd) {
 
 }  // namespace
 
-Win32Windows::Win32Windows(HINSTANCE instance, GdiFonts& fonts, PendingException& pending)
+Win32Windows::Win32Windows(HINSTANCE instance, PendingException& pending,
+                           Win32Accessibility& accessibility)
     : instance_(instance),
-      fonts_(fonts),
       pending_(pending),
+      accessibility_(accessibility),
       windowClass_(instance, kWindowClass, WindowProcedure, CS_DBLCLKS,
-                   LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))),
-      accessibility_(instance, *this) {}
+                   LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))) {}
 
 Win32Windows::~Win32Windows() {
     while (!windows_.empty()) DestroyRecord(*windows_.back());
@@ -48,13 +49,18 @@ WindowId Win32Windows::IdOf(HWND hwnd) const {
     return kNoWindow;
 }
 
+Win32Windows::PaintState* Win32Windows::PaintOf(WindowId window) {
+    Record* record = Find(window);
+    return record == nullptr ? nullptr : &record->Paint;
+}
+
 bool Win32Windows::Deliver(const Message& message) {
     const Record* record = Find(message.Window);
     if (record == nullptr || record->Handler == nullptr) return false;
     return record->Handler->HandleMessage(message);
 }
 
-WindowId Win32Windows::Create(const WindowParams& params, WindowHandler* handler) {
+WindowId Win32Windows::OpenWindow(const WindowParams& params, WindowHandler* handler) {
     if (!windowClass_.Registered()) return kNoWindow;
     const Win32WindowStyle style = Win32WindowStyle::Of(params);
     Point position = params.Position;
@@ -91,21 +97,21 @@ WindowId Win32Windows::Create(const WindowParams& params, WindowHandler* handler
 
 void Win32Windows::DestroyRecord(Record& record) {
     const HWND hwnd = record.Hwnd;
-    record.Paint.reset();
+    record.Paint.Buffer.reset();
     record.Handler = nullptr;
     ::DestroyWindow(hwnd);
     roster_.Remove(record.Id);
     std::erase_if(windows_, [hwnd](const auto& r) { return r->Hwnd == hwnd; });
 }
 
-void Win32Windows::Destroy(WindowId window) {
+void Win32Windows::DestroyWindow(WindowId window) {
     Record* record = Find(window);
     if (record == nullptr) return;
     DestroyRecord(*record);
     pending_.Rethrow();
 }
 
-void Win32Windows::Show(WindowId window, ShowState state) {
+void Win32Windows::ShowWindow(WindowId window, ShowState state) {
     Record* record = Find(window);
     if (record == nullptr) return;
     if (record->Kind == WindowKind::Popup) {
@@ -138,19 +144,19 @@ void Win32Windows::Show(WindowId window, ShowState state) {
     pending_.Rethrow();
 }
 
-void Win32Windows::Hide(WindowId window) {
+void Win32Windows::HideWindow(WindowId window) {
     if (const HWND hwnd = HwndOf(window)) {
         ::ShowWindow(hwnd, SW_HIDE);
         pending_.Rethrow();
     }
 }
 
-bool Win32Windows::IsVisible(WindowId window) const {
+bool Win32Windows::IsWindowVisible(WindowId window) const {
     const HWND hwnd = HwndOf(window);
     return hwnd != nullptr && (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-ShowState Win32Windows::State(WindowId window) const {
+ShowState Win32Windows::WindowState(WindowId window) const {
     const HWND hwnd = HwndOf(window);
     if (hwnd == nullptr) return ShowState::Normal;
     if (IsIconic(hwnd)) return ShowState::Minimized;
@@ -158,7 +164,7 @@ ShowState Win32Windows::State(WindowId window) const {
     return ShowState::Normal;
 }
 
-void Win32Windows::Activate(WindowId window) {
+void Win32Windows::ActivateWindow(WindowId window) {
     const Record* record = Find(window);
     if (record == nullptr || record->Kind == WindowKind::Application) return;
     // Active and with the keyboard: the program's windows are in the foreground.
@@ -167,27 +173,27 @@ void Win32Windows::Activate(WindowId window) {
     pending_.Rethrow();
 }
 
-WindowId Win32Windows::Active() const { return IdOf(GetActiveWindow()); }
+WindowId Win32Windows::ActiveWindow() const { return IdOf(GetActiveWindow()); }
 
-void Win32Windows::Enable(WindowId window, bool enabled) {
+void Win32Windows::EnableWindow(WindowId window, bool enabled) {
     if (const HWND hwnd = HwndOf(window)) {
         ::EnableWindow(hwnd, enabled ? TRUE : FALSE);
         pending_.Rethrow();
     }
 }
 
-bool Win32Windows::IsEnabled(WindowId window) const {
+bool Win32Windows::IsWindowEnabled(WindowId window) const {
     const HWND hwnd = HwndOf(window);
     return hwnd != nullptr && ::IsWindowEnabled(hwnd);
 }
 
-std::vector<WindowId> Win32Windows::TopLevel() const { return roster_.TopLevel(); }
+std::vector<WindowId> Win32Windows::TopLevelWindows() const { return roster_.TopLevel(); }
 
-void Win32Windows::SetText(WindowId window, std::string_view text) {
+void Win32Windows::SetWindowCaption(WindowId window, std::string_view text) {
     if (const HWND hwnd = HwndOf(window)) SetWindowTextW(hwnd, Widen(text).c_str());
 }
 
-std::string Win32Windows::Text(WindowId window) const {
+std::string Win32Windows::WindowText(WindowId window) const {
     const HWND hwnd = HwndOf(window);
     if (hwnd == nullptr) return {};
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -202,7 +208,7 @@ void Win32Windows::ApplyIcon(HWND hwnd) const {
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.Handle()));
 }
 
-void Win32Windows::SetIcon(const Bitmap* icon) {
+void Win32Windows::SetApplicationIcon(WindowId, const Bitmap* icon) {
     // The previous icon goes once no window shows it.
     Win32Icon previous = std::exchange(icon_, Win32Icon(icon));
     for (const auto& record : windows_) {
@@ -230,27 +236,6 @@ void Win32Windows::SetClientSize(WindowId window, Size size) {
     SetWindowPos(record->Hwnd, nullptr, 0, 0, outer.Width, outer.Height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     pending_.Rethrow();
-}
-
-void Win32Windows::Invalidate(WindowId window, const Rect& area) {
-    if (area.IsEmpty()) return;
-    if (const HWND hwnd = HwndOf(window)) {
-        const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
-        ::InvalidateRect(hwnd, &rect, FALSE);
-    }
-}
-
-Canvas* Win32Windows::BeginPaint(WindowId window, const Rect& area) {
-    Record* record = Find(window);
-    if (record == nullptr) return nullptr;
-    if (record->Paint) throw std::logic_error("BeginPaint while the window is painting");
-    record->Paint =
-        std::make_unique<Win32PaintBuffer>(record->Hwnd, record->InPaintMessage, area, fonts_);
-    return &record->Paint->DrawingCanvas();
-}
-
-void Win32Windows::EndPaint(WindowId window) {
-    if (Record* record = Find(window)) record->Paint.reset();
 }
 
 void Win32Windows::SetCapture(WindowId window) {
@@ -303,7 +288,7 @@ LRESULT Win32Windows::Handle(Record& record, UINT msg, WPARAM wParam, LPARAM lPa
         return 0;
     }
     const auto post = [&record](MessageKind kind) {
-        Platform::Current().PostToQueue(Message::For(record.Id, kind));
+        Platform::Current().Loop().PostToQueue(Message::For(record.Id, kind));
     };
     switch (msg) {
         case WM_PAINT: {
@@ -311,10 +296,10 @@ LRESULT Win32Windows::Handle(Record& record, UINT msg, WPARAM wParam, LPARAM lPa
             GetUpdateRect(hwnd, &update, FALSE);
             message.Kind = MessageKind::Paint;
             message.Area = {update.left, update.top, update.right, update.bottom};
-            record.InPaintMessage = true;
+            record.Paint.InPaintMessage = true;
             struct Done {
                 Record& record;
-                ~Done() { record.InPaintMessage = false; }
+                ~Done() { record.Paint.InPaintMessage = false; }
             } done{record};
             Deliver(message);
             ValidateRect(hwnd, nullptr);  // a window that drew nothing asks for no more paints

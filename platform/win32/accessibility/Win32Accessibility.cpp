@@ -35,7 +35,7 @@ Win32Accessibility::~Win32Accessibility() {
     if (comStarted_) CoUninitialize();
 }
 
-void Win32Accessibility::Expose(WindowId window, AccessibleNode* root) {
+void Win32Accessibility::ExposeAccessibility(WindowId window, AccessibleNode* root) {
     if (root == nullptr) {
         roots_.erase(window);
     } else {
@@ -160,7 +160,7 @@ void Win32Accessibility::Announce(const AccessibleNode& count) {
     provider->Release();
 }
 
-void Win32Accessibility::Raise(const AccessibilityEvent& event) {
+void Win32Accessibility::RaiseAccessibilityEvent(const AccessibilityEvent& event) {
     const HWND hwnd = windows_.HwndOf(event.Window);
     AccessibleNode* node = AccessibleNode::Find(event.Node);
     if (completing_ || hwnd == nullptr || node == nullptr || node->Window() != event.Window ||

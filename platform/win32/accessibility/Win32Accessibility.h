@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/AccessibilityService.h"
 #include "platform/accessibility/AccessibilityEvent.h"
 #include "platform/accessibility/AccessibleNode.h"
 #include "platform/win32/accessibility/UiaCore.h"
@@ -24,18 +25,19 @@
 
 namespace spanly {
 
-class Win32Accessibility {
+class Win32Accessibility final : public AccessibilityService {
   public:
+    // The windows are only kept here until a client asks: they may be made after this.
     Win32Accessibility(HINSTANCE instance, Win32Windows& windows);
-    ~Win32Accessibility();
+    ~Win32Accessibility() override;
     Win32Accessibility(const Win32Accessibility&) = delete;
     Win32Accessibility& operator=(const Win32Accessibility&) = delete;
 
-    // The root of the window's tree; null withdraws it.
-    void Expose(WindowId window, AccessibleNode* root);
-    void Raise(const AccessibilityEvent& event);
-    // Whether a client has asked for a window's objects (AccessibilityService).
-    bool InUse() const { return inUse_; }
+    // AccessibilityService: the root of the window's tree (null withdraws it), the model's
+    // events, and whether a client has asked for a window's objects.
+    void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
+    void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
+    bool AccessibilityInUse() const override { return inUse_; }
 
     // The answer to WM_GETOBJECT for a window with a tree: the client area's IAccessible or
     // the UI Automation root; none where the system answers itself.

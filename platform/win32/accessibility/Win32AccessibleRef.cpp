@@ -47,7 +47,7 @@ std::optional<RequestVerdict> Win32AccessibleRef::Post(AccessibleRequest request
     request.Node = id_;
     Message message = Message::For(window_, MessageKind::AccessibilityRequest);
     message.Request = std::move(request);
-    Platform::Current().PostToQueue(message);
+    Platform::Current().Loop().PostToQueue(message);
     return verdict;
 }
 

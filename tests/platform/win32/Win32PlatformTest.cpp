@@ -222,7 +222,7 @@ TEST(StartupShowState, OnlyAMaximisedAndAnInactiveMinimisedStartChangeTheMainWin
         {SW_SHOWNORMAL, ShowState::Normal},
     };
     for (const auto& [command, expected] : cases) {
-        EXPECT_EQ(ShowStateOfCommand(command), expected) << command;
+        EXPECT_EQ(Win32SystemFacts::ShowStateOfCommand(command), expected) << command;
     }
 }
 

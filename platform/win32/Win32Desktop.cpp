@@ -1,4 +1,4 @@
-#include "platform/win32/Win32Clipboard.h"
+#include "platform/win32/Win32Desktop.h"
 
 #include <algorithm>
 
@@ -6,14 +6,16 @@
 
 namespace spanly {
 
-void Win32Clipboard::SetText(std::string_view utf8) {
+void Win32Desktop::Beep() { MessageBeep(0); }
+
+void Win32Desktop::SetClipboardText(std::string_view utf8) {
     const std::wstring text = Widen(utf8);
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (memory == nullptr) return;
     std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
     GlobalUnlock(memory);
-    if (!OpenClipboard(owner_)) {
+    if (!OpenClipboard(clipboardOwner_)) {
         GlobalFree(memory);
         return;
     }
@@ -22,8 +24,8 @@ void Win32Clipboard::SetText(std::string_view utf8) {
     CloseClipboard();
 }
 
-std::string Win32Clipboard::Text() {
-    if (!OpenClipboard(owner_)) return {};
+std::string Win32Desktop::ClipboardText() {
+    if (!OpenClipboard(clipboardOwner_)) return {};
     std::string text;
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
@@ -33,6 +35,13 @@ std::string Win32Clipboard::Text() {
     }
     CloseClipboard();
     return text;
+}
+
+void Win32Desktop::ShowMessageBox(WindowId owner, std::string_view caption, std::string_view text) {
+    UINT style = MB_OK | MB_ICONERROR;
+    if (owner == kNoWindow) style |= MB_TASKMODAL;
+    MessageBoxW(windows_.HwndOf(owner), Widen(text).c_str(), Widen(caption).c_str(), style);
+    pending_.Rethrow();
 }
 
 }  // namespace spanly
