@@ -42,12 +42,17 @@ std::optional<std::uint32_t> NumberIn(BusReader& r) {
 DesktopAppearance::DesktopAppearance(const std::string& sessionBus) : sender_(kPortal) {
     if (sessionBus.empty()) return;
     wire_.emplace(BusWire::Connect(sessionBus), static_cast<BusWire::Reader&>(*this));
-    if (wire_->Failed()) return;
+    if (!wire_->Failed()) Ask(*wire_);
+}
+
+DesktopAppearance::DesktopAppearance(BusCalls& calls) : sender_(kPortal) { Ask(calls); }
+
+void DesktopAppearance::Ask(BusCalls& calls) {
     // The portal's name followed and asked before its signals' matches, as ServiceSender says;
     // one match for each setting, so that no other change of the desktop's settings wakes us.
-    const auto toBus = [this](std::string_view member, std::string_view argument) {
-        return wire_->Call(ServiceSender::kBus, "/org/freedesktop/DBus", ServiceSender::kBus,
-                           member, {argument});
+    const auto toBus = [&calls](std::string_view member, std::string_view argument) {
+        return calls.Call(ServiceSender::kBus, "/org/freedesktop/DBus", ServiceSender::kBus, member,
+                          {argument});
     };
     toBus("AddMatch", sender_.OwnerChangedRule());
     ownerSerial_ = toBus("GetNameOwner", kPortal);
@@ -59,7 +64,7 @@ DesktopAppearance::DesktopAppearance(const std::string& sessionBus) : sender_(kP
     // The portal may start on this first question, as it does for any program's.
     for (const Setting& setting : kSettingsRead) {
         const std::uint32_t serial =
-            wire_->Call(kPortal, kPath, kSettings, "Read", {setting.Space, setting.Key});
+            calls.Call(kPortal, kPath, kSettings, "Read", {setting.Space, setting.Key});
         if (firstRead_ == 0) firstRead_ = serial;
     }
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/common/ColorScheme.h"
+#include "platform/x11/dbus/BusCalls.h"
 #include "platform/x11/dbus/BusWire.h"
 #include "platform/x11/dbus/ServiceSender.h"
 
@@ -23,6 +24,9 @@ class DesktopAppearance final : BusWire::Reader {
   public:
     // Starts connecting to the session bus at the address; nothing at all for an empty one.
     explicit DesktopAppearance(const std::string& sessionBus);
+    // Asks its questions through another's calls, and reads only what is handed to Read: with
+    // no connection of its own, it is never Listening.
+    explicit DesktopAppearance(BusCalls& calls);
     DesktopAppearance(const DesktopAppearance&) = delete;
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
 
@@ -34,8 +38,12 @@ class DesktopAppearance final : BusWire::Reader {
 
     ColorScheme Scheme() const;
 
-  private:
+    // A message from the bus: a reply to one of its questions, the portal's owner, or a change
+    // of a setting. False for one it cannot read (see ServiceSender::Follow).
     bool Read(const BusMessage& message) override;
+
+  private:
+    void Ask(BusCalls& calls);
     void Take(std::string_view space, std::string_view key, std::uint32_t value);
 
     std::optional<BusWire> wire_;
