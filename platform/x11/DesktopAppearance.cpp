@@ -63,9 +63,8 @@ void DesktopAppearance::Ask(BusCalls& calls) {
     }
     // The portal may start on this first question, as it does for any program's.
     for (const Setting& setting : kSettingsRead) {
-        const std::uint32_t serial =
-            calls.Call(kPortal, kPath, kSettings, "Read", {setting.Space, setting.Key});
-        if (firstRead_ == 0) firstRead_ = serial;
+        readSerials_.push_back(
+            calls.Call(kPortal, kPath, kSettings, "Read", {setting.Space, setting.Key}));
     }
 }
 
@@ -94,8 +93,10 @@ bool DesktopAppearance::Read(const BusMessage& message) {
     if (bool understood = true; sender_.Follow(message, ownerSerial_, understood)) {
         return understood;
     }
-    for (std::size_t i = 0; i < kSettingsRead.size(); ++i) {
-        if (!message.IsReplyTo(firstRead_ + static_cast<std::uint32_t>(i))) continue;
+    // Each reply by the serial of its own question: the bus client's other users may have
+    // called between them. A reply to any other serial is none of ours.
+    for (std::size_t i = 0; i < readSerials_.size(); ++i) {
+        if (!message.IsReplyTo(readSerials_[i])) continue;
         // An error says the portal does not have the setting, or that there is no portal: the
         // setting stays as it is.
         if (message.ErrorName == "org.freedesktop.DBus.Error.ServiceUnknown") noPortal_ = true;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/common/ColorScheme.h"
 #include "platform/x11/dbus/BusCalls.h"
@@ -49,7 +50,7 @@ class DesktopAppearance final : BusWire::Reader {
     std::optional<BusWire> wire_;
     ServiceSender sender_;
     std::uint32_t ownerSerial_ = 0;
-    std::uint32_t firstRead_ = 0;  // the serial of the first Read; the others follow it
+    std::vector<std::uint32_t> readSerials_;  // each setting's question, in the settings' order
     std::uint32_t colorScheme_ = 0;
     bool highContrast_ = false;
     bool higherContrast_ = false;
