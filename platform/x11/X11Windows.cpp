@@ -132,7 +132,7 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
             CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWSaveUnder | CWEventMask,
             &attributes);
         w->Pending = Rect{0, 0, w->Client.Width, w->Client.Height};
-        if (!popup) hints_.SetFramedProperties(*w, Find(w->Owner), ApplicationTitle());
+        if (!popup) hints_.SetFramedProperties(*w, TransientParent(*w), ApplicationTitle());
     }
     byXid_[w->Xid] = id;
     windows_[id] = std::move(w);
@@ -303,6 +303,36 @@ void X11Windows::RequestActivation(const X11Window& w) {
     activationWanted_ = IdOf(w.Xid);
     const X11Window* current = Find(active_);
     hints_.RequestActivation(w, current != nullptr ? current->Xid : 0);
+}
+
+WindowId X11Windows::StandingBox() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        const X11Window& w = *it->second;
+        if (w.IsFramed() && w.Frame == FrameStyle::Dialog && w.Visible && w.Mapped && w.Enabled) {
+            return it->first;
+        }
+    }
+    return kNoWindow;
+}
+
+void X11Windows::BringBoxForward(WindowId id) {
+    const X11Window* w = Find(id);
+    if (w == nullptr || w->Enabled || !w->IsFramed()) return;
+    if (const WindowId box = StandingBox(); box != kNoWindow) Activate(box);
+}
+
+const X11Window* X11Windows::TransientParent(const X11Window& w) const {
+    const X11Window* owner = Find(w.Owner);
+    if (owner != nullptr && owner->IsFramed()) return owner;
+    if (w.Frame != FrameStyle::Dialog) return nullptr;
+    const auto disabled = [](const X11Window* other) {
+        return other != nullptr && other->IsFramed() && other->Visible && !other->Enabled;
+    };
+    if (const X11Window* active = Find(active_); disabled(active)) return active;
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (disabled(it->second.get())) return it->second.get();
+    }
+    return nullptr;
 }
 
 // Drawing.
@@ -480,6 +510,7 @@ bool X11Windows::OnFocus(WindowId id, int type, int mode, int detail) {
         active_ = id;
         if (id == activationWanted_ && hints_.WindowManagerRuns()) activationWanted_ = kNoWindow;
         x_.Post(MessageKind::Activate, id);
+        BringBoxForward(id);
         return true;
     }
     if (type == FocusOut && active_ == id) {

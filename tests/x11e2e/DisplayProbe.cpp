@@ -187,6 +187,31 @@ XWindow DisplayProbe::KeyboardFocus() {
     return focus;
 }
 
+bool DisplayProbe::IsAbove(XWindow upper, XWindow lower) {
+    const Window root = DefaultRootWindow(display_);
+    // A window's place among the root's children, bottom first: its own, or its frame's.
+    const auto place = [&](Window window) -> long {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        while (XQueryTree(display_, window, &rootReturn, &parent, &children, &count) != 0) {
+            if (children != nullptr) XFree(children);
+            if (parent == root) break;
+            window = parent;
+        }
+        if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count) == 0) return -1;
+        long index = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == window) index = i;
+        }
+        if (children != nullptr) XFree(children);
+        return index;
+    };
+    const long upperPlace = place(upper);
+    return upperPlace >= 0 && upperPlace > place(lower);
+}
+
 bool DisplayProbe::CanGrabPointer() {
     const int result = XGrabPointer(display_, DefaultRootWindow(display_), False, ButtonPressMask,
                                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);

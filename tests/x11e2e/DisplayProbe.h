@@ -56,6 +56,8 @@ class DisplayProbe {
     XWindow ActiveWindow();
     XWindow KeyboardFocus();
 
+    // Whether the first window (or its frame) stands above the second in the stacking order.
+    bool IsAbove(XWindow upper, XWindow lower);
     // What the screen shows of the window's client area, each channel in 8 bits whatever the
     // display's depth.
     Pixels Picture(XWindow window);

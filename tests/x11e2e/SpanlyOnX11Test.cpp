@@ -342,6 +342,83 @@ TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUn
     EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
 }
 
+// The main window taken from under the error box: clicked, or given the focus as a window
+// manager gives it that does not keep a box above the window it is transient for. The box comes
+// back active with the keyboard, so that Enter closes it.
+enum class TakenBy { Click, Focus };
+
+class SpanlyUnderTheBox : public SpanlyOnX11, public ::testing::WithParamInterface<TakenBy> {};
+
+TEST_P(SpanlyUnderTheBox, TheBoxComesBackActiveAndEnterClosesIt) {
+    Pixels after;
+    Point comboBox1, third2;
+    Then([&] {
+        comboBox1 = Centre(Form1->ComboBox1->BoundsRect());
+        third2 = DayCentre(*Form1->Calendar2, 3);
+        driver.Click(MainWindow(), comboBox1);
+    });
+    Press(Key::Down);
+    Press(Key::Return);
+    Then([&] { ASSERT_NE(platform.OpenBox(), kNoWindow); });
+    Press(Key::Return);
+    Then([&] { after = Picture(MainWindow()); });
+    ASSERT_EQ(Run(), 0);
+
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+    Click(main_, comboBox1);
+    Keys("Down Return");
+    const XWindow boxWindow = probe_->WaitForWindow(program_->Pid(), "spanly");
+    ASSERT_NE(boxWindow, 0UL);
+    // Transient for the window it disables, which a window manager keeps it above.
+    EXPECT_EQ(probe_->TransientFor(boxWindow), main_);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == boxWindow; }));
+
+    if (GetParam() == TakenBy::Click) {
+        Click(main_, third2);
+    } else {
+        Shell("xdotool windowfocus --sync " + std::to_string(main_));
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        return probe_->ActiveWindow() == boxWindow && probe_->KeyboardFocus() == boxWindow;
+    }));
+    Keys("Return");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
+    ExpectScreen(main_, after, "after the box");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(By, SpanlyUnderTheBox, ::testing::Values(TakenBy::Click, TakenBy::Focus),
+                         [](const auto& param) {
+                             return param.param == TakenBy::Click ? "Click" : "Focus";
+                         });
+
+// With no window manager to keep the box above, the main window raised over it and pressed:
+// the press brings the box back to the front, where Enter closes it.
+TEST_F(SpanlyOnX11, WithoutAWindowManagerAPressOnTheRaisedMainWindowRaisesTheBox) {
+    Point comboBox1, third2;
+    Then([&] {
+        comboBox1 = Centre(Form1->ComboBox1->BoundsRect());
+        third2 = DayCentre(*Form1->Calendar2, 3);
+    });
+    ASSERT_EQ(Run(), 0);
+
+    Start(VirtualDisplay::Manager::None);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == main_; }));
+    Click(main_, comboBox1);
+    Keys("Down Return");
+    const XWindow boxWindow = probe_->WaitForWindow(program_->Pid(), "spanly");
+    ASSERT_NE(boxWindow, 0UL);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == boxWindow; }));
+    Shell("xdotool windowraise " + std::to_string(main_));
+    ASSERT_TRUE(WaitUntil([&] { return probe_->IsAbove(main_, boxWindow); }));
+
+    Click(main_, third2);
+    EXPECT_TRUE(WaitUntil([&] { return probe_->IsAbove(boxWindow, main_); }));
+    Keys("Return");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
+}
+
 // On the 29th of February 2000 a click on a year's up button steps on the release to 2001, which
 // the calendar refuses. The box must find the pointer free: for its own OK button, and for every
 // other program on the desktop.
