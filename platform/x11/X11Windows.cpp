@@ -132,7 +132,10 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
             CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWSaveUnder | CWEventMask,
             &attributes);
         w->Pending = Rect{0, 0, w->Client.Width, w->Client.Height};
-        if (!popup) hints_.SetFramedProperties(*w, TransientParent(*w), ApplicationTitle());
+        if (!popup) {
+            w->TransientFor = TransientParent(*w);
+            hints_.SetFramedProperties(*w, Find(w->TransientFor), ApplicationTitle());
+        }
     }
     byXid_[w->Xid] = id;
     windows_[id] = std::move(w);
@@ -150,6 +153,7 @@ void X11Windows::Destroy(WindowId id) {
         application_ = kNoWindow;
         hints_.SetGroupLeader(0);
     }
+    if (const X11Window* under = Find(w->TransientFor)) PassKeyboard(*w, *under);
     XDestroyWindow(x_.display, w->Xid);
     byXid_.erase(w->Xid);
     windows_.erase(id);
@@ -317,22 +321,32 @@ WindowId X11Windows::StandingBox() const {
 
 void X11Windows::BringBoxForward(WindowId id) {
     const X11Window* w = Find(id);
-    if (w == nullptr || w->Enabled || !w->IsFramed()) return;
-    if (const WindowId box = StandingBox(); box != kNoWindow) Activate(box);
+    const X11Window* box = Find(StandingBox());
+    if (w == nullptr || w->Enabled || !w->IsFramed() || box == nullptr) return;
+    RequestActivation(*box);
+    PassKeyboard(*w, *box);
 }
 
-const X11Window* X11Windows::TransientParent(const X11Window& w) const {
+void X11Windows::PassKeyboard(const X11Window& from, const X11Window& to) {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_.display, &focus, &revert);
+    if (focus == from.Xid) XSetInputFocus(x_.display, to.Xid, RevertToParent, CurrentTime);
+}
+
+WindowId X11Windows::TransientParent(const X11Window& w) const {
     const X11Window* owner = Find(w.Owner);
-    if (owner != nullptr && owner->IsFramed()) return owner;
-    if (w.Frame != FrameStyle::Dialog) return nullptr;
-    const auto disabled = [](const X11Window* other) {
+    if (owner != nullptr && owner->IsFramed()) return w.Owner;
+    if (w.Frame != FrameStyle::Dialog) return kNoWindow;
+    const auto disabled = [this](WindowId id) {
+        const X11Window* other = Find(id);
         return other != nullptr && other->IsFramed() && other->Visible && !other->Enabled;
     };
-    if (const X11Window* active = Find(active_); disabled(active)) return active;
+    if (disabled(active_)) return active_;
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-        if (disabled(it->second.get())) return it->second.get();
+        if (disabled(it->first)) return it->first;
     }
-    return nullptr;
+    return kNoWindow;
 }
 
 // Drawing.

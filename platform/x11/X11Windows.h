@@ -95,10 +95,15 @@ class X11Windows final : public MessageQueue::Windows {
     void RequestActivation(const X11Window& w);
     // The newest modal box that is shown and takes input, none when no box stands.
     WindowId StandingBox() const;
+    // The keyboard that one of the program's windows holds, moved to another as a client may
+    // among its own windows: a window manager may answer a request for activation with a mark
+    // of urgency alone (sway does, and keeps the window it raised on top), and one that keeps
+    // the focus it gave passes none on when a box that took it goes.
+    void PassKeyboard(const X11Window& from, const X11Window& to);
     // The window that a new framed window is transient for: its framed owner; for a box owned by
     // the program as a whole, the window it disables (the active one, else the newest shown),
     // where there is one; none otherwise.
-    const X11Window* TransientParent(const X11Window& w) const;
+    WindowId TransientParent(const X11Window& w) const;
     bool Grab(const X11Window& w, XTime time);
     // The buffer made anew at the size, keeping what the old one held; nothing changes when it
     // cannot be made.

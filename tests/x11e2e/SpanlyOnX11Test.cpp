@@ -377,7 +377,8 @@ TEST_P(SpanlyUnderTheBox, TheBoxComesBackActiveAndEnterClosesIt) {
     if (GetParam() == TakenBy::Click) {
         Click(main_, third2);
     } else {
-        Shell("xdotool windowfocus --sync " + std::to_string(main_));
+        // Done once xdotool has ended: it waits for the server before it closes its connection.
+        Shell("xdotool windowfocus " + std::to_string(main_));
     }
     EXPECT_TRUE(WaitUntil([&] {
         return probe_->ActiveWindow() == boxWindow && probe_->KeyboardFocus() == boxWindow;
@@ -393,9 +394,11 @@ INSTANTIATE_TEST_SUITE_P(By, SpanlyUnderTheBox, ::testing::Values(TakenBy::Click
                              return param.param == TakenBy::Click ? "Click" : "Focus";
                          });
 
-// With no window manager to keep the box above, the main window raised over it and pressed:
-// the press brings the box back to the front, where Enter closes it.
-TEST_F(SpanlyOnX11, WithoutAWindowManagerAPressOnTheRaisedMainWindowRaisesTheBox) {
+// With no window manager to keep the box above or to activate it (sway marks the box urgent and
+// no more): the main window raised over the box and pressed brings the box back to the front;
+// the keyboard given to the main window passes on to the box, where Enter closes it, and back to
+// the main window as the box goes.
+TEST_F(SpanlyOnX11, WithoutAWindowManagerTheBoxComesBackToTheFrontWithTheKeyboard) {
     Point comboBox1, third2;
     Then([&] {
         comboBox1 = Centre(Form1->ComboBox1->BoundsRect());
@@ -415,8 +418,11 @@ TEST_F(SpanlyOnX11, WithoutAWindowManagerAPressOnTheRaisedMainWindowRaisesTheBox
 
     Click(main_, third2);
     EXPECT_TRUE(WaitUntil([&] { return probe_->IsAbove(boxWindow, main_); }));
+    Shell("xdotool windowfocus " + std::to_string(main_));
+    EXPECT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == boxWindow; }));
     Keys("Return");
     EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == main_; }));
 }
 
 // On the 29th of February 2000 a click on a year's up button steps on the release to 2001, which
