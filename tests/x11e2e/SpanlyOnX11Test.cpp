@@ -90,17 +90,19 @@ Activity ActivityOf(pid_t pid) {
 class SpanlyOnX11 : public ScriptedRun {
   protected:
     SpanlyOnX11() {
-        platform.SetToday(kToday);
+        platform.Facts().SetToday(kToday);
         driver.SetMessageBoxPolicy(MessageBoxPolicy::Manual);
     }
     // Both runs start on another day.
     void SetToday(YearMonthDay today) {
         today_ = today;
-        platform.SetToday(today);
+        platform.Facts().SetToday(today);
     }
 
     // A window's pixels in the headless run, from within a step.
-    Pixels Picture(WindowId window) { return Pixels::FromSurface(platform.Surface(window)); }
+    Pixels Picture(WindowId window) {
+        return Pixels::FromSurface(platform.Drawing().Surface(window));
+    }
 
     // A display of the test's own, and the program on it with the main window found.
     void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox, int depth = 24) {
@@ -226,8 +228,8 @@ TEST_P(SpanlyOnADisplayOfDepth, ShowsTheWindowAndTheBoxInTheirColours) {
     Press(Key::Down);
     Press(Key::Return);
     Then([&] {
-        ASSERT_NE(platform.OpenBox(), kNoWindow);
-        box = Picture(platform.OpenBox());
+        ASSERT_NE(platform.Desktop().OpenBox(), kNoWindow);
+        box = Picture(platform.Desktop().OpenBox());
     });
     Press(Key::Return);
     ASSERT_EQ(Run(), 0);
@@ -302,8 +304,8 @@ TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUn
     Press(Key::Down);
     Press(Key::Return);
     Then([&] {
-        ASSERT_NE(platform.OpenBox(), kNoWindow);
-        box = Picture(platform.OpenBox());
+        ASSERT_NE(platform.Desktop().OpenBox(), kNoWindow);
+        box = Picture(platform.Desktop().OpenBox());
         caption = driver.Boxes().back().Caption;
     });
     Press(Key::Return);
@@ -359,7 +361,7 @@ TEST_P(SpanlyUnderTheBox, TheBoxComesBackActiveAndEnterClosesIt) {
     });
     Press(Key::Down);
     Press(Key::Return);
-    Then([&] { ASSERT_NE(platform.OpenBox(), kNoWindow); });
+    Then([&] { ASSERT_NE(platform.Desktop().OpenBox(), kNoWindow); });
     Press(Key::Return);
     Then([&] { after = Picture(MainWindow()); });
     ASSERT_EQ(Run(), 0);
