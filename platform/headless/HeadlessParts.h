@@ -1,6 +1,7 @@
-// The parts of the headless backend, each doing one concern, and whom each needs. They are made
-// in the order below; a part that holds a later one only keeps the reference until it runs.
-// The graphics come before the windows, so the windows' pixels go before the fonts they draw with.
+// The parts of the headless backend, each doing one concern, and which others each needs. They
+// are made in the order below; a part given one made after it only keeps the reference, and uses
+// it once the program runs. The graphics come before the windows, so that the windows' pixels go
+// before the fonts they draw with.
 #pragma once
 
 #include "platform/headless/HeadlessAccessibility.h"

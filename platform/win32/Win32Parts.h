@@ -1,7 +1,8 @@
-// The parts of the Windows backend, each doing one concern, and whom each needs. They are made in
-// the order below; a part that holds a later one only keeps the reference until it runs. The
-// graphics and the accessibility come before the windows, so the windows go first: their paints
-// draw with the graphics' fonts, and their last messages reach the assistive clients' objects.
+// The parts of the Windows backend, each doing one concern, and which others each needs. They are
+// made in the order below; a part given one made after it only keeps the reference, and uses it
+// once the program runs. The graphics and the accessibility come before the windows, so that the
+// windows go first: their paints draw with the graphics' fonts, and their last messages reach the
+// assistive clients' objects.
 #pragma once
 
 #include <windows.h>
