@@ -373,14 +373,18 @@ TEST_F(Accessibility, TheYearFieldTellsItsTextCaretAndValueAfterEachKey) {
         // Delete at the end deletes nothing.
         {Key::Delete, "2000", 2000, {}},
         {Key::Home, "2000", 2000, {"caret " + year}},
-        // "000" reads as 0, which the calendar ignores.
-        {Key::Delete, "000", 0, {"text " + year + " at 0 '2' -> ''", "value " + year + " '000'"}},
+        // "000" reads as 0, which the calendar ignores. A text of another length is drawn over
+        // other character boxes, which are told too.
+        {Key::Delete,
+         "000",
+         0,
+         {"bounds " + year, "text " + year + " at 0 '2' -> ''", "value " + year + " '000'"}},
         // Leaving writes back the clamped year, before the focus state goes.
         {Key::Tab,
          "1900",
          1900,
-         {"caret " + year, "text " + year + " at 0 '0' -> '19'", "value " + year + " '1900'",
-          "state " + year + " focused=0"}},
+         {"caret " + year, "bounds " + year, "text " + year + " at 0 '0' -> '19'",
+          "value " + year + " '1900'", "state " + year + " focused=0"}},
     };
     Then([this] { Events(); });
     for (const Case& c : cases) {

@@ -256,6 +256,10 @@ void Win32Accessibility::Raise(const AccessibilityEvent& event) {
         case AccessibilityEventKind::Bounds:
             notify(EVENT_OBJECT_LOCATIONCHANGE, *node);
             break;
+        case AccessibilityEventKind::Actions:
+            // The default action is the first; UI Automation's patterns have no event for it.
+            notify(EVENT_OBJECT_DEFACTIONCHANGE, *node);
+            break;
         case AccessibilityEventKind::ChildAdded:
         case AccessibilityEventKind::ChildRemoved: {
             const bool added = event.Kind == AccessibilityEventKind::ChildAdded;

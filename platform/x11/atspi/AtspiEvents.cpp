@@ -145,6 +145,9 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
                 });
             }
             break;
+        case AccessibilityEventKind::Actions:
+            // AT-SPI2 has no event for them: its clients ask for a node's actions each time.
+            break;
         case AccessibilityEventKind::ChildAdded:
         case AccessibilityEventKind::ChildRemoved:
             Send(path, kObject, "ChildrenChanged",
