@@ -194,7 +194,8 @@ class AccessibleNode final {
     const std::optional<AccessibleValue>& Value() const { return value_; }
     // The value as the user reads it: the year's digits, a drop-down list box's chosen item.
     const std::string& ValueText() const { return valueText_; }
-    // The text the node shows: a label's caption, a field's text, a cell's day number.
+    // The text the node shows: a label's caption, a field's text, a cell's day number, a
+    // drop-down list box's chosen item.
     const std::string& Text() const { return text_; }
     // The caret and the selected text of a field with the focus; none elsewhere.
     const std::optional<int>& CaretOffset() const { return caret_; }

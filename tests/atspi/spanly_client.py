@@ -49,7 +49,9 @@ for picker in pickers:
     combo = [c for c in picker if c.getRole() == pyatspi.ROLE_COMBO_BOX][0]
     year = [c for c in picker if c.getRole() == pyatspi.ROLE_SPIN_BUTTON][0]
     calendar = [c for c in picker if c.getRole() == pyatspi.ROLE_CALENDAR][0]
-    check(combo.name == "Март" and pyatspi.STATE_EXPANDABLE in states(combo) and
+    # Named for what it is; the month is its selected child, so a screen reader says it once.
+    check(combo.name == "Месяц" and combo.queryText().getText(0, -1) == "Март" and
+          pyatspi.STATE_EXPANDABLE in states(combo) and
           pyatspi.STATE_COLLAPSED in states(combo), "%s: the month list" % picker.name)
     # The closed list's months are its children, the chosen one selected, as a screen reader
     # speaks a choice made with the arrow keys.
@@ -126,10 +128,11 @@ events.clear()
 subprocess.run(["xdotool", "key", "Down"], check=True)
 check(wait_for(lambda: first_combo.querySelection().getSelectedChild(0).name == "Апрель"),
       "Down selects April")
-check(wait_for(lambda: ("object:selection-changed", "combo box", "Апрель", 0) in events),
+check(wait_for(lambda: ("object:selection-changed", "combo box", "Месяц", 0) in events),
       "Down raised selection-changed on the month list: %s" % events)
 subprocess.run(["xdotool", "key", "Up", "shift+Tab", "shift+Tab"], check=True)
-check(wait_for(lambda: first_combo.name == "Март" and days.name == "1"), "Up: March again")
+check(wait_for(lambda: first_combo.querySelection().getSelectedChild(0).name == "Март" and
+               days.name == "1"), "Up: March again")
 
 # The client's own requests, carried out by the program as the user's input would be.
 second = [c for c in pickers[1] if c.getRole() == pyatspi.ROLE_CALENDAR][0]

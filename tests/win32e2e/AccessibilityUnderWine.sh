@@ -60,7 +60,7 @@ ask uia Spanly >"$work/uia"
 expect_lines "the UI Automation tree" "$work/uia" \
     '^Window "Spanly"' '^  Text "Дней между двумя датами"' '^  Text "0" live=1' \
     '^  Group "Первая дата"' '^  Group "Вторая дата"' \
-    '^    ComboBox "[^"]+" focusable=true' "^    Spinner \"Год\" focusable=true" \
+    '^    ComboBox "Месяц" focusable=true' "^    Spinner \"Год\" focusable=true" \
     '^      Button "Увеличить"' '^    Calendar ' \
     "^      DataItem \"[^\"]*, $day [^\"]* $year г\\.\" focused=true"
 expect_count "UI Automation's weekday headers" "$work/uia" '^      HeaderItem ' 14
@@ -111,8 +111,8 @@ openAndClose() {
 watch "$work/list-events" 6000 openAndClose
 expect_lines "the events of the month list" "$work/list-events" \
     '^focus client: list item "[^"]+" states=selected,focused' \
-    '^state client: combo box "[^"]+" value=[^ ]+ states=focused,expanded' \
-    '^focus client: combo box "[^"]+" value=[^ ]+ states=focused,collapsed' '^hide client: \? ""$'
+    '^state client: combo box "Месяц" value=[^ ]+ states=focused,expanded' \
+    '^focus client: combo box "Месяц" value=[^ ]+ states=focused,collapsed' '^hide client: \? ""$'
 
 # The default action of the first year field's upper step button: answered at once, carried
 # out from the program's queue as a click would be; the new year and the counts are told.
