@@ -27,11 +27,33 @@ bool ShowsFocus(const AccessibleNode& node) {
            FocusShownFor(*parent) == &node;
 }
 
-bool TakesFocus(const AccessibleNode& node) {
-    if (node.Has(AccessibleState::Focusable)) return true;
+namespace {
+
+// A child that its container selects and shows its focus on.
+bool TakesFocusAsADay(const AccessibleNode& node) {
     const AccessibleNode* parent = node.Parent();
     return node.Has(AccessibleState::Selectable) && parent != nullptr &&
            parent->Has(AccessibleState::ManagesDescendants);
+}
+
+}  // namespace
+
+bool TakesFocus(const AccessibleNode& node) {
+    return node.Has(AccessibleState::Focusable) || TakesFocusAsADay(node);
+}
+
+bool ChangesTakesFocus(const AccessibleNode& node, AccessibleState changed) {
+    switch (changed) {
+        case AccessibleState::Focusable:
+            return !TakesFocusAsADay(node);
+        case AccessibleState::Selectable: {
+            const AccessibleNode* parent = node.Parent();
+            return !node.Has(AccessibleState::Focusable) && parent != nullptr &&
+                   parent->Has(AccessibleState::ManagesDescendants);
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace spanly

@@ -89,6 +89,10 @@ for picker in pickers:
 first_calendar = [c for c in pickers[0] if c.getRole() == pyatspi.ROLE_CALENDAR][0]
 current = first_calendar.querySelection().getSelectedChild(0)
 check(pyatspi.STATE_FOCUSED in states(current), "the focus is in the first calendar's day")
+# A day takes the focus from a client, and its states say so; a weekday header does neither.
+header = first_calendar.queryTable().getAccessibleAt(0, 0)
+check(pyatspi.STATE_FOCUSABLE in states(current) and
+      pyatspi.STATE_FOCUSABLE not in states(header), "a day is focusable, a header is not")
 march_15 = current.name
 
 # Events while the user types: a day move on the first calendar.

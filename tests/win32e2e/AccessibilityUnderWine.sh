@@ -41,16 +41,17 @@ nextDay=$(date -d tomorrow +%-d)
 
 # The whole tree through MSAA: the window, the captions and counts, each date picker with its
 # month list, its year field and its step buttons, and its calendar of 7 weekday headers and
-# 42 cells, today's selected and with the focus.
+# 42 cells, today's selected and with the focus. The month list is named for what it is, its month
+# its value; a day says it takes the focus, as it does.
 ask tree Spanly >"$work/tree"
 expect_lines "the MSAA tree" "$work/tree" \
     '^client "Spanly"' \
     '^  text "Дней между двумя датами"' '^  text "Недель"' '^  text "0"' \
     '^  grouping "Первая дата"' '^  grouping "Вторая дата"' \
-    "^    combo box \"[^\"]+\" value=[^ ]+ states=collapsed,focusable,has popup action=" \
+    "^    combo box \"Месяц\" value=[^ ]+ states=collapsed,focusable,has popup action=" \
     "^    spin button \"Год\" value=$year states=focusable" \
     '^      push button "Увеличить" action=' '^      push button "Уменьшить" action=' \
-    "^      cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused,"
+    "^      cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused,read-only,focusable,selectable"
 expect_count "weekday headers" "$work/tree" '^      column header ' 14
 expect_count "cells" "$work/tree" '^      cell ' 84
 expect_lines "the focus" <(ask focus Spanly) "^cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused"

@@ -232,6 +232,10 @@ void Win32Accessibility::Raise(const AccessibilityEvent& event) {
             break;
         case AccessibilityEventKind::State:
             notify(EVENT_OBJECT_STATECHANGE, *node);
+            if (ChangesTakesFocus(*node, event.State)) {
+                RaiseUiaProperty(*node, UIA_IsKeyboardFocusablePropertyId,
+                                 Boolean(TakesFocus(*node)));
+            }
             switch (event.State) {
                 case AccessibleState::Expanded: {
                     VARIANT after;
