@@ -29,28 +29,25 @@ bool ShowsFocus(const AccessibleNode& node) {
 
 namespace {
 
-// A child that its container selects and shows its focus on.
-bool TakesFocusAsADay(const AccessibleNode& node) {
+// Whether the node's container shows its focus on the child it selects, as a calendar does.
+bool InContainerShowingFocus(const AccessibleNode& node) {
     const AccessibleNode* parent = node.Parent();
-    return node.Has(AccessibleState::Selectable) && parent != nullptr &&
-           parent->Has(AccessibleState::ManagesDescendants);
+    return parent != nullptr && parent->Has(AccessibleState::ManagesDescendants);
 }
 
 }  // namespace
 
 bool TakesFocus(const AccessibleNode& node) {
-    return node.Has(AccessibleState::Focusable) || TakesFocusAsADay(node);
+    return node.Has(AccessibleState::Focusable) ||
+           (node.Has(AccessibleState::Selectable) && InContainerShowingFocus(node));
 }
 
 bool ChangesTakesFocus(const AccessibleNode& node, AccessibleState changed) {
     switch (changed) {
         case AccessibleState::Focusable:
-            return !TakesFocusAsADay(node);
-        case AccessibleState::Selectable: {
-            const AccessibleNode* parent = node.Parent();
-            return !node.Has(AccessibleState::Focusable) && parent != nullptr &&
-                   parent->Has(AccessibleState::ManagesDescendants);
-        }
+            return !node.Has(AccessibleState::Selectable) || !InContainerShowingFocus(node);
+        case AccessibleState::Selectable:
+            return !node.Has(AccessibleState::Focusable) && InContainerShowingFocus(node);
         default:
             return false;
     }

@@ -104,6 +104,7 @@ def on_event(event):
 
 
 for kind in ["object:state-changed:selected", "object:state-changed:focused",
+             "object:state-changed:focusable",
              "object:active-descendant-changed", "object:selection-changed",
              "object:text-changed", "object:property-change:accessible-name",
              "object:property-change:accessible-value", "object:children-changed", "window:"]:
@@ -134,6 +135,11 @@ check(wait_for(lambda: first_combo.querySelection().getSelectedChild(0).name == 
       "Down selects April")
 check(wait_for(lambda: ("object:selection-changed", "combo box", "Месяц", 0) in events),
       "Down raised selection-changed on the month list: %s" % events)
+# April 2024 begins on a Monday, March on a Friday: the blank cells of the first week before
+# the Friday become days, which take the focus now, and say so.
+check(wait_for(lambda: any(e[0] == "object:state-changed:focusable" and e[1] == "table cell" and
+                           e[3] == 1 for e in events)),
+      "the new days of the first week became focusable")
 subprocess.run(["xdotool", "key", "Up", "shift+Tab", "shift+Tab"], check=True)
 check(wait_for(lambda: first_combo.querySelection().getSelectedChild(0).name == "Март" and
                days.name == "1"), "Up: March again")
