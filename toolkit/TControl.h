@@ -28,7 +28,7 @@ class TControl : public TComponent {
     AccessibleNode& Accessible() { return accessible_; }
     const AccessibleNode& Accessible() const { return accessible_; }
     // The label that names this control to an assistive client (null for none): each learns of
-    // the other.
+    // the other. Set before the form is shown: shown controls' relations stay as they are.
     void SetAccessibleLabel(TControl* label);
     // Brings the states every control has (enabled, visible, showing, focusable, focused) up to
     // date; the form calls it when its window's visibility, activation or focus changes.

@@ -37,8 +37,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     bindings.Handler("SpinEdit2Change", [this](TComponent* sender) { SpinEdit2Change(sender); });
     LoadLayout(*this, "TForm1", bindings);
     // For a screen reader: each caption names its count, the counts are read out as they
-    // change, the year fields and calendars say what they are and what their parts do, a day
-    // tells its full date, and each date picker is one group.
+    // change, the month lists, year fields and calendars say what they are and what their parts do,
+    // a day tells its full date, and each date picker is one group.
     Label1->SetAccessibleLabel(Label2);
     Label4->SetAccessibleLabel(Label3);
     Label1->Accessible().SetLive(AccessibleLive::Polite);
@@ -49,6 +49,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
         year->SetDownButtonName("Уменьшить");
     }
     for (TComboBox* month : {ComboBox1, ComboBox2}) {
+        month->Accessible().SetName("Месяц");
         month->SetDropDownActionDescription("Открыть или закрыть список");
         month->SetItemActionDescription("Выбрать");
     }

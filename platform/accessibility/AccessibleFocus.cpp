@@ -27,11 +27,30 @@ bool ShowsFocus(const AccessibleNode& node) {
            FocusShownFor(*parent) == &node;
 }
 
-bool TakesFocus(const AccessibleNode& node) {
-    if (node.Has(AccessibleState::Focusable)) return true;
+namespace {
+
+// Whether the node's container shows its focus on the child it selects, as a calendar does.
+bool InContainerShowingFocus(const AccessibleNode& node) {
     const AccessibleNode* parent = node.Parent();
-    return node.Has(AccessibleState::Selectable) && parent != nullptr &&
-           parent->Has(AccessibleState::ManagesDescendants);
+    return parent != nullptr && parent->Has(AccessibleState::ManagesDescendants);
+}
+
+}  // namespace
+
+bool TakesFocus(const AccessibleNode& node) {
+    return node.Has(AccessibleState::Focusable) ||
+           (node.Has(AccessibleState::Selectable) && InContainerShowingFocus(node));
+}
+
+bool ChangesTakesFocus(const AccessibleNode& node, AccessibleState changed) {
+    switch (changed) {
+        case AccessibleState::Focusable:
+            return !node.Has(AccessibleState::Selectable) || !InContainerShowingFocus(node);
+        case AccessibleState::Selectable:
+            return !node.Has(AccessibleState::Focusable) && InContainerShowingFocus(node);
+        default:
+            return false;
+    }
 }
 
 }  // namespace spanly

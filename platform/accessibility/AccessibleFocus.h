@@ -19,7 +19,11 @@ const AccessibleNode* FocusUnder(const AccessibleNode& root);
 // shows its focus on it.
 bool ShowsFocus(const AccessibleNode& node);
 // Whether a client may move the focus to the node: it takes the focus itself, or it is a child
-// that its container selects and shows its focus on (a calendar's day).
+// that its container selects and shows its focus on (a calendar's day). Every bridge says the
+// node is focusable by this rule, and grants a request for the focus by it.
 bool TakesFocus(const AccessibleNode& node);
+// Whether the change of the node's state that just happened changed TakesFocus, so that a bridge
+// tells its clients that the node's focusable state changed with it.
+bool ChangesTakesFocus(const AccessibleNode& node, AccessibleState changed);
 
 }  // namespace spanly

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -40,6 +41,18 @@ AccessibilityEvent EventOf(AccessibilityEventKind kind, AccessibleId other, int 
     event.Other = other;
     event.Index = index;
     return event;
+}
+
+// Sets a fact that belongs to the node's make-up; once the node is in an exposed tree the
+// clients have learnt it, and a change then is the owner's mistake.
+template <typename Fact>
+void SetMakeUp(Fact& fact, Fact value, WindowId window, const char* what) {
+    if (value == fact) return;
+    if (window != kNoWindow) {
+        throw std::logic_error(std::string("an exposed accessible node's ") + what +
+                               " cannot change");
+    }
+    fact = std::move(value);
 }
 
 }  // namespace
@@ -164,10 +177,12 @@ void AccessibleNode::SetCaret(std::optional<int> caret,
 }
 
 void AccessibleNode::SetCharacterBounds(std::vector<Rect> bounds) {
+    if (bounds == characterBounds_) return;
     characterBounds_ = std::move(bounds);
+    RaiseEvent(EventOf(AccessibilityEventKind::Bounds));
 }
 
-void AccessibleNode::SetLive(AccessibleLive live) { live_ = live; }
+void AccessibleNode::SetLive(AccessibleLive live) { SetMakeUp(live_, live, Window(), "live"); }
 
 void AccessibleNode::SetBounds(const Rect& bounds) {
     if (bounds == bounds_) return;
@@ -176,11 +191,13 @@ void AccessibleNode::SetBounds(const Rect& bounds) {
 }
 
 void AccessibleNode::SetActions(std::vector<AccessibleAction> actions) {
+    if (actions == actions_) return;
     actions_ = std::move(actions);
+    RaiseEvent(EventOf(AccessibilityEventKind::Actions));
 }
 
 void AccessibleNode::SetRelations(std::vector<AccessibleRelation> relations) {
-    relations_ = std::move(relations);
+    SetMakeUp(relations_, std::move(relations), Window(), "relations");
 }
 
 void AccessibleNode::SetActiveDescendant(AccessibleNode* node) {
@@ -207,10 +224,12 @@ void AccessibleNode::SelectOnly(AccessibleNode* child) {
     if (changed) RaiseEvent(EventOf(AccessibilityEventKind::Selection));
 }
 
-void AccessibleNode::SetTableShape(const AccessibleTableShape& shape) { tableShape_ = shape; }
+void AccessibleNode::SetTableShape(const AccessibleTableShape& shape) {
+    SetMakeUp(tableShape_, shape, Window(), "table shape");
+}
 
 void AccessibleNode::SetCellPosition(std::optional<AccessibleCellPosition> position) {
-    cellPosition_ = position;
+    SetMakeUp(cellPosition_, position, Window(), "cell position");
 }
 
 void AccessibleNode::InsertChild(int index, AccessibleNode& child) {

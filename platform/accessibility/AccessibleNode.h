@@ -6,8 +6,12 @@
 //
 // Every fact is plain data held by the node, set by its owner and read by the backend. A setter
 // that changes a fact raises the event that tells of it (see AccessibilityEvent) while the node is
-// in a tree exposed for a window; setting a fact to the value it holds raises nothing. Reading
-// never runs program code and never changes anything.
+// in a tree exposed for a window; setting a fact to the value it holds raises nothing. The facts
+// that make up what the node is, its relations, live setting, table shape and cell position, are
+// set before it joins an exposed tree and stay: a client learns them when it first meets the
+// node, and the clients have no event to learn of their change, so changing one while the node is
+// in an exposed tree is a logic error (std::logic_error) and changes nothing. Reading never runs
+// program code and never changes anything.
 //
 // Each node has an id, unique in the process and never reused, so that a backend can name it to
 // the system and find out later that it has gone (Find gives null then). Pointers a backend gets
@@ -190,7 +194,8 @@ class AccessibleNode final {
     const std::optional<AccessibleValue>& Value() const { return value_; }
     // The value as the user reads it: the year's digits, a drop-down list box's chosen item.
     const std::string& ValueText() const { return valueText_; }
-    // The text the node shows: a label's caption, a field's text, a cell's day number.
+    // The text the node shows: a label's caption, a field's text, a cell's day number, a
+    // drop-down list box's chosen item.
     const std::string& Text() const { return text_; }
     // The caret and the selected text of a field with the focus; none elsewhere.
     const std::optional<int>& CaretOffset() const { return caret_; }
@@ -218,7 +223,8 @@ class AccessibleNode final {
     // A cell's place in its table (its parent); none for other nodes.
     const std::optional<AccessibleCellPosition>& CellPosition() const { return cellPosition_; }
 
-    // --- Setting facts: the node's owner only. Each raises its event when the fact changes. ---
+    // --- Setting facts: the node's owner only. Each raises its event when the fact changes;
+    // those that make up the node (no event) refuse a change while it is in an exposed tree. ---
     void SetName(std::string name);                 // Name
     void SetDescription(std::string description);   // Description
     void SetState(AccessibleState state, bool on);  // State, one for each state that changes
@@ -227,18 +233,18 @@ class AccessibleNode final {
     void SetValue(std::optional<AccessibleValue> value, std::string text);  // Value
     void SetText(std::string text);  // Text, with what went and what came
     void SetCaret(std::optional<int> caret,
-                  std::optional<AccessibleTextRange> selection);  // Caret
-    void SetCharacterBounds(std::vector<Rect> bounds);
-    void SetLive(AccessibleLive live);
-    void SetBounds(const Rect& bounds);  // Bounds
-    void SetActions(std::vector<AccessibleAction> actions);
-    void SetRelations(std::vector<AccessibleRelation> relations);
-    void SetActiveDescendant(AccessibleNode* node);  // ActiveDescendant
+                  std::optional<AccessibleTextRange> selection);   // Caret
+    void SetCharacterBounds(std::vector<Rect> bounds);             // Bounds
+    void SetLive(AccessibleLive live);                             // makes up the node
+    void SetBounds(const Rect& bounds);                            // Bounds
+    void SetActions(std::vector<AccessibleAction> actions);        // Actions
+    void SetRelations(std::vector<AccessibleRelation> relations);  // makes up the node
+    void SetActiveDescendant(AccessibleNode* node);                // ActiveDescendant
     // Selects the one child (none with null): the Selected state moves, raising State on each
     // child that changes, then Selection on this node once.
     void SelectOnly(AccessibleNode* child);
-    void SetTableShape(const AccessibleTableShape& shape);
-    void SetCellPosition(std::optional<AccessibleCellPosition> position);
+    void SetTableShape(const AccessibleTableShape& shape);                 // makes up the node
+    void SetCellPosition(std::optional<AccessibleCellPosition> position);  // makes up the node
 
     // Children: the node does not own them. A child already elsewhere leaves its old parent.
     void InsertChild(int index, AccessibleNode& child);  // ChildAdded

@@ -9,7 +9,8 @@ namespace spanly {
 Win32Graphics::Win32Graphics(Win32Windows& windows)
     : windows_(windows),
       measureDc_(CreateCompatibleDC(nullptr)),
-      measureCanvas_(std::make_unique<GdiCanvas>(measureDc_, fonts_, Point{}, Rect{0, 0, 1, 1})) {}
+      measureCanvas_(
+          std::make_unique<GdiCanvas>(measureDc_, fonts_, *this, Point{}, Rect{0, 0, 1, 1})) {}
 
 Win32Graphics::~Win32Graphics() {
     measureCanvas_.reset();
@@ -29,7 +30,7 @@ Canvas& Win32Graphics::BeginPaint(WindowId window, const Rect& area) {
     if (paint == nullptr) return nowhere_;
     if (paint->Buffer) throw std::logic_error("BeginPaint while the window is painting");
     paint->Buffer = std::make_unique<Win32PaintBuffer>(windows_.HwndOf(window),
-                                                       paint->InPaintMessage, area, fonts_);
+                                                       paint->InPaintMessage, area, fonts_, *this);
     return paint->Buffer->DrawingCanvas();
 }
 

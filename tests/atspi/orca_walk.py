@@ -22,7 +22,8 @@ failures = []
 KEY_ECHO = re.compile(r"^'(tab|return|left alt|left control|left shift) '")
 
 
-def step(keys, expected, what, seconds=6.0):
+def step(keys, expected, what, seconds=6.0, once=()):
+    """`once`: patterns that must each be in exactly one of the step's lines."""
     start = len(spoken(log_path))
     if keys:
         subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
@@ -32,6 +33,10 @@ def step(keys, expected, what, seconds=6.0):
         time.sleep(1.2)
         said = [line for line in spoken(log_path)[start:] if not KEY_ECHO.match(line)]
         ok = not said
+    if expected and ok and once:
+        time.sleep(0.5)  # a line said twice would come just after the first
+        said = spoken(log_path)[start:]
+        ok = all(len([line for line in said if re.search(p, line)]) == 1 for p in once)
     print("%-28s %s" % (what, " | ".join(said)), flush=True)
     if not ok:
         failures.append(what)
@@ -59,24 +64,28 @@ try:
     step("Next", [r"^'page down '"], "Page Down: its echo")
     step("Prior", [r"^'page up '"], "Page Up: its echo")
     step("Tab", [r"^'Вторая дата panel\.'", date1], "Tab: the second calendar")
-    step("Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the first month")
-    step("Tab", [r"^'Вторая дата panel\.'", r"^'Январь combo box\.'"], "Tab: the second month")
+    # A month list says what it is, then its month, once.
+    month_list = [r"^'Месяц combo box\.'", r"^'Январь\.'"]
+    step("Tab", [r"^'Первая дата panel\.'"] + month_list, "Tab: the first month", once=["Январь"])
+    step("Tab", [r"^'Вторая дата panel\.'"] + month_list, "Tab: the second month",
+         once=["Январь"])
     step("Tab", [r"^'Первая дата panel\.'", r"^'Год 2500 spin button\.'"], "Tab: the first year")
     step("Tab", [r"^'Вторая дата panel\.'", r"^'Год 2500 spin button\.'"], "Tab: the second year")
     step("Tab", [r"^'Первая дата panel\.'", r"^'Mon, 25 января 2500 г\.'"], "Tab: round again")
-    step("Tab Tab", [r"^'Первая дата panel\.'", r"^'Январь combo box\.'"], "Tab to the month")
+    step("Tab Tab", [r"^'Первая дата panel\.'"] + month_list, "Tab to the month",
+         once=["Месяц", "Январь"])
     # A month chosen with the arrow keys on the closed list is spoken, then the counts.
     step("Down", [r"^'Февраль\.'", r"^'notification Дней между двумя датами 25, Недель 4\.'"],
          "Down on the closed list")
     step("Up", [r"^'Январь\.'", r"^'notification Дней между двумя датами 6, Недель 1\.'"],
          "Up on the closed list")
-    step("alt+Down", [r"^'Январь combo box expanded'"], "Alt+Down opens the list")
+    step("alt+Down", [r"^'Месяц combo box expanded'"], "Alt+Down opens the list")
     step("Down", [r"^'List with 12 items\.'", r"^'Февраль\.'"], "Down: the next month")
-    step("Return", [r"^'Февраль combo box collapsed'",
+    step("Return", [r"^'Месяц combo box collapsed'", r"^'Февраль\.'",
                     r"^'notification Дней между двумя датами 25, Недель 4\.'"],
          "Return chooses it")
-    step("Tab alt+Down Down", [r"^'Вторая дата panel\.'", r"^'Январь combo box\.'",
-                               r"^'Февраль\.'"], "the second list")
+    step("Tab alt+Down Down", [r"^'Вторая дата panel\.'"] + month_list + [r"^'Февраль\.'"],
+         "the second list")
     step("Return", [r"^'alert spanly\.'", r"^'Invalid argument to date encode\.'",
                     r"^'OK push button\.'"], "a refused month: the box")
     step("Return", [r"^'Spanly frame\.'", r"^'Вторая дата panel\.'"], "the box closed")

@@ -49,7 +49,9 @@ for picker in pickers:
     combo = [c for c in picker if c.getRole() == pyatspi.ROLE_COMBO_BOX][0]
     year = [c for c in picker if c.getRole() == pyatspi.ROLE_SPIN_BUTTON][0]
     calendar = [c for c in picker if c.getRole() == pyatspi.ROLE_CALENDAR][0]
-    check(combo.name == "Март" and pyatspi.STATE_EXPANDABLE in states(combo) and
+    # Named for what it is; the month is its selected child, so a screen reader says it once.
+    check(combo.name == "Месяц" and combo.queryText().getText(0, -1) == "Март" and
+          pyatspi.STATE_EXPANDABLE in states(combo) and
           pyatspi.STATE_COLLAPSED in states(combo), "%s: the month list" % picker.name)
     # The closed list's months are its children, the chosen one selected, as a screen reader
     # speaks a choice made with the arrow keys.
@@ -87,6 +89,10 @@ for picker in pickers:
 first_calendar = [c for c in pickers[0] if c.getRole() == pyatspi.ROLE_CALENDAR][0]
 current = first_calendar.querySelection().getSelectedChild(0)
 check(pyatspi.STATE_FOCUSED in states(current), "the focus is in the first calendar's day")
+# A day takes the focus from a client, and its states say so; a weekday header does neither.
+header = first_calendar.queryTable().getAccessibleAt(0, 0)
+check(pyatspi.STATE_FOCUSABLE in states(current) and
+      pyatspi.STATE_FOCUSABLE not in states(header), "a day is focusable, a header is not")
 march_15 = current.name
 
 # Events while the user types: a day move on the first calendar.
@@ -98,6 +104,7 @@ def on_event(event):
 
 
 for kind in ["object:state-changed:selected", "object:state-changed:focused",
+             "object:state-changed:focusable",
              "object:active-descendant-changed", "object:selection-changed",
              "object:text-changed", "object:property-change:accessible-name",
              "object:property-change:accessible-value", "object:children-changed", "window:"]:
@@ -126,10 +133,16 @@ events.clear()
 subprocess.run(["xdotool", "key", "Down"], check=True)
 check(wait_for(lambda: first_combo.querySelection().getSelectedChild(0).name == "Апрель"),
       "Down selects April")
-check(wait_for(lambda: ("object:selection-changed", "combo box", "Апрель", 0) in events),
+check(wait_for(lambda: ("object:selection-changed", "combo box", "Месяц", 0) in events),
       "Down raised selection-changed on the month list: %s" % events)
+# April 2024 begins on a Monday, March on a Friday: the blank cells of the first week before
+# the Friday become days, which take the focus now, and say so.
+check(wait_for(lambda: any(e[0] == "object:state-changed:focusable" and e[1] == "table cell" and
+                           e[3] == 1 for e in events)),
+      "the new days of the first week became focusable")
 subprocess.run(["xdotool", "key", "Up", "shift+Tab", "shift+Tab"], check=True)
-check(wait_for(lambda: first_combo.name == "Март" and days.name == "1"), "Up: March again")
+check(wait_for(lambda: first_combo.querySelection().getSelectedChild(0).name == "Март" and
+               days.name == "1"), "Up: March again")
 
 # The client's own requests, carried out by the program as the user's input would be.
 second = [c for c in pickers[1] if c.getRole() == pyatspi.ROLE_CALENDAR][0]

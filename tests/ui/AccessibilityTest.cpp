@@ -124,7 +124,8 @@ class Accessibility : public ScriptedRun {
 
             const AccessibleNode& list = combo->Accessible();
             EXPECT_EQ(list.Role(), AccessibleRole::ComboBox);
-            EXPECT_EQ(list.Name(), "Январь");
+            // Named for what it is, with the month as its value: said once each.
+            EXPECT_EQ(list.Name(), "Месяц");
             EXPECT_EQ(list.ValueText(), "Январь");
             EXPECT_TRUE(list.Has(AccessibleState::Expandable));
             EXPECT_FALSE(list.Has(AccessibleState::Expanded));
@@ -313,17 +314,19 @@ TEST_F(Accessibility, TabMovesTheFocusAndEachControlTellsItsValueAsItChanges) {
     });
     Press(Key::Tab);  // onto the first month list
     Then([this] {
-        EXPECT_EQ(Events().back(), "focus combo-box 'Январь'");
+        EXPECT_EQ(Events().back(), "focus combo-box 'Месяц'");
         EXPECT_TRUE(Form1->ComboBox1->Accessible().Has(AccessibleState::Focused));
     });
-    // A month by the keyboard: the list's name and value, then the calendar's new month.
+    // A month by the keyboard: the list's value and the text it shows, then the calendar's new
+    // month.
     Press(Key::Down);
     Then([this] {
         const AccessibleNode& table = Form1->Calendar1->Accessible();
         EXPECT_EQ(EventsWithin(Form1->ComboBox1->Accessible()),
-                  (Lines{"name combo-box 'Февраль'", "value combo-box 'Февраль' 'Февраль'",
+                  (Lines{"value combo-box 'Месяц' 'Февраль'",
+                         "text combo-box 'Месяц' at 0 'Январ' -> 'Феврал'",
                          "state list-item 'Январь' selected=0",
-                         "state list-item 'Февраль' selected=1", "selection combo-box 'Февраль'"}));
+                         "state list-item 'Февраль' selected=1", "selection combo-box 'Месяц'"}));
         // 1 February 2000 is a Tuesday: the 25th is in row 4, column 5.
         EXPECT_EQ(table.ActiveDescendant(), table.CellAt(4, 5));
         EXPECT_EQ(table.CellAt(4, 5)->Name(), "Fri, 25 февраля 2000 г.");
@@ -373,14 +376,18 @@ TEST_F(Accessibility, TheYearFieldTellsItsTextCaretAndValueAfterEachKey) {
         // Delete at the end deletes nothing.
         {Key::Delete, "2000", 2000, {}},
         {Key::Home, "2000", 2000, {"caret " + year}},
-        // "000" reads as 0, which the calendar ignores.
-        {Key::Delete, "000", 0, {"text " + year + " at 0 '2' -> ''", "value " + year + " '000'"}},
+        // "000" reads as 0, which the calendar ignores. A text of another length is drawn over
+        // other character boxes, which are told too.
+        {Key::Delete,
+         "000",
+         0,
+         {"bounds " + year, "text " + year + " at 0 '2' -> ''", "value " + year + " '000'"}},
         // Leaving writes back the clamped year, before the focus state goes.
         {Key::Tab,
          "1900",
          1900,
-         {"caret " + year, "text " + year + " at 0 '0' -> '19'", "value " + year + " '1900'",
-          "state " + year + " focused=0"}},
+         {"caret " + year, "bounds " + year, "text " + year + " at 0 '0' -> '19'",
+          "value " + year + " '1900'", "state " + year + " focused=0"}},
     };
     Then([this] { Events(); });
     for (const Case& c : cases) {
@@ -462,7 +469,7 @@ TEST_P(RefusedChange, OpensTheBoxAndNoEventClaimsTheCalendarChanged) {
         // The control tells what it shows; the calendar and the counts tell nothing, before
         // the box or after it.
         const AccessibleNode& control = c.control()->Accessible();
-        EXPECT_TRUE(control.Text() == c.shown || control.Name() == c.shown);
+        EXPECT_EQ(control.ValueText(), c.shown);
         EXPECT_EQ(DateOf(*Form1->Calendar1), c.today);
         for (const TControl* quiet : {static_cast<const TControl*>(Form1->Calendar1),
                                       static_cast<const TControl*>(Form1->Label1),
@@ -596,7 +603,7 @@ TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
         EXPECT_EQ(list->ActiveDescendant(), list->Child(0));
         EXPECT_TRUE(list->Child(0)->Has(AccessibleState::Selected));
         const Lines events = Events();
-        EXPECT_NE(std::find(events.begin(), events.end(), "state combo-box 'Январь' expanded=1"),
+        EXPECT_NE(std::find(events.begin(), events.end(), "state combo-box 'Месяц' expanded=1"),
                   events.end());
         EXPECT_EQ(events.back(), "focus list-item 'Январь'");
         itemId = list->Child(2)->Id();
@@ -620,11 +627,12 @@ TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
         EXPECT_EQ(Shown::Now(), Shown::Agreeing(Ymd(2000, 3, 31), Ymd(2000, 1, 31)));
         const Lines events = EventsWithin(Form1->ComboBox1->Accessible());
         EXPECT_EQ(events,
-                  (Lines{"child-removed combo-box 'Январь' -> list ''",
-                         "state combo-box 'Январь' expanded=0", "focus combo-box 'Январь'",
-                         "name combo-box 'Март'", "value combo-box 'Март' 'Март'",
+                  (Lines{"child-removed combo-box 'Месяц' -> list ''",
+                         "state combo-box 'Месяц' expanded=0", "focus combo-box 'Месяц'",
+                         "value combo-box 'Месяц' 'Март'",
+                         "text combo-box 'Месяц' at 0 'Январь' -> 'Март'",
                          "state list-item 'Январь' selected=0", "state list-item 'Март' selected=1",
-                         "selection combo-box 'Март'"}));
+                         "selection combo-box 'Месяц'"}));
         // The gone item's request changes nothing.
         AccessibleRequest request;
         request.Kind = AccessibleRequestKind::DoAction;
@@ -642,7 +650,7 @@ TEST_F(Accessibility, TheOpenListIsATreeOfItsOwnThatGoesWithIt) {
     Then([this] {
         ASSERT_EQ(driver.Boxes().size(), 1u);
         EXPECT_EQ(driver.Boxes()[0].Text, kDateError);
-        EXPECT_EQ(Form1->ComboBox1->Accessible().Name(), "Апрель");
+        EXPECT_EQ(Form1->ComboBox1->Accessible().ValueText(), "Апрель");
         EXPECT_EQ(Form1->Calendar1->Month(), 3);
     });
     EXPECT_EQ(Run(), 0);

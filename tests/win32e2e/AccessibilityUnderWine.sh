@@ -41,16 +41,17 @@ nextDay=$(date -d tomorrow +%-d)
 
 # The whole tree through MSAA: the window, the captions and counts, each date picker with its
 # month list, its year field and its step buttons, and its calendar of 7 weekday headers and
-# 42 cells, today's selected and with the focus.
+# 42 cells, today's selected and with the focus. The month list is named for what it is, its month
+# its value; a day says it takes the focus, as it does.
 ask tree Spanly >"$work/tree"
 expect_lines "the MSAA tree" "$work/tree" \
     '^client "Spanly"' \
     '^  text "Дней между двумя датами"' '^  text "Недель"' '^  text "0"' \
     '^  grouping "Первая дата"' '^  grouping "Вторая дата"' \
-    "^    combo box \"[^\"]+\" value=[^ ]+ states=collapsed,focusable,has popup action=" \
+    "^    combo box \"Месяц\" value=[^ ]+ states=collapsed,focusable,has popup action=" \
     "^    spin button \"Год\" value=$year states=focusable" \
     '^      push button "Увеличить" action=' '^      push button "Уменьшить" action=' \
-    "^      cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused,"
+    "^      cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused,read-only,focusable,selectable"
 expect_count "weekday headers" "$work/tree" '^      column header ' 14
 expect_count "cells" "$work/tree" '^      cell ' 84
 expect_lines "the focus" <(ask focus Spanly) "^cell \"[^\"]*, $day [^\"]* $year г\\.\" states=selected,focused"
@@ -60,7 +61,7 @@ ask uia Spanly >"$work/uia"
 expect_lines "the UI Automation tree" "$work/uia" \
     '^Window "Spanly"' '^  Text "Дней между двумя датами"' '^  Text "0" live=1' \
     '^  Group "Первая дата"' '^  Group "Вторая дата"' \
-    '^    ComboBox "[^"]+" focusable=true' "^    Spinner \"Год\" focusable=true" \
+    '^    ComboBox "Месяц" focusable=true' "^    Spinner \"Год\" focusable=true" \
     '^      Button "Увеличить"' '^    Calendar ' \
     "^      DataItem \"[^\"]*, $day [^\"]* $year г\\.\" focused=true"
 expect_count "UI Automation's weekday headers" "$work/uia" '^      HeaderItem ' 14
@@ -111,8 +112,8 @@ openAndClose() {
 watch "$work/list-events" 6000 openAndClose
 expect_lines "the events of the month list" "$work/list-events" \
     '^focus client: list item "[^"]+" states=selected,focused' \
-    '^state client: combo box "[^"]+" value=[^ ]+ states=focused,expanded' \
-    '^focus client: combo box "[^"]+" value=[^ ]+ states=focused,collapsed' '^hide client: \? ""$'
+    '^state client: combo box "Месяц" value=[^ ]+ states=focused,expanded' \
+    '^focus client: combo box "Месяц" value=[^ ]+ states=focused,collapsed' '^hide client: \? ""$'
 
 # The default action of the first year field's upper step button: answered at once, carried
 # out from the program's queue as a click would be; the new year and the counts are told.

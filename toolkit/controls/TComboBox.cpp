@@ -35,8 +35,8 @@ void TComboBox::SetDropDownActionDescription(std::string description) {
 
 void TComboBox::DescribeSelection() {
     AccessibleNode& node = Accessible();
-    node.SetName(Text());
     node.SetValue(std::nullopt, Text());
+    node.SetText(Text());
     if (itemNodes_.empty()) return;
     node.SelectOnly(itemIndex_ >= 0 ? itemNodes_[static_cast<std::size_t>(itemIndex_)].get()
                                     : nullptr);

@@ -87,7 +87,9 @@ class TComboBox : public TControl {
     void CarryOutRequest(const AccessibleRequest& request) override;
 
   private:
-    // The chosen item is the node's name and value, and its selected child.
+    // The chosen item is the node's value, the text it shows and its selected child. The node's
+    // name is its owner's to give: what the list is for, so that a screen reader says that and
+    // then the choice, once, and a review of the window reads the item shown.
     void DescribeSelection();
     // While a client listens, the items are the node's children (before the open list), so
     // that a choice on the closed field is told as the selection of its item.

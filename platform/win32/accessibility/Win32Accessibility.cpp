@@ -232,6 +232,10 @@ void Win32Accessibility::RaiseAccessibilityEvent(const AccessibilityEvent& event
             break;
         case AccessibilityEventKind::State:
             notify(EVENT_OBJECT_STATECHANGE, *node);
+            if (ChangesTakesFocus(*node, event.State)) {
+                RaiseUiaProperty(*node, UIA_IsKeyboardFocusablePropertyId,
+                                 Boolean(TakesFocus(*node)));
+            }
             switch (event.State) {
                 case AccessibleState::Expanded: {
                     VARIANT after;
@@ -255,6 +259,10 @@ void Win32Accessibility::RaiseAccessibilityEvent(const AccessibilityEvent& event
             break;
         case AccessibilityEventKind::Bounds:
             notify(EVENT_OBJECT_LOCATIONCHANGE, *node);
+            break;
+        case AccessibilityEventKind::Actions:
+            // The default action is the first; UI Automation's patterns have no event for it.
+            notify(EVENT_OBJECT_DEFACTIONCHANGE, *node);
             break;
         case AccessibilityEventKind::ChildAdded:
         case AccessibilityEventKind::ChildRemoved: {

@@ -48,7 +48,6 @@ LONG StatesOf(const AccessibleNode& node) {
         AccessibleState State;
         LONG Bits;
     } kStates[] = {
-        {AccessibleState::Focusable, STATE_SYSTEM_FOCUSABLE},
         {AccessibleState::Selectable, STATE_SYSTEM_SELECTABLE},
         {AccessibleState::Selected, STATE_SYSTEM_SELECTED},
         {AccessibleState::HasPopup, STATE_SYSTEM_HASPOPUP},
@@ -61,6 +60,7 @@ LONG StatesOf(const AccessibleNode& node) {
     for (const auto& state : kStates) {
         if (node.Has(state.State)) bits |= state.Bits;
     }
+    if (TakesFocus(node)) bits |= STATE_SYSTEM_FOCUSABLE;
     if (ShowsFocus(node)) bits |= STATE_SYSTEM_FOCUSED;
     if (!node.Has(AccessibleState::Enabled)) bits |= STATE_SYSTEM_UNAVAILABLE;
     if (node.Has(AccessibleState::Expandable)) {

@@ -81,8 +81,13 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
                 FocusShownFor(*node) != node) {
                 break;  // a table's focus is its current cell's, which tells of its own
             }
-            if (const char* name = AtspiStateName(event.State)) {
+            // The clients' focusable is TakesFocus, which a change of either of two states moves.
+            if (const char* name = AtspiStateName(event.State);
+                name != nullptr && event.State != AccessibleState::Focusable) {
                 SendObject(event.Node, "StateChanged", name, event.On ? 1 : 0);
+            }
+            if (node != nullptr && ChangesTakesFocus(*node, event.State)) {
+                SendObject(event.Node, "StateChanged", "focusable", TakesFocus(*node) ? 1 : 0);
             }
             if (event.State == AccessibleState::Enabled) {
                 SendObject(event.Node, "StateChanged", "sensitive", event.On ? 1 : 0);
@@ -144,6 +149,9 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
                                                       b.Height());
                 });
             }
+            break;
+        case AccessibilityEventKind::Actions:
+            // AT-SPI2 has no event for them: its clients ask for a node's actions each time.
             break;
         case AccessibilityEventKind::ChildAdded:
         case AccessibilityEventKind::ChildRemoved:

@@ -163,7 +163,8 @@ std::uint64_t AtspiStateBits(const AccessibleNode& node) {
     if (node.Has(AccessibleState::Expandable) && !node.Has(AccessibleState::Expanded)) {
         bits |= bit(kCollapsed);
     }
-    bits &= ~bit(kFocused);
+    bits &= ~(bit(kFocusable) | bit(kFocused));
+    if (TakesFocus(node)) bits |= bit(kFocusable);
     if (ShowsFocus(node)) bits |= bit(kFocused);
     return bits;
 }

@@ -13,8 +13,9 @@ constexpr std::uint32_t kAtspiRoleNotification = 101;
 std::uint32_t AtspiRoleOf(AccessibleRole role);
 // The role's name as the clients spell it ("push button").
 const char* AtspiRoleName(AccessibleRole role);
-// The node's states as the 64 bits of AT-SPI2's state set, focused where the clients see the
-// focus (ShowsFocus); a node out of every exposed tree is defunct.
+// The node's states as the 64 bits of AT-SPI2's state set, focusable where a client may move the
+// focus (TakesFocus), focused where the clients see it (ShowsFocus); a node out of every exposed
+// tree is defunct.
 std::uint64_t AtspiStateBits(const AccessibleNode& node);
 // The name of the state in a state-changed event ("focused"); null for a state that has none.
 const char* AtspiStateName(AccessibleState state);

@@ -93,6 +93,7 @@ bool HasText(const AccessibleNode& node) {
         case AccessibleRole::SpinButton:
         case AccessibleRole::ColumnHeader:
         case AccessibleRole::ListItem:
+        case AccessibleRole::ComboBox:
             return true;
         default:
             return false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace spanly {
@@ -94,6 +95,24 @@ TEST_F(AccessibleFocusTest, AClientMovesTheFocusToWhatTakesItAndToTheDaysOfACale
     EXPECT_FALSE(TakesFocus(header));
     EXPECT_FALSE(TakesFocus(label));
     EXPECT_FALSE(TakesFocus(group));
+}
+
+TEST_F(AccessibleFocusTest, ABridgeIsToldWhenAStateChangeMovesWhetherTheNodeTakesTheFocus) {
+    // Every state of every node turned over and back: ChangesTakesFocus says whether TakesFocus
+    // moved with it, as a bridge tells its clients of focusable.
+    for (AccessibleNode* node : {&root, &table, &header, &day, &group, &button, &label}) {
+        for (const AccessibleState state :
+             {AccessibleState::Focusable, AccessibleState::Selectable, AccessibleState::Selected,
+              AccessibleState::Focused, AccessibleState::Enabled}) {
+            for (int turn = 0; turn < 2; ++turn) {
+                SCOPED_TRACE(std::to_string(node->Id()) + " " +
+                             std::to_string(static_cast<int>(state)) + " " + std::to_string(turn));
+                const bool before = TakesFocus(*node);
+                node->SetState(state, !node->Has(state));
+                EXPECT_EQ(ChangesTakesFocus(*node, state), TakesFocus(*node) != before);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,99 @@ TEST_F(AccessibleNodeTest, ATreeTellsItsChangesOnlyOnceExposedAndOnlyWhenAFactCh
     root.ExposeIn(kNoWindow);
     EXPECT_EQ(platform.Accessibility().Root(window), nullptr);
     child.SetName("unseen");
+    EXPECT_EQ(Events(), Lines{});
+}
+
+TEST_F(AccessibleNodeTest, WhereItsTextIsDrawnAndWhatItDoesAreToldWhenTheyChange) {
+    root.ExposeIn(window);
+    const std::vector<Rect> narrow{{0, 0, 5, 10}, {5, 0, 10, 10}};
+    const std::vector<AccessibleAction> press{{"press", "Нажать", "Enter"}};
+    const struct {
+        std::function<void()> set;
+        Lines events;
+    } cases[] = {
+        {[&] { child.SetCharacterBounds(narrow); }, {"bounds label 'child'"}},
+        {[&] { child.SetCharacterBounds(narrow); }, {}},
+        {[&] {
+             child.SetCharacterBounds({{0, 0, 6, 10}, {6, 0, 12, 10}});
+         },
+         {"bounds label 'child'"}},
+        {[&] { child.SetCharacterBounds({}); }, {"bounds label 'child'"}},
+        {[&] { child.SetActions(press); }, {"actions label 'child'"}},
+        {[&] { child.SetActions(press); }, {}},
+        {[&] {
+             child.SetActions({{"press", "Нажать", "Alt+Down"}});
+         },
+         {"actions label 'child'"}},
+        {[&] { child.SetActions({}); }, {"actions label 'child'"}},
+    };
+    for (const auto& c : cases) {
+        c.set();
+        EXPECT_EQ(Events(), c.events);
+    }
+    EXPECT_TRUE(child.CharacterBounds().empty());
+    EXPECT_TRUE(child.Actions().empty());
+    root.ExposeIn(kNoWindow);
+}
+
+TEST_F(AccessibleNodeTest, WhatMakesUpANodeIsSetBeforeItIsExposedAndThenStays) {
+    // Each fact that no client is told of: set while the node is in no exposed tree, set again
+    // to the same value once it is, and changed then, which is refused and keeps the old value.
+    struct Case {
+        const char* fact;
+        std::function<void(AccessibleNode&)> set;
+        std::function<void(AccessibleNode&)> change;
+        std::function<bool(const AccessibleNode&)> isSet;
+    };
+    const AccessibleId other = root.Id();
+    const Case cases[] = {
+        {"relations",
+         [other](AccessibleNode& n) {
+             n.SetRelations({{AccessibleRelationKind::LabelledBy, {other}}});
+         },
+         [other](AccessibleNode& n) {
+             n.SetRelations({{AccessibleRelationKind::LabelFor, {other}}});
+         },
+         [other](const AccessibleNode& n) {
+             return n.Relations() ==
+                    std::vector<AccessibleRelation>{{AccessibleRelationKind::LabelledBy, {other}}};
+         }},
+        {"live", [](AccessibleNode& n) { n.SetLive(AccessibleLive::Polite); },
+         [](AccessibleNode& n) { n.SetLive(AccessibleLive::Off); },
+         [](const AccessibleNode& n) { return n.Live() == AccessibleLive::Polite; }},
+        {"table shape",
+         [](AccessibleNode& n) {
+             n.SetTableShape({7, 7, 1});
+         },
+         [](AccessibleNode& n) {
+             n.SetTableShape({6, 7, 1});
+         },
+         [](const AccessibleNode& n) {
+             return n.TableShape() == AccessibleTableShape{7, 7, 1};
+         }},
+        {"cell position",
+         [](AccessibleNode& n) {
+             n.SetCellPosition({{2, 3}});
+         },
+         [](AccessibleNode& n) { n.SetCellPosition(std::nullopt); },
+         [](const AccessibleNode& n) {
+             return n.CellPosition() == AccessibleCellPosition{2, 3};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fact);
+        AccessibleNode node{AccessibleRole::TableCell};
+        c.set(node);
+        child.AppendChild(node);
+        root.ExposeIn(window);
+        EXPECT_NO_THROW(c.set(node));
+        EXPECT_THROW(c.change(node), std::logic_error);
+        EXPECT_TRUE(c.isSet(node));
+        root.ExposeIn(kNoWindow);
+        // Out of every exposed tree again, the owner may make it anew.
+        c.change(node);
+        EXPECT_FALSE(c.isSet(node));
+    }
     EXPECT_EQ(Events(), Lines{});
 }
 

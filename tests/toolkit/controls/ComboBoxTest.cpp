@@ -634,7 +634,9 @@ TEST_F(ComboBoxTest, TheItemsAreTheNodesChildrenWithTheChosenOneSelected) {
     driver.Press(Key::Down);
     driver.ProcessPending();
     EXPECT_EQ(node.SelectedChildren(), std::vector<AccessibleNode*>{node.Child(1)});
-    EXPECT_EQ(platform.Accessibility().TakeEvents().back().Line, "selection combo-box 'Февраль'");
+    // The box is not named by its choice: its name is its owner's to give.
+    EXPECT_EQ(platform.Accessibility().TakeEvents().back().Line, "selection combo-box ''");
+    EXPECT_EQ(node.ValueText(), "Февраль");
     Open();
     ASSERT_EQ(node.ChildCount(), 13);
     EXPECT_EQ(node.Child(12)->Role(), AccessibleRole::List);

@@ -141,7 +141,8 @@ TEST_F(Win32AccessibilityTest, MsaaClientReadsTheTreeFromTheModel) {
         LONG States;
     } kCases[] = {
         {tree.Cells[3].get(), ROLE_SYSTEM_CELL, L"2 марта", L"<none>",
-         STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED},
+         STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_SELECTED |
+             STATE_SYSTEM_FOCUSED},
         {tree.Cells[0].get(), ROLE_SYSTEM_COLUMNHEADER, L"Вс", L"<none>", 0},
         {&tree.Month, ROLE_SYSTEM_COMBOBOX, L"Месяц", L"Январь",
          STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_COLLAPSED | STATE_SYSTEM_HASPOPUP},
@@ -597,7 +598,7 @@ const std::map<std::string, std::pair<LONG, int>> kRoles = {
 // property that tells it, 0 for none.
 const std::map<std::string, std::pair<LONG, PROPERTYID>> kStates = {
     {"enabled", {STATE_SYSTEM_UNAVAILABLE, UIA_IsEnabledPropertyId}},
-    {"focusable", {STATE_SYSTEM_FOCUSABLE, 0}},
+    {"focusable", {STATE_SYSTEM_FOCUSABLE, UIA_IsKeyboardFocusablePropertyId}},
     {"focused", {STATE_SYSTEM_FOCUSED, UIA_HasKeyboardFocusPropertyId}},
     {"selectable", {STATE_SYSTEM_SELECTABLE, 0}},
     {"selected", {STATE_SYSTEM_SELECTED, UIA_SelectionItemIsSelectedPropertyId}},
