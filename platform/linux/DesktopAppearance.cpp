@@ -1,9 +1,9 @@
-#include "platform/x11/DesktopAppearance.h"
+#include "platform/linux/DesktopAppearance.h"
 
 #include <array>
 #include <string_view>
 
-#include "platform/x11/dbus/BusReader.h"
+#include "platform/linux/dbus/BusReader.h"
 
 namespace spanly {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/common/ColorScheme.h"
-#include "platform/x11/dbus/BusWire.h"
-#include "platform/x11/dbus/ServiceSender.h"
+#include "platform/linux/dbus/BusWire.h"
+#include "platform/linux/dbus/ServiceSender.h"
 
 namespace spanly {
 

@@ -1,4 +1,4 @@
-#include "platform/x11/LocalDate.h"
+#include "platform/linux/LocalDate.h"
 
 #include <ctime>
 

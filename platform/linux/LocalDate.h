@@ -1,5 +1,5 @@
 // Today's local date as the system's clock and the zone (TZ) give it; the time of day plays no
-// part. The X11 backend's LocalDate.
+// part.
 #pragma once
 
 #include "core/YearMonthDay.h"

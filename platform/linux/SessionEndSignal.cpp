@@ -1,4 +1,4 @@
-#include "platform/x11/SessionEndSignal.h"
+#include "platform/linux/SessionEndSignal.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-// The end of the session as an X client sees it: the session manager or the system sends
+// The end of the session as a Linux program sees it: the session manager or the system sends
 // SIGTERM or SIGHUP. The handler only writes to a pipe that the event loop watches, so the
 // program ends its session in its own thread, between messages.
 #pragma once

@@ -1,5 +1,5 @@
-// The text encodings of the X world beside the program's UTF-8: Latin-1, the ICCCM's STRING, and
-// the locale's own character set.
+// The character set of the X world beside the program's UTF-8: Latin-1, as the ICCCM's STRING and
+// the key lookups without an input method give text.
 #pragma once
 
 #include <optional>
@@ -14,7 +14,5 @@ std::string Latin1ToUtf8(std::string_view latin1);
 std::optional<std::string> ExactLatin1(std::string_view utf8);
 // The text in Latin-1, with "?" for every character it lacks.
 std::string Utf8ToLatin1(std::string_view utf8);
-// Text in the locale's character set as UTF-8.
-std::string LocaleTextToUtf8(const char* text);
 
 }  // namespace spanly

@@ -12,7 +12,7 @@
 
 namespace spanly {
 
-struct X11Window {
+struct X11WindowRecord {
     WindowKind Kind = WindowKind::TopLevel;
     FrameStyle Frame = FrameStyle::Single;
     BorderIcons Icons;

@@ -1,4 +1,4 @@
-#include "platform/x11/X11Windows.h"
+#include "platform/x11/X11WindowSystem.h"
 
 #include <algorithm>
 #include <bit>
@@ -33,29 +33,35 @@ Size CheckedSize(Size size) {
 
 }  // namespace
 
-X11Windows::X11Windows(X11Connection& connection, CairoFonts& fonts, const Graphics& colors)
-    : x_(connection), fonts_(fonts), colors_(colors), hints_(connection) {}
+X11WindowSystem::X11WindowSystem(X11Connection& connection, MessageQueue& queue, X11Input& input,
+                                 CairoFonts& fonts, const Graphics& colors)
+    : x_(connection),
+      queue_(queue),
+      input_(input),
+      fonts_(fonts),
+      colors_(colors),
+      hints_(connection) {}
 
-X11Windows::~X11Windows() = default;
+X11WindowSystem::~X11WindowSystem() = default;
 
-X11Window* X11Windows::Find(WindowId id) const {
+X11WindowRecord* X11WindowSystem::Find(WindowId id) const {
     const auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-WindowId X11Windows::IdOf(XWindowId xid) const {
+WindowId X11WindowSystem::IdOf(XWindowId xid) const {
     const auto it = byXid_.find(xid);
     return it == byXid_.end() ? kNoWindow : it->second;
 }
 
-std::string X11Windows::ApplicationTitle() const {
-    const X11Window* app = Find(application_);
+std::string X11WindowSystem::ApplicationTitle() const {
+    const X11WindowRecord* app = Find(application_);
     return app != nullptr ? app->Text : std::string("spanly");
 }
 
-WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) {
+WindowId X11WindowSystem::OpenWindow(const WindowParams& params, WindowHandler* handler) {
     const WindowId id = nextId_++;
-    auto w = std::make_unique<X11Window>();
+    auto w = std::make_unique<X11WindowRecord>();
     w->Kind = params.Kind;
     w->Frame = params.Frame;
     w->Icons = params.Icons;
@@ -100,9 +106,11 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
     return id;
 }
 
-void X11Windows::Destroy(WindowId id) {
-    X11Window* w = Find(id);
+void X11WindowSystem::DestroyWindow(WindowId id) {
+    X11WindowRecord* w = Find(id);
     if (w == nullptr) return;
+    queue_.Timers().KillAll(id);
+    input_.Forget(w->Xid);
     if (capture_ == id) ReleaseCapture();
     if (active_ == id) active_ = kNoWindow;
     if (activationWanted_ == id) activationWanted_ = kNoWindow;
@@ -116,8 +124,8 @@ void X11Windows::Destroy(WindowId id) {
     roster_.Remove(id);
 }
 
-void X11Windows::Show(WindowId id, ShowState state) {
-    X11Window* w = Find(id);
+void X11WindowSystem::ShowWindow(WindowId id, ShowState state) {
+    X11WindowRecord* w = Find(id);
     if (w == nullptr) return;
     switch (w->Kind) {
         case WindowKind::Application:
@@ -133,8 +141,8 @@ void X11Windows::Show(WindowId id, ShowState state) {
     }
 }
 
-void X11Windows::Hide(WindowId id) {
-    X11Window* w = Find(id);
+void X11WindowSystem::HideWindow(WindowId id) {
+    X11WindowRecord* w = Find(id);
     if (w == nullptr) return;
     if (capture_ == id) ReleaseCapture();
     w->Visible = false;
@@ -144,8 +152,18 @@ void X11Windows::Hide(WindowId id) {
     }
 }
 
-void X11Windows::Activate(WindowId id) {
-    X11Window* w = Find(id);
+bool X11WindowSystem::IsWindowVisible(WindowId id) const {
+    const X11WindowRecord* w = Find(id);
+    return w != nullptr && w->Visible;
+}
+
+ShowState X11WindowSystem::WindowState(WindowId id) const {
+    const X11WindowRecord* w = Find(id);
+    return w != nullptr ? w->State : ShowState::Normal;
+}
+
+void X11WindowSystem::ActivateWindow(WindowId id) {
+    X11WindowRecord* w = Find(id);
     if (w == nullptr || !w->Mapped) return;
     if (w->IsFramed()) {
         RequestActivation(*w);
@@ -154,8 +172,22 @@ void X11Windows::Activate(WindowId id) {
     }
 }
 
-void X11Windows::SetText(WindowId id, std::string_view text) {
-    X11Window* w = Find(id);
+void X11WindowSystem::EnableWindow(WindowId id, bool enabled) {
+    if (X11WindowRecord* w = Find(id)) w->Enabled = enabled;
+}
+
+bool X11WindowSystem::IsWindowEnabled(WindowId id) const {
+    const X11WindowRecord* w = Find(id);
+    return w != nullptr && w->Enabled;
+}
+
+std::string X11WindowSystem::WindowText(WindowId id) const {
+    const X11WindowRecord* w = Find(id);
+    return w != nullptr ? w->Text : std::string();
+}
+
+void X11WindowSystem::SetWindowCaption(WindowId id, std::string_view text) {
+    X11WindowRecord* w = Find(id);
     if (w == nullptr) return;
     w->Text = text;
     if (w->Kind == WindowKind::Application) {
@@ -169,7 +201,7 @@ void X11Windows::SetText(WindowId id, std::string_view text) {
     }
 }
 
-void X11Windows::SetApplicationIcon(const Bitmap* icon) {
+void X11WindowSystem::SetApplicationIcon(WindowId, const Bitmap* icon) {
     std::vector<long> items;
     if (icon != nullptr && icon->Width > 0 && icon->Height > 0) {
         items.reserve(icon->Pixels.size() + 2);
@@ -183,7 +215,7 @@ void X11Windows::SetApplicationIcon(const Bitmap* icon) {
     }
 }
 
-Point X11Windows::ClientOrigin(const X11Window& w) const {
+Point X11WindowSystem::ClientOrigin(const X11WindowRecord& w) const {
     int x = 0;
     int y = 0;
     ::Window child = 0;
@@ -191,8 +223,20 @@ Point X11Windows::ClientOrigin(const X11Window& w) const {
     return {x, y};
 }
 
-void X11Windows::SetClientSize(WindowId id, Size size) {
-    X11Window* w = Find(id);
+Point X11WindowSystem::ClientToScreen(WindowId id, Point client) const {
+    const X11WindowRecord* w = Find(id);
+    if (w == nullptr) return client;
+    const Point origin = ClientOrigin(*w);
+    return {origin.X + client.X, origin.Y + client.Y};
+}
+
+Size X11WindowSystem::ClientSize(WindowId id) const {
+    const X11WindowRecord* w = Find(id);
+    return w != nullptr ? w->Client : Size{};
+}
+
+void X11WindowSystem::SetClientSize(WindowId id, Size size) {
+    X11WindowRecord* w = Find(id);
     if (w == nullptr || w->Kind == WindowKind::Application || size == w->Client) return;
     size = CheckedSize(size);
     ResizeBuffer(*w, size);
@@ -202,7 +246,7 @@ void X11Windows::SetClientSize(WindowId id, Size size) {
                   static_cast<unsigned>(std::max(1, size.Height)));
 }
 
-void X11Windows::Map(X11Window& w, int initialState) {
+void X11WindowSystem::Map(X11WindowRecord& w, int initialState) {
     if (!w.Mapped) {
         if (w.IsFramed()) {
             hints_.SetWmHints(w, initialState);
@@ -213,7 +257,7 @@ void X11Windows::Map(X11Window& w, int initialState) {
     XMapRaised(x_.display, w.Xid);
 }
 
-void X11Windows::ShowFramed(X11Window& w, ShowState state) {
+void X11WindowSystem::ShowFramed(X11WindowRecord& w, ShowState state) {
     const bool wasMaximized = w.State == ShowState::Maximized;
     const bool wasMapped = w.Mapped;
     w.Visible = true;
@@ -241,7 +285,7 @@ void X11Windows::ShowFramed(X11Window& w, ShowState state) {
     RequestActivation(w);
 }
 
-void X11Windows::ShowApplication(X11Window& app, WindowId appId, ShowState state) {
+void X11WindowSystem::ShowApplication(X11WindowRecord& app, WindowId appId, ShowState state) {
     app.Visible = true;
     app.State = state == ShowState::Minimized ? ShowState::Minimized : ShowState::Normal;
     for (auto& [id, w] : windows_) {
@@ -259,15 +303,15 @@ void X11Windows::ShowApplication(X11Window& app, WindowId appId, ShowState state
     }
 }
 
-void X11Windows::RequestActivation(const X11Window& w) {
+void X11WindowSystem::RequestActivation(const X11WindowRecord& w) {
     activationWanted_ = IdOf(w.Xid);
-    const X11Window* current = Find(active_);
+    const X11WindowRecord* current = Find(active_);
     hints_.RequestActivation(w, current != nullptr ? current->Xid : 0);
 }
 
 // Drawing.
 
-void X11Windows::CreateBuffer(X11Window& w, Size size) {
+void X11WindowSystem::CreateBuffer(X11WindowRecord& w, Size size) {
     CairoSurface surface = CreateImageSurface(size);
     if (w.Surface) {
         cairo_t* cr = cairo_create(surface.get());
@@ -281,7 +325,7 @@ void X11Windows::CreateBuffer(X11Window& w, Size size) {
     w.Client = size;
 }
 
-void X11Windows::CopyToScreen(X11Window& w, const Rect& area) {
+void X11WindowSystem::CopyToScreen(X11WindowRecord& w, const Rect& area) {
     const Rect r = area.Intersect(Rect{0, 0, w.Client.Width, w.Client.Height});
     if (r.IsEmpty() || w.Xid == 0) return;
     cairo_surface_flush(w.Surface.get());
@@ -305,66 +349,37 @@ void X11Windows::CopyToScreen(X11Window& w, const Rect& area) {
               static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
 }
 
-void X11Windows::ResizeBuffer(X11Window& w, Size size) {
+void X11WindowSystem::ResizeBuffer(X11WindowRecord& w, Size size) {
     if (size == w.Client) return;
     CreateBuffer(w, size);
     w.Pending = Rect{0, 0, size.Width, size.Height};
 }
 
-void X11Windows::Invalidate(WindowId id, const Rect& area) {
-    X11Window* w = Find(id);
-    if (w == nullptr || !w->Canvas) return;
-    w->Pending = w->Pending.Union(area.Intersect(Rect{0, 0, w->Client.Width, w->Client.Height}));
-}
-
-Canvas* X11Windows::BeginPaint(WindowId id, const Rect& area) {
-    X11Window* w = Find(id);
-    if (w == nullptr) return nullptr;
-    if (w->Painting) throw std::logic_error("BeginPaint while the window is painting");
-    w->Painting = true;
-    if (!w->Canvas) return nullptr;  // the application window, which shows no area
-    w->Pending = {};
-    w->PaintArea = area.Intersect(Rect{0, 0, w->Client.Width, w->Client.Height});
-    w->Canvas->Save();
-    w->Canvas->ClipTo(w->PaintArea);
-    return w->Canvas.get();
-}
-
-void X11Windows::EndPaint(WindowId id) {
-    X11Window* w = Find(id);
-    if (w == nullptr || !w->Painting) return;
-    w->Painting = false;
-    if (!w->Canvas) return;
-    w->Canvas->Restore();
-    w->Painted = true;
-    CopyToScreen(*w, w->PaintArea);
-}
-
 // The capture.
 
-bool X11Windows::Grab(const X11Window& w, XTime time) {
+bool X11WindowSystem::Grab(const X11WindowRecord& w, XTime time) {
     return XGrabPointer(x_.display, w.Xid, 0,
                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                         GrabModeAsync, 0, 0, time) == GrabSuccess;
 }
 
-void X11Windows::SetCapture(WindowId id) {
-    const X11Window* w = Find(id);
+void X11WindowSystem::SetCapture(WindowId id) {
+    const X11WindowRecord* w = Find(id);
     if (w == nullptr || capture_ == id) return;
-    if (capture_ != kNoWindow) x_.Post(MessageKind::CaptureLost, capture_);
+    if (capture_ != kNoWindow) Post(MessageKind::CaptureLost, capture_);
     capture_ = id;
     // Stamped with the user's event that asked for it, so that it cannot take the pointer
     // from a grab the user started later elsewhere.
     grabbed_ = Grab(*w, x_.lastEventTime);
 }
 
-void X11Windows::RetryGrab() {
+void X11WindowSystem::RetryGrab() {
     if (!GrabPending()) return;
     // No event of the user's stands behind a retry: it is stamped with the server's time.
-    if (const X11Window* w = Find(capture_)) grabbed_ = Grab(*w, CurrentTime);
+    if (const X11WindowRecord* w = Find(capture_)) grabbed_ = Grab(*w, CurrentTime);
 }
 
-void X11Windows::ReleaseCapture() {
+void X11WindowSystem::ReleaseCapture() {
     if (capture_ == kNoWindow) return;
     capture_ = kNoWindow;
     grabbed_ = false;
@@ -374,10 +389,10 @@ void X11Windows::ReleaseCapture() {
     XUngrabPointer(x_.display, CurrentTime);
 }
 
-WindowId X11Windows::RouteMouse(WindowId window, MessageKind kind, Point& pos) const {
+WindowId X11WindowSystem::RouteMouse(WindowId window, MessageKind kind, Point& pos) const {
     const bool mouse = IsMouseMessage(kind);
-    const X11Window* from = Find(window);
-    const X11Window* to = Find(capture_);
+    const X11WindowRecord* from = Find(window);
+    const X11WindowRecord* to = Find(capture_);
     if (!mouse || to == nullptr || window == capture_ || from == nullptr) return window;
     int x = 0;
     int y = 0;
@@ -387,17 +402,22 @@ WindowId X11Windows::RouteMouse(WindowId window, MessageKind kind, Point& pos) c
     return capture_;
 }
 
-bool X11Windows::TakesInput(WindowId id) const {
-    const X11Window* w = Find(id);
+WindowHandler* X11WindowSystem::HandlerOf(WindowId id) const {
+    const X11WindowRecord* w = Find(id);
+    return w != nullptr ? w->Handler : nullptr;
+}
+
+bool X11WindowSystem::TakesInput(WindowId id) const {
+    const X11WindowRecord* w = Find(id);
     return w != nullptr && w->Enabled;
 }
 
-bool X11Windows::HasPaint() const {
+bool X11WindowSystem::HasPaint() const {
     return std::any_of(windows_.begin(), windows_.end(),
                        [](const auto& entry) { return entry.second->Paints(); });
 }
 
-bool X11Windows::TakePaint(Message& paint) {
+bool X11WindowSystem::TakePaint(Message& paint) {
     for (const auto& [id, w] : windows_) {
         if (!w->Paints()) continue;
         paint.Window = id;
@@ -409,11 +429,11 @@ bool X11Windows::TakePaint(Message& paint) {
 
 // Events.
 
-void X11Windows::OnExpose(X11Window& w, const Rect& area) {
+void X11WindowSystem::OnExpose(X11WindowRecord& w, const Rect& area) {
     if (w.Painted) CopyToScreen(w, area);
 }
 
-bool X11Windows::OnFocus(WindowId id, int type, int mode, int detail) {
+bool X11WindowSystem::OnFocus(WindowId id, int type, int mode, int detail) {
     // Focus passing inside the window, following the pointer, or a keyboard grab of the window
     // manager's key bindings does not change which window is active.
     if (mode == NotifyGrab || mode == NotifyUngrab || detail == NotifyPointer ||
@@ -423,18 +443,18 @@ bool X11Windows::OnFocus(WindowId id, int type, int mode, int detail) {
     if (type == FocusIn && active_ != id) {
         active_ = id;
         if (id == activationWanted_ && hints_.WindowManagerRuns()) activationWanted_ = kNoWindow;
-        x_.Post(MessageKind::Activate, id);
+        Post(MessageKind::Activate, id);
         return true;
     }
     if (type == FocusOut && active_ == id) {
         active_ = kNoWindow;
-        x_.Post(MessageKind::Deactivate, id);
+        Post(MessageKind::Deactivate, id);
         return true;
     }
     return false;
 }
 
-void X11Windows::OnWmState(X11Window& w, WindowId id) {
+void X11WindowSystem::OnWmState(X11WindowRecord& w, WindowId id) {
     // The window manager's WM_STATE tells when the user minimised a window or restored it.
     const auto value =
         ReadProperty(x_.display, w.Xid, x_.atoms[kWmState], x_.atoms[kWmState], 32, 0, 2);
@@ -443,15 +463,15 @@ void X11Windows::OnWmState(X11Window& w, WindowId id) {
     if (state == IconicState && w.State != ShowState::Minimized) {
         w.StateBeforeMinimize = w.State;
         w.State = ShowState::Minimized;
-        x_.Post(MessageKind::Minimize, id);
+        Post(MessageKind::Minimize, id);
     } else if (state == NormalState && w.State == ShowState::Minimized) {
         w.State = w.StateBeforeMinimize;
-        if (X11Window* app = Find(application_)) app->State = ShowState::Normal;
-        x_.Post(MessageKind::Restore, application_ != kNoWindow ? application_ : id);
+        if (X11WindowRecord* app = Find(application_)) app->State = ShowState::Normal;
+        Post(MessageKind::Restore, application_ != kNoWindow ? application_ : id);
     }
 }
 
-void X11Windows::OnMapped(X11Window& w, WindowId id) {
+void X11WindowSystem::OnMapped(X11WindowRecord& w, WindowId id) {
     // The activation the program asked for, once the window is on the screen. With no window
     // manager to give the focus the program takes it itself; a window manager that starts
     // later and frames the window drops the focus at its start, so it is asked again.
@@ -459,11 +479,11 @@ void X11Windows::OnMapped(X11Window& w, WindowId id) {
     XSetInputFocus(x_.display, w.Xid, RevertToParent, x_.lastEventTime);
 }
 
-void X11Windows::OnReparented(const X11Window& w, WindowId id, XWindowId parent) {
+void X11WindowSystem::OnReparented(const X11WindowRecord& w, WindowId id, XWindowId parent) {
     if (id == activationWanted_ && parent != x_.root) RequestActivation(w);
 }
 
-void X11Windows::OnConfigured(X11Window& w, Size size) {
+void X11WindowSystem::OnConfigured(X11WindowRecord& w, Size size) {
     // A window manager may make a window larger than the program would: the buffer, and so
     // what is drawn, stops at the largest side.
     ResizeBuffer(w, {std::min(size.Width, kLargestSide), std::min(size.Height, kLargestSide)});

@@ -1,9 +1,9 @@
-#include "platform/x11/atspi/AtspiAnnouncement.h"
+#include "platform/linux/atspi/AtspiAnnouncement.h"
 
-#include "platform/x11/atspi/AtspiInterface.h"
-#include "platform/x11/atspi/AtspiRoles.h"
-#include "platform/x11/atspi/AtspiTree.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiInterface.h"
+#include "platform/linux/atspi/AtspiRoles.h"
+#include "platform/linux/atspi/AtspiTree.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {

@@ -1,8 +1,8 @@
 // org.a11y.atspi.Application, of the application's object: the toolkit, the versions and the id
 // that the registry sets.
-#include "platform/x11/atspi/AtspiInterface.h"
-#include "platform/x11/atspi/AtspiTree.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiInterface.h"
+#include "platform/linux/atspi/AtspiTree.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {

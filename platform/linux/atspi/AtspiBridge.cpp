@@ -1,13 +1,11 @@
-#include "platform/x11/atspi/AtspiBridge.h"
+#include "platform/linux/atspi/AtspiBridge.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "platform/x11/X11Connection.h"
-
-#include "platform/x11/atspi/SdBusLibrary.h"
-#include "platform/x11/dbus/SessionBusAddress.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
+#include "platform/linux/dbus/SessionBusAddress.h"
 
 namespace spanly {
 namespace {
@@ -23,8 +21,8 @@ sd_bus_slot* Release(sd_bus_slot* slot) {
 
 }  // namespace
 
-AtspiBridge::AtspiBridge(X11Connection& x, AtspiTree::Host& host)
-    : x_(x), tree_(host), events_(tree_), keys_(x) {}
+AtspiBridge::AtspiBridge(MessageQueue& queue, AtspiTree::Host& host)
+    : queue_(queue), tree_(host), events_(tree_), keys_(queue) {}
 
 AtspiBridge::~AtspiBridge() {
     Disconnect();
@@ -36,6 +34,12 @@ void AtspiBridge::ReleaseSessionSlots() {
          {&ownerMatch_, &ownerCall_, &statusMatch_, &statusCall_, &addressCall_}) {
         *slot = Release(*slot);
     }
+}
+
+bool AtspiBridge::PrepareWait() {
+    if (std::exchange(started_, true)) return false;
+    Start();
+    return true;
 }
 
 void AtspiBridge::Start() {
@@ -104,14 +108,12 @@ void AtspiBridge::FollowSessionStatus() {
     }
 }
 
-int AtspiBridge::PollEntries(pollfd* entries) const {
-    int count = 0;
-    if (status_ && status_->PollEntry().fd >= 0) entries[count++] = status_->PollEntry();
+void AtspiBridge::AddPollEntries(std::vector<pollfd>& entries) const {
+    if (status_ && status_->PollEntry().fd >= 0) entries.push_back(status_->PollEntry());
     for (const BusConnection* bus : {&session_, &accessibility_}) {
         const pollfd entry = bus->PollEntry();
-        if (entry.fd >= 0) entries[count++] = entry;
+        if (entry.fd >= 0) entries.push_back(entry);
     }
-    return count;
 }
 
 int AtspiBridge::MillisecondsToDeadline() const {
@@ -243,7 +245,7 @@ void AtspiBridge::Connect(const std::string& address) {
     if (!inUse_) {
         inUse_ = true;
         for (const auto& [window, root] : tree_.Roots()) {
-            x_.Post(MessageKind::AccessibilityStarted, window);
+            queue_.Post(Message::For(window, MessageKind::AccessibilityStarted));
         }
     }
     // Every message of the bus comes here first: the greeting's end, and the calls of the standard
@@ -300,12 +302,12 @@ int AtspiBridge::OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error*
     return 1;
 }
 
-void AtspiBridge::OnKey(const AtspiKeyEvent& event, std::vector<Message> messages) {
+void AtspiBridge::Relay(const KeyStroke& key, std::vector<Message> messages) {
     if (!tree_.Attached()) {
-        for (const Message& m : messages) x_.PostInput(m);
+        for (const Message& m : messages) queue_.Post(m);
         return;
     }
-    keys_.Report(accessibility_, event, std::move(messages));
+    keys_.Report(accessibility_, key, std::move(messages));
 }
 
 }  // namespace spanly

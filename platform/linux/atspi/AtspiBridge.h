@@ -13,52 +13,55 @@
 #include <string>
 #include <vector>
 
+#include "platform/AccessibilityService.h"
 #include "platform/Message.h"
 #include "platform/accessibility/AccessibilityEvent.h"
-#include "platform/x11/atspi/AtspiEvents.h"
-#include "platform/x11/atspi/AtspiKeyRelay.h"
-#include "platform/x11/atspi/AtspiTree.h"
-#include "platform/x11/atspi/BusConnection.h"
-#include "platform/x11/atspi/SessionStatus.h"
-#include "platform/x11/dbus/ServiceSender.h"
+#include "platform/common/MessageQueue.h"
+#include "platform/linux/KeyStrokeRelay.h"
+#include "platform/linux/LoopSource.h"
+#include "platform/linux/atspi/AtspiEvents.h"
+#include "platform/linux/atspi/AtspiKeyRelay.h"
+#include "platform/linux/atspi/AtspiTree.h"
+#include "platform/linux/atspi/BusConnection.h"
+#include "platform/linux/atspi/SessionStatus.h"
+#include "platform/linux/dbus/ServiceSender.h"
 
 #include <systemd/sd-bus.h>
 
 namespace spanly {
 
-struct X11Connection;
-
-class AtspiBridge {
+// The backend's accessibility service, one of its loop's sources, and the relay of its keys.
+// Requests and held keys are posted to the loop's queue.
+class AtspiBridge final : public AccessibilityService, public LoopSource, public KeyStrokeRelay {
   public:
-    static constexpr int kMaxPollEntries = 3;
-
-    AtspiBridge(X11Connection& x, AtspiTree::Host& host);
+    AtspiBridge(MessageQueue& queue, AtspiTree::Host& host);
     ~AtspiBridge();
     AtspiBridge(const AtspiBridge&) = delete;
     AtspiBridge& operator=(const AtspiBridge&) = delete;
 
-    // Begins the check for accessibility; returns at once. The backend calls it when the program
-    // first waits for input, so that the window is up before anything of the bridge is.
-    void Start();
-
-    // For the backend's one wait: the entries to poll (their count) and the milliseconds until a
-    // bus has a deadline (-1 for none).
-    int PollEntries(pollfd* entries) const;
-    int MillisecondsToDeadline() const;
+    // The loop's side. The check for accessibility begins when the program first waits for
+    // input (and that wait returns at once), so that the window is up before anything of the
+    // bridge is. The entries to poll are the buses', the deadline the soonest of theirs.
+    bool PrepareWait() override;
+    void AddPollEntries(std::vector<pollfd>& entries) const override;
+    int MillisecondsToDeadline() const override;
     // Handles what the buses brought and sends what waits to be sent.
-    void Process();
+    void Process() override;
 
     // Whether the program is on the accessibility bus (a screen reader may be listening).
     bool Active() const { return accessibility_.Open(); }
     // Whether the bridge has come up once: from then on the model is kept whole.
-    bool InUse() const { return inUse_; }
+    bool AccessibilityInUse() const override { return inUse_; }
     // The model's side: the windows' trees and their events.
-    void ExposeTree(WindowId window, AccessibleNode* root) { tree_.ExposeTree(window, root); }
-    void RaiseEvent(const AccessibilityEvent& event) { events_.Raise(event); }
+    void ExposeAccessibility(WindowId window, AccessibleNode* root) override {
+        tree_.ExposeTree(window, root);
+    }
+    void RaiseAccessibilityEvent(const AccessibilityEvent& event) override { events_.Raise(event); }
 
     // A key event and its messages: reported to the screen reader first while the bridge is
     // active, posted at once otherwise.
-    void OnKey(const AtspiKeyEvent& event, std::vector<Message> messages);
+    bool Relaying() const override { return Active(); }
+    void Relay(const KeyStroke& key, std::vector<Message> messages) override;
 
   private:
     static int OnStatus(sd_bus_message* reply, void* userdata, sd_bus_error* error);
@@ -69,6 +72,7 @@ class AtspiBridge {
     static int OnAccessibilityMessage(sd_bus_message* message, void* userdata, sd_bus_error* error);
     static int OnEmbedded(sd_bus_message* reply, void* userdata, sd_bus_error* error);
 
+    void Start();
     void AskWithSdBus();
     void ReleaseSessionSlots();
     void FollowSessionStatus();
@@ -77,7 +81,7 @@ class AtspiBridge {
     void Connect(const std::string& address);
     void Disconnect();
 
-    X11Connection& x_;
+    MessageQueue& queue_;
     AtspiTree tree_;
     AtspiEvents events_;
     AtspiKeyRelay keys_;
@@ -100,6 +104,7 @@ class AtspiBridge {
     bool closeSession_ = false;
     bool closeAccessibility_ = false;
     bool inUse_ = false;
+    bool started_ = false;
 };
 
 }  // namespace spanly

@@ -1,13 +1,13 @@
-#include "platform/x11/atspi/AtspiEvents.h"
+#include "platform/linux/atspi/AtspiEvents.h"
 
 #include <utility>
 #include <vector>
 
 #include "platform/accessibility/AccessibleAnnouncement.h"
 #include "platform/accessibility/AccessibleFocus.h"
-#include "platform/x11/atspi/AtspiRoles.h"
-#include "platform/x11/atspi/AtspiText.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiRoles.h"
+#include "platform/linux/atspi/AtspiText.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/accessibility/AccessibilityEvent.h"
-#include "platform/x11/atspi/AtspiTree.h"
+#include "platform/linux/atspi/AtspiTree.h"
 
 namespace spanly {
 

@@ -1,9 +1,9 @@
-#include "platform/x11/atspi/AtspiInterface.h"
+#include "platform/linux/atspi/AtspiInterface.h"
 
 #include <cerrno>
 
-#include "platform/x11/atspi/AtspiTree.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiTree.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "platform/x11/atspi/AtspiCall.h"
+#include "platform/linux/atspi/AtspiCall.h"
 
 #include <systemd/sd-bus.h>
 

@@ -1,15 +1,9 @@
-#include "platform/x11/atspi/AtspiKeyRelay.h"
+#include "platform/linux/atspi/AtspiKeyRelay.h"
 
 #include <utility>
 
-#include "platform/x11/X11Connection.h"
-#include "platform/x11/X11Text.h"
-#include "platform/x11/atspi/BusConnection.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/BusConnection.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {
@@ -19,51 +13,13 @@ constexpr std::uint64_t kAnswerTimeoutUsec = 1000000;
 constexpr std::uint32_t kKeyPressed = 0;
 constexpr std::uint32_t kKeyReleased = 1;
 
-// The key's name as the desktop's toolkits spell it in their key events: X names the page keys
-// by older aliases (Prior, Next) that a screen reader does not take for those keys.
-const char* KeyName(KeySym keysym) {
-    switch (keysym) {
-        case XK_Prior:
-            return "Page_Up";
-        case XK_Next:
-            return "Page_Down";
-        case XK_KP_Prior:
-            return "KP_Page_Up";
-        default:
-            return XKeysymToString(keysym);
-    }
-}
-
 }  // namespace
-
-AtspiKeyEvent AtspiKeyEvent::Of(XEvent& event) {
-    XKeyEvent& e = event.xkey;
-    AtspiKeyEvent result;
-    result.Press = e.type == KeyPress;
-    result.Keycode = static_cast<int>(e.keycode);
-    result.State = e.state;
-    result.Time = static_cast<std::uint32_t>(e.time);
-    char buffer[32];
-    KeySym keysym = 0;
-    const int length = XLookupString(&e, buffer, static_cast<int>(sizeof buffer), &keysym, nullptr);
-    result.Keysym = static_cast<std::uint32_t>(keysym);
-    // A printable character is the key's text, as screen readers echo it; any other key goes by
-    // its name (Left, Home, Tab).
-    const unsigned char first = length > 0 ? static_cast<unsigned char>(buffer[0]) : 0;
-    if (length > 0 && first > ' ' && first != 0x7f) {
-        result.Text = Latin1ToUtf8(std::string_view(buffer, static_cast<std::size_t>(length)));
-        result.IsText = true;
-    } else if (const char* name = KeyName(keysym)) {
-        result.Text = name;
-    }
-    return result;
-}
 
 AtspiKeyRelay::~AtspiKeyRelay() {
     for (const auto& held : held_) Sd().sd_bus_slot_unref(held->Call);
 }
 
-void AtspiKeyRelay::Report(const BusConnection& bus, const AtspiKeyEvent& event,
+void AtspiKeyRelay::Report(const BusConnection& bus, const KeyStroke& event,
                            std::vector<Message> messages) {
     auto held = std::make_unique<Held>();
     held->Relay = this;
@@ -105,7 +61,7 @@ int AtspiKeyRelay::OnAnswer(sd_bus_message* reply, void* userdata, sd_bus_error*
 void AtspiKeyRelay::PostAnswered() {
     while (!held_.empty() && held_.front()->Answered) {
         if (!held_.front()->Consumed) {
-            for (const Message& m : held_.front()->Messages) x_.PostInput(m);
+            for (const Message& m : held_.front()->Messages) queue_.Post(m);
         }
         held_.pop_front();
     }

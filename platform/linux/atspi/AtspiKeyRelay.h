@@ -12,41 +12,25 @@
 #include <vector>
 
 #include "platform/Message.h"
+#include "platform/common/MessageQueue.h"
+#include "platform/linux/KeyStroke.h"
 
 #include <systemd/sd-bus.h>
-
-union _XEvent;
 
 namespace spanly {
 
 class BusConnection;
-struct X11Connection;
-
-// A key event as the device event controller describes one.
-struct AtspiKeyEvent {
-    bool Press = true;
-    std::uint32_t Keysym = 0;
-    int Keycode = 0;
-    unsigned State = 0;  // the X modifier state
-    std::uint32_t Time = 0;
-    std::string Text;  // what the key types, or the keysym's name
-    bool IsText = false;
-
-    // The description of an X key press or release.
-    static AtspiKeyEvent Of(_XEvent& event);
-};
 
 class AtspiKeyRelay {
   public:
-    explicit AtspiKeyRelay(X11Connection& x) : x_(x) {}
+    explicit AtspiKeyRelay(MessageQueue& queue) : queue_(queue) {}
     ~AtspiKeyRelay();
     AtspiKeyRelay(const AtspiKeyRelay&) = delete;
     AtspiKeyRelay& operator=(const AtspiKeyRelay&) = delete;
 
     // Reports the event on the bus and holds its messages until the answer. The messages are
     // posted at once when the report cannot be sent.
-    void Report(const BusConnection& bus, const AtspiKeyEvent& event,
-                std::vector<Message> messages);
+    void Report(const BusConnection& bus, const KeyStroke& event, std::vector<Message> messages);
     // Posts every message held, as when the bus has gone.
     void ReleaseAll();
 
@@ -62,7 +46,7 @@ class AtspiKeyRelay {
     static int OnAnswer(sd_bus_message* reply, void* userdata, sd_bus_error* error);
     void PostAnswered();
 
-    X11Connection& x_;
+    MessageQueue& queue_;
     std::deque<std::unique_ptr<Held>> held_;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/x11/atspi/AtspiRoles.h"
+#include "platform/linux/atspi/AtspiRoles.h"
 
 #include "platform/accessibility/AccessibleFocus.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/accessibility/RequestVerdict.h"
-#include "platform/x11/atspi/AtspiInterface.h"
-#include "platform/x11/atspi/AtspiTree.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiInterface.h"
+#include "platform/linux/atspi/AtspiTree.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {

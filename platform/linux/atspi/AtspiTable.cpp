@@ -2,9 +2,9 @@
 // and by index, and the column headers. Rows and columns are not selected, cells are.
 #include <optional>
 
-#include "platform/x11/atspi/AtspiInterface.h"
-#include "platform/x11/atspi/AtspiTree.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiInterface.h"
+#include "platform/linux/atspi/AtspiTree.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {

@@ -2,9 +2,9 @@
 // table, and the header above them.
 #include <string>
 
-#include "platform/x11/atspi/AtspiInterface.h"
-#include "platform/x11/atspi/AtspiTree.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiInterface.h"
+#include "platform/linux/atspi/AtspiTree.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {

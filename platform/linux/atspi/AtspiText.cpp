@@ -1,4 +1,4 @@
-#include "platform/x11/atspi/AtspiText.h"
+#include "platform/linux/atspi/AtspiText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/Utf8.h"
-#include "platform/x11/atspi/AtspiInterface.h"
-#include "platform/x11/atspi/AtspiTree.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiInterface.h"
+#include "platform/linux/atspi/AtspiTree.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 

@@ -1,11 +1,11 @@
-#include "platform/x11/atspi/AtspiTree.h"
+#include "platform/linux/atspi/AtspiTree.h"
 
 #include <cstring>
 #include <utility>
 
-#include "platform/x11/atspi/AtspiAnnouncement.h"
-#include "platform/x11/atspi/AtspiInterface.h"
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/AtspiAnnouncement.h"
+#include "platform/linux/atspi/AtspiInterface.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 namespace {

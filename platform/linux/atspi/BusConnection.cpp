@@ -1,10 +1,10 @@
-#include "platform/x11/atspi/BusConnection.h"
+#include "platform/linux/atspi/BusConnection.h"
 
 #include <time.h>
 
 #include <utility>
 
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 namespace spanly {
 

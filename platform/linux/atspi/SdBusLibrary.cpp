@@ -1,4 +1,4 @@
-#include "platform/x11/atspi/SdBusLibrary.h"
+#include "platform/linux/atspi/SdBusLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,8 +1,8 @@
-#include "platform/x11/atspi/SessionStatus.h"
+#include "platform/linux/atspi/SessionStatus.h"
 
 #include <utility>
 
-#include "platform/x11/dbus/BusReader.h"
+#include "platform/linux/dbus/BusReader.h"
 
 namespace spanly {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/x11/dbus/BusWire.h"
-#include "platform/x11/dbus/ServiceSender.h"
+#include "platform/linux/dbus/BusWire.h"
+#include "platform/linux/dbus/ServiceSender.h"
 
 namespace spanly {
 

@@ -1,4 +1,4 @@
-#include "platform/x11/dbus/BusReader.h"
+#include "platform/linux/dbus/BusReader.h"
 
 namespace spanly {
 

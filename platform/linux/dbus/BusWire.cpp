@@ -1,4 +1,4 @@
-#include "platform/x11/dbus/BusWire.h"
+#include "platform/linux/dbus/BusWire.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/x11/dbus/BusReader.h"
+#include "platform/linux/dbus/BusReader.h"
 
 namespace spanly {
 namespace {

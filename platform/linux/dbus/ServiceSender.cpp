@@ -1,6 +1,6 @@
-#include "platform/x11/dbus/ServiceSender.h"
+#include "platform/linux/dbus/ServiceSender.h"
 
-#include "platform/x11/dbus/BusReader.h"
+#include "platform/linux/dbus/BusReader.h"
 
 namespace spanly {
 

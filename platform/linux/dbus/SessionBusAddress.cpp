@@ -1,4 +1,4 @@
-#include "platform/x11/dbus/SessionBusAddress.h"
+#include "platform/linux/dbus/SessionBusAddress.h"
 
 #include <sys/stat.h>
 

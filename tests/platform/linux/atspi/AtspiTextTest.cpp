@@ -1,6 +1,6 @@
 // The text queries of the accessibility bridge: code-point offsets over UTF-8 and the units
 // around an offset, as screen readers ask for them.
-#include "platform/x11/atspi/AtspiText.h"
+#include "platform/linux/atspi/AtspiText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The bridge's own reader of the session bus's accessibility status, against a peer that says
 // what a bus would and then what no bus should: the status it reads, and a failure (never a
 // crash, never a read past the data) for a cut or bogus message.
-#include "platform/x11/atspi/SessionStatus.h"
+#include "platform/linux/atspi/SessionStatus.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
