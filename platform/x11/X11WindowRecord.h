@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/WindowSystem.h"
 #include "platform/cairo/CairoCanvas.h"
 #include "platform/cairo/CairoSurface.h"
 #include "platform/x11/X11Types.h"
