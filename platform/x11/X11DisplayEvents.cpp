@@ -81,6 +81,7 @@ void X11DisplayEvents::HandleEvent(XEvent& e) {
             break;
         case ButtonPress:
         case ButtonRelease:
+            if (e.type == ButtonPress) p_.Windows.BringBoxForward(id);
             if (auto m = p_.Input.OnButton(id, e)) PostInput(*m);
             break;
         case MotionNotify:

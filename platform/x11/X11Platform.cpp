@@ -15,7 +15,6 @@
 #include "platform/x11/X11WindowSystem.h"
 
 namespace spanly {
-namespace {}  // namespace
 
 // The parts in the order they are made. The loop and the graphics keep a reference to the windows,
 // made after them, that they use only once the program runs; the windows post to the loop's queue

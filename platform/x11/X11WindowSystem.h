@@ -82,6 +82,10 @@ class X11WindowSystem final : public WindowSystem, public LinuxEventLoop::Window
 
     // Events from the server about one of the windows.
     void OnExpose(X11WindowRecord& w, const Rect& area);
+    // A window that a box disables, pressed or given the focus, hands the activation on to the
+    // box, as the desktop does when a box's disabled owner is clicked: a window manager that
+    // raised the window over the box then brings the box back to the front.
+    void BringBoxForward(WindowId id);
     // The focus came or went: true when the window became or stopped being the active one.
     bool OnFocus(WindowId id, int type, int mode, int detail);
     void OnWmState(X11WindowRecord& w, WindowId id);
@@ -98,6 +102,17 @@ class X11WindowSystem final : public WindowSystem, public LinuxEventLoop::Window
     // buttons of its framed windows, restoring it brings them back.
     void ShowApplication(X11WindowRecord& app, WindowId appId, ShowState state);
     void RequestActivation(const X11WindowRecord& w);
+    // The newest modal box that is shown and takes input, none when no box stands.
+    WindowId StandingBox() const;
+    // The keyboard that one of the program's windows holds, moved to another as a client may
+    // among its own windows: a window manager may answer a request for activation with a mark
+    // of urgency alone (sway does, and keeps the window it raised on top), and one that keeps
+    // the focus it gave passes none on when a box that took it goes.
+    void PassKeyboard(const X11WindowRecord& from, const X11WindowRecord& to);
+    // The window that a new framed window is transient for: its framed owner; for a box owned by
+    // the program as a whole, the window it disables (the active one, else the newest shown),
+    // where there is one; none otherwise.
+    WindowId TransientParent(const X11WindowRecord& w) const;
     bool Grab(const X11WindowRecord& w, XTime time);
     // The buffer made anew at the size, keeping what the old one held; nothing changes when it
     // cannot be made.
