@@ -7,7 +7,7 @@
 namespace spanly {
 
 int RunSpanly(Platform& platform) {
-    platform.UseResources(FindEmbeddedResource);
+    platform.Facts().UseResources(FindEmbeddedResource);
     return RunProgram(platform,
                       [](TApplication& application) { application.CreateMainWindow(Form1); });
 }

@@ -16,7 +16,7 @@ int main() {
     }
     try {
         // Without a font nothing can be drawn, not even an error box: say so and stop.
-        platform->MeasuringCanvas().Metrics(spanly::Font{});
+        platform->Drawing().MeasuringCanvas().Metrics(spanly::Font{});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "spanly: %s\n", error.what());
         return 1;

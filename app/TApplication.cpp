@@ -99,17 +99,17 @@ struct NestedLoop {
 
 TApplication::TApplication(Platform& platform) : TComponent(nullptr), platform_(platform) {
     SetProgramFloatingPointMode();
-    startupShowState_ = platform_.StartupShowState();
+    startupShowState_ = platform_.Facts().StartupShowState();
     WindowParams params;
     params.Kind = WindowKind::Application;
-    params.Caption = TitleFromPath(platform_.ProgramFileName());
-    window_ = platform_.OpenWindow(params, this);
+    params.Caption = TitleFromPath(platform_.Facts().ProgramFileName());
+    window_ = platform_.Windows().OpenWindow(params, this);
     if (window_ == kNoWindow) throw EOutOfResources("Error creating window class");
     try {
         const Bitmap icon = LoadBitmapResource("MAINICON");
-        platform_.SetApplicationIcon(window_, &icon);
+        platform_.Windows().SetApplicationIcon(window_, &icon);
     } catch (const EResNotFound&) {
-        platform_.SetApplicationIcon(window_, nullptr);  // the system's default icon
+        platform_.Windows().SetApplicationIcon(window_, nullptr);  // the system's default icon
     }
     ApplicationHooks::Install(this);
 }
@@ -128,7 +128,7 @@ std::string TApplication::TitleFromPath(std::string_view path) {
 }
 
 std::string TApplication::Title() const {
-    return std::string(CutUtf8ToUtf16Units(platform_.WindowText(window_), kTitleLimit));
+    return std::string(CutUtf8ToUtf16Units(platform_.Windows().WindowText(window_), kTitleLimit));
 }
 
 void TApplication::AdoptMainForm(TForm* form) {
@@ -153,22 +153,24 @@ void TApplication::RunMessageLoop() {
     Message message;
     bool quit = false;
     while (!quit) {
-        if (!platform_.PeekNextMessage(message)) {
-            platform_.WaitMessage();
+        if (!platform_.Loop().PeekNextMessage(message)) {
+            platform_.Loop().WaitMessage();
         } else if (message.Kind == MessageKind::Quit) {
             quit = true;
         } else {
-            platform_.DispatchToWindow(message);
+            platform_.Loop().DispatchToWindow(message);
         }
         quit = quit || ended_;
     }
     inMessageLoop_ = false;
 }
 
-void TApplication::MinimizeApplication() { platform_.ShowWindow(window_, ShowState::Minimized); }
+void TApplication::MinimizeApplication() {
+    platform_.Windows().ShowWindow(window_, ShowState::Minimized);
+}
 
 void TApplication::Restore() {
-    platform_.ShowWindow(window_, ShowState::Normal);
+    platform_.Windows().ShowWindow(window_, ShowState::Normal);
     if (mainForm_ != nullptr) {
         // A window that started minimised comes back normal; any other as it was.
         if (mainForm_->WindowState() == TWindowState::wsMinimized) {
@@ -182,7 +184,7 @@ bool TApplication::HandleMessage(const Message& message) {
     switch (message.Kind) {
         case MessageKind::QueryEndSession:
             return mainForm_ == nullptr || !mainForm_->HandleAllocated() ||
-                   platform_.DispatchToWindow(
+                   platform_.Loop().DispatchToWindow(
                        Message::For(mainForm_->Handle(), MessageKind::QueryEndSession));
         case MessageKind::EndSession:
             // The session ends now: nothing is asked and nothing more is handled. The end steps
@@ -191,7 +193,7 @@ bool TApplication::HandleMessage(const Message& message) {
             // unwinds on the quit first, and the end steps follow the message loop.
             sessionEnded_ = true;
             if (inMessageLoop_ && nestedLoops_ == 0) RunEndSteps();
-            platform_.PostQuitMessage(0);
+            platform_.Loop().PostQuitMessage(0);
             return true;
         default:
             break;
@@ -199,9 +201,9 @@ bool TApplication::HandleMessage(const Message& message) {
     GuardedEntry([&] {
         switch (message.Kind) {
             case MessageKind::SettingsChanged:
-                platform_.ReloadLocaleSettings();
+                platform_.Facts().ReloadLocaleSettings();
                 if (mainForm_ != nullptr && mainForm_->HandleAllocated()) {
-                    platform_.DispatchToWindow(
+                    platform_.Loop().DispatchToWindow(
                         Message::For(mainForm_->Handle(), MessageKind::SettingsChanged));
                 }
                 break;
@@ -227,9 +229,9 @@ std::string TApplication::ErrorBoxText(std::string_view message) {
 void TApplication::ReportError(std::exception_ptr error) {
     // The mouse action in progress ends, and the mouse is free for the box whatever the window
     // that held it made of the cancel.
-    if (const WindowId capture = platform_.Capture(); capture != kNoWindow) {
-        platform_.DispatchToWindow(Message::For(capture, MessageKind::CancelMode));
-        if (platform_.Capture() != kNoWindow) platform_.ReleaseCapture();
+    if (const WindowId capture = platform_.Windows().Capture(); capture != kNoWindow) {
+        platform_.Loop().DispatchToWindow(Message::For(capture, MessageKind::CancelMode));
+        if (platform_.Windows().Capture() != kNoWindow) platform_.Windows().ReleaseCapture();
     }
     const ErrorFacts facts = FactsOf(error);
     if (facts.isAbort) return;
@@ -240,18 +242,19 @@ void TApplication::ReportError(std::exception_ptr error) {
         return;
     }
     std::vector<WindowId> shown;
-    for (const WindowId w : platform_.TopLevelWindows()) {
-        if (platform_.IsWindowVisible(w)) shown.push_back(w);
+    for (const WindowId w : platform_.Windows().TopLevelWindows()) {
+        if (platform_.Windows().IsWindowVisible(w)) shown.push_back(w);
     }
-    const ModalScope modal(platform_, shown);
+    const ModalScope modal(platform_.Windows(), shown);
     const NestedLoop loop(nestedLoops_);
-    platform_.ShowMessageBox(window_, Title(), ErrorBoxText(facts.message));
+    platform_.Desktop().ShowMessageBox(window_, Title(), ErrorBoxText(facts.message));
 }
 
 void TApplication::ShowFatalBox(Platform& platform, std::exception_ptr error, const void* address) {
     SetProgramFloatingPointMode();
-    platform.ShowMessageBox(kNoWindow, "Application Error",
-                            FatalText(FactsOf(error), address, platform.ProgramFileName()));
+    platform.Desktop().ShowMessageBox(
+        kNoWindow, "Application Error",
+        FatalText(FactsOf(error), address, platform.Facts().ProgramFileName()));
 }
 
 void TApplication::ReportFatalError(std::exception_ptr error, const void* address) {
@@ -267,13 +270,14 @@ void TApplication::RunEndSteps() {
     if (ended_) return;
     ended_ = true;
     if (cleanupRegistered_) {
-        for (const WindowId w : platform_.TopLevelWindows()) platform_.HideWindow(w);
+        for (const WindowId w : platform_.Windows().TopLevelWindows())
+            platform_.Windows().HideWindow(w);
     }
     // The forms go with the application object, before its window.
     mainForm_ = nullptr;
     while (!Components().empty()) delete Components().back();
     if (window_ != kNoWindow) {
-        platform_.DestroyWindow(window_);
+        platform_.Windows().DestroyWindow(window_);
         window_ = kNoWindow;
     }
 }

@@ -5,11 +5,11 @@
 namespace spanly {
 
 bool HasPlatform() { return Platform::IsInstalled(); }
-WindowSystem& Windows() { return Platform::Current(); }
-EventLoop& Loop() { return Platform::Current(); }
-Graphics& Drawing() { return Platform::Current(); }
-DesktopServices& Desktop() { return Platform::Current(); }
-SystemFacts& Facts() { return Platform::Current(); }
-AccessibilityService& Accessibility() { return Platform::Current(); }
+WindowSystem& Windows() { return Platform::Current().Windows(); }
+EventLoop& Loop() { return Platform::Current().Loop(); }
+Graphics& Drawing() { return Platform::Current().Drawing(); }
+DesktopServices& Desktop() { return Platform::Current().Desktop(); }
+SystemFacts& Facts() { return Platform::Current().Facts(); }
+AccessibilityService& Accessibility() { return Platform::Current().Accessibility(); }
 
 }  // namespace spanly

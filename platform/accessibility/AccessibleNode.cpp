@@ -257,15 +257,15 @@ void AccessibleNode::ExposeIn(WindowId window) {
     const WindowId previous = std::exchange(window_, window);
     if (!Platform::IsInstalled()) return;
     Platform& platform = Platform::Current();
-    if (previous != kNoWindow) platform.ExposeAccessibility(previous, nullptr);
-    if (window != kNoWindow) platform.ExposeAccessibility(window, this);
+    if (previous != kNoWindow) platform.Accessibility().ExposeAccessibility(previous, nullptr);
+    if (window != kNoWindow) platform.Accessibility().ExposeAccessibility(window, this);
 }
 
 void AccessibleNode::RaiseEvent(AccessibilityEvent event) const {
     event.Window = Window();
     if (event.Window == kNoWindow || !Platform::IsInstalled()) return;
     event.Node = id_;
-    Platform::Current().RaiseAccessibilityEvent(event);
+    Platform::Current().Accessibility().RaiseAccessibilityEvent(event);
 }
 
 bool AccessibleValue::Takes(double value) const {
@@ -279,7 +279,7 @@ bool AccessibleNode::TakesRequests() const {
     }
     const WindowId window = Window();
     if (window == kNoWindow) return false;
-    return !Platform::IsInstalled() || Platform::Current().IsWindowEnabled(window);
+    return !Platform::IsInstalled() || Platform::Current().Windows().IsWindowEnabled(window);
 }
 
 void AccessibleNode::CarryOut(WindowId window, const AccessibleRequest& request) {

@@ -90,7 +90,8 @@ std::vector<std::string> SplitLines(std::string_view text) {
 // What an assistive client is told OK's action does: the program's words, from its resource
 // "BoxCloseAction", or plain English where it gives none.
 std::string CloseActionDescription(const Platform& platform) {
-    const std::optional<std::string_view> words = platform.FindNamedResource("BoxCloseAction");
+    const std::optional<std::string_view> words =
+        platform.Facts().FindNamedResource("BoxCloseAction");
     if (!words) return "Close";
     std::string_view text = *words;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
@@ -130,11 +131,12 @@ Layout MeasureLayout(Canvas& measure, const std::vector<std::string>& lines) {
 // The outer corner for the box: centred over its owner when the owner shows an area, else on
 // the screen.
 Point Placement(const Platform& platform, WindowId owner, Size client) {
-    Rect over = Rect::FromBounds(0, 0, platform.ScreenSize().Width, platform.ScreenSize().Height);
-    if (owner != kNoWindow && platform.IsWindowVisible(owner)) {
-        const Size ownerSize = platform.ClientSize(owner);
+    Rect over = Rect::FromBounds(0, 0, platform.Facts().ScreenSize().Width,
+                                 platform.Facts().ScreenSize().Height);
+    if (owner != kNoWindow && platform.Windows().IsWindowVisible(owner)) {
+        const Size ownerSize = platform.Windows().ClientSize(owner);
         if (ownerSize.Width > 0 && ownerSize.Height > 0) {
-            const Point origin = platform.ClientToScreen(owner, {});
+            const Point origin = platform.Windows().ClientToScreen(owner, {});
             over = Rect::FromBounds(origin.X, origin.Y, ownerSize.Width, ownerSize.Height);
         }
     }
@@ -204,7 +206,7 @@ class BoxWindow final : public WindowHandler {
                 AccessibleNode::CarryOut(window_, message.Request);
                 break;
             case MessageKind::Paint: {
-                const PaintScope paint(platform_, window_, message.Area);
+                const PaintScope paint(platform_.Drawing(), window_, message.Area);
                 Paint(paint.Canvas());
                 break;
             }
@@ -220,7 +222,7 @@ class BoxWindow final : public WindowHandler {
             case MessageKind::MouseDown:
                 if (message.Button == MouseButton::Left && layout_.Button.Contains(message.Pos)) {
                     tracking_ = true;
-                    platform_.SetCapture(window_);
+                    platform_.Windows().SetCapture(window_);
                     SetPressed(true);
                 }
                 break;
@@ -246,19 +248,19 @@ class BoxWindow final : public WindowHandler {
   private:
     void EndTracking() {
         tracking_ = false;
-        if (platform_.Capture() == window_) platform_.ReleaseCapture();
+        if (platform_.Windows().Capture() == window_) platform_.Windows().ReleaseCapture();
         SetPressed(false);
     }
 
     void SetPressed(bool pressed) {
         if (pressed == pressed_) return;
         pressed_ = pressed;
-        platform_.InvalidateRect(window_, layout_.Button);
+        platform_.Drawing().InvalidateRect(window_, layout_.Button);
     }
 
     void Paint(Canvas& canvas) {
-        const Color face = platform_.SystemColor(SysColor::BtnFace);
-        const Color text = platform_.SystemColor(SysColor::WindowText);
+        const Color face = platform_.Drawing().SystemColor(SysColor::BtnFace);
+        const Color text = platform_.Drawing().SystemColor(SysColor::WindowText);
         canvas.FillRect({0, 0, layout_.Client.Width, layout_.Client.Height}, face);
         canvas.DrawBitmap(icon_, layout_.IconAt);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -270,10 +272,10 @@ class BoxWindow final : public WindowHandler {
         // held down, and the focus frame inside.
         const Rect button = layout_.Button;
         const Rect inner = button.Inflate(-1, -1);
-        canvas.FillRect(button, platform_.SystemColor(SysColor::DkShadow3D));
+        canvas.FillRect(button, platform_.Drawing().SystemColor(SysColor::DkShadow3D));
         canvas.FillRect(inner, face);
         if (pressed_) {
-            const Color shadow = platform_.SystemColor(SysColor::BtnShadow);
+            const Color shadow = platform_.Drawing().SystemColor(SysColor::BtnShadow);
             canvas.FillRect({inner.Left, inner.Top, inner.Right, inner.Top + 1}, shadow);
             canvas.FillRect({inner.Left, inner.Bottom - 1, inner.Right, inner.Bottom}, shadow);
             canvas.FillRect({inner.Left, inner.Top, inner.Left + 1, inner.Bottom}, shadow);
@@ -285,8 +287,9 @@ class BoxWindow final : public WindowHandler {
         const int shift = pressed_ ? 1 : 0;
         canvas.DrawTextRun({button.Left + (button.Width() - label.Width) / 2 + shift,
                             button.Top + (button.Height() - label.Height) / 2 + shift},
-                           "OK", layout_.TextFont, platform_.SystemColor(SysColor::BtnText));
-        DrawFocusMark(platform_, canvas, button.Inflate(-4, -4), face, face);
+                           "OK", layout_.TextFont,
+                           platform_.Drawing().SystemColor(SysColor::BtnText));
+        DrawFocusMark(platform_.Drawing(), canvas, button.Inflate(-4, -4), face, face);
     }
 
     Platform& platform_;
@@ -308,7 +311,7 @@ struct WindowGuard {
     WindowId window;
     ~WindowGuard() {
         box.Withdraw();
-        if (window != kNoWindow) platform.DestroyWindow(window);
+        if (window != kNoWindow) platform.Windows().DestroyWindow(window);
     }
 };
 
@@ -323,14 +326,15 @@ Rect OwnMessageBox::OkButton(Size client) {
 void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view caption,
                         std::string_view text) {
     std::vector<std::string> lines = SplitLines(text);
-    const Layout layout = MeasureLayout(platform.MeasuringCanvas(), lines);
+    const Layout layout = MeasureLayout(platform.Drawing().MeasuringCanvas(), lines);
     BoxWindow box(platform, caption, text, std::move(lines), layout);
 
     std::optional<int> quit;
     {
         // The box is modal to its owner, or without one to every other top-level window.
-        const ModalScope modal(platform, owner != kNoWindow ? std::vector<WindowId>{owner}
-                                                            : platform.TopLevelWindows());
+        const ModalScope modal(platform.Windows(), owner != kNoWindow
+                                                       ? std::vector<WindowId>{owner}
+                                                       : platform.Windows().TopLevelWindows());
         WindowParams params;
         params.Kind = WindowKind::TopLevel;
         params.Owner = owner;
@@ -339,17 +343,17 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
         params.Position = Placement(platform, owner, layout.Client);
         params.Frame = FrameStyle::Dialog;
         params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
-        const WindowId window = platform.OpenWindow(params, &box);
+        const WindowId window = platform.Windows().OpenWindow(params, &box);
         // The window goes however the loop is left, before the modal windows come back.
         const WindowGuard guard{platform, box, window};
         box.SetWindow(window);
-        platform.ShowWindow(window, ShowState::Normal);
+        platform.Windows().ShowWindow(window, ShowState::Normal);
         box.Shown();
 
         while (!box.Closed()) {
             Message message;
-            if (!platform.PeekNextMessage(message)) {
-                platform.WaitMessage();
+            if (!platform.Loop().PeekNextMessage(message)) {
+                platform.Loop().WaitMessage();
                 continue;
             }
             if (message.Kind == MessageKind::Quit) {
@@ -357,11 +361,11 @@ void OwnMessageBox::Run(Platform& platform, WindowId owner, std::string_view cap
                 break;
             }
             if (IsInputMessage(message.Kind) && message.Window != window) continue;
-            platform.DispatchToWindow(message);
+            platform.Loop().DispatchToWindow(message);
         }
     }
     // The quit message belongs to the loop the box was opened from.
-    if (quit) platform.PostQuitMessage(*quit);
+    if (quit) platform.Loop().PostQuitMessage(*quit);
 }
 
 }  // namespace spanly

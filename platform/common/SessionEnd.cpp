@@ -2,14 +2,14 @@
 
 namespace spanly {
 
-void EndSessionOf(Platform& platform, WindowId application) {
+void EndSessionOf(EventLoop& loop, WindowId application) {
     if (application != kNoWindow) {
-        if (!platform.DispatchToWindow(Message::For(application, MessageKind::QueryEndSession))) {
+        if (!loop.DispatchToWindow(Message::For(application, MessageKind::QueryEndSession))) {
             return;
         }
-        platform.DispatchToWindow(Message::For(application, MessageKind::EndSession));
+        loop.DispatchToWindow(Message::For(application, MessageKind::EndSession));
     }
-    platform.PostQuitMessage(0);
+    loop.PostQuitMessage(0);
 }
 
 }  // namespace spanly

@@ -4,10 +4,10 @@
 // to run in. Without an application window the program is asked to quit at once.
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/EventLoop.h"
 
 namespace spanly {
 
-void EndSessionOf(Platform& platform, WindowId application);
+void EndSessionOf(EventLoop& loop, WindowId application);
 
 }  // namespace spanly

@@ -147,7 +147,7 @@ AccessibleNode* HeadlessAccessibility::Root(WindowId window) const {
 void HeadlessAccessibility::SetInUse(bool inUse) {
     if (inUse && !inUse_) {
         for (const auto& [window, root] : roots_) {
-            platform_.PostToQueue(Message::For(window, MessageKind::AccessibilityStarted));
+            platform_.Loop().PostToQueue(Message::For(window, MessageKind::AccessibilityStarted));
         }
     }
     inUse_ = inUse;
@@ -193,7 +193,7 @@ void HeadlessAccessibility::Request(const AccessibleRequest& request, WindowId w
     if (const AccessibleNode* node = AccessibleNode::Find(request.Node)) window = node->Window();
     Message message = Message::For(window, MessageKind::AccessibilityRequest);
     message.Request = request;
-    platform_.PostToQueue(message);
+    platform_.Loop().PostToQueue(message);
 }
 
 }  // namespace spanly

@@ -14,7 +14,8 @@ constexpr int kCaptionHeight = 19;
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(ResourceFinder resources)
-    : ownFonts_(WindowPixels::NewFonts()),
+    : Platform({*this, *this, *this, *this, *this, *this}),
+      ownFonts_(WindowPixels::NewFonts()),
       queue_([this] { return static_cast<std::int64_t>(hooks_ ? hooks_->Now() : 0); },
              std::nullopt),
       fonts_(ownFonts_.get()),
@@ -413,7 +414,7 @@ std::optional<std::string_view> HeadlessPlatform::FindNamedResource(std::string_
         if (!found->second) return std::nullopt;
         return std::string_view(*found->second);
     }
-    return Platform::FindNamedResource(name);
+    return SystemFacts::FindNamedResource(name);
 }
 
 void HeadlessPlatform::SetProgramFileName(std::string path) { programFileName_ = std::move(path); }

@@ -43,8 +43,17 @@ struct WindowInfo {
     ShowState State = ShowState::Normal;
 };
 
-class HeadlessPlatform final : public Platform, private MessageQueue::Windows {
+class HeadlessPlatform final : public WindowSystem,
+                               public EventLoop,
+                               public Graphics,
+                               public DesktopServices,
+                               public SystemFacts,
+                               public AccessibilityService,
+                               public Platform,
+                               private MessageQueue::Windows {
   public:
+    using Platform::Windows;
+
     static constexpr Point kFrameOffset{3, 22};
 
     // What the backend leaves to whoever drives it.

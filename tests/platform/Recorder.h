@@ -28,8 +28,8 @@ class Recorder : public WindowHandler {
         if (message.Kind == MessageKind::Timer && message.TimerId == kPumpTimer) return true;
         Messages.push_back(message);
         if (message.Kind == MessageKind::Paint && platform_ != nullptr) {
-            const PaintScope paint(*platform_, message.Window, message.Area);
-            const Size size = platform_->ClientSize(message.Window);
+            const PaintScope paint(platform_->Drawing(), message.Window, message.Area);
+            const Size size = platform_->Windows().ClientSize(message.Window);
             paint.Canvas().FillRect({0, 0, size.Width, size.Height}, kSilver);
             paint.Canvas().FillRect(kMarkArea, kMark);
         }

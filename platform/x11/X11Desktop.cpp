@@ -1,0 +1,15 @@
+#include "platform/x11/X11Desktop.h"
+
+#include "platform/common/OwnMessageBox.h"
+
+#include <X11/Xlib.h>
+
+namespace spanly {
+
+void X11Desktop::Beep() { XBell(x_.display, 0); }
+
+void X11Desktop::ShowMessageBox(WindowId owner, std::string_view caption, std::string_view text) {
+    OwnMessageBox::Run(platform_, owner, caption, text);
+}
+
+}  // namespace spanly
