@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/posix/ProcessEnd.h"
 #include "platform/x11/X11Property.h"
 
 #include <X11/XKBlib.h>
@@ -141,23 +141,7 @@ int ImageBitsPerPixel(Display* display, int depth) {
 
 }  // namespace
 
-void EndProcess(std::string_view line) {
-    std::string text(line);
-    text += '\n';
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
-    _exit(1);
-}
-
-std::int64_t NowMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
-}
-
-// As on the desktop, a process has a bounded number of timers.
-constexpr std::size_t kTimerLimit = 64;
-
-X11Connection::X11Connection(const std::string& displayName) : queue(NowMilliseconds, kTimerLimit) {
+X11Connection::X11Connection(const std::string& displayName) {
     // A write to a closed pipe or socket fails with EPIPE, for the writer to see, instead of
     // ending the process silently.
     struct sigaction ignore {};
@@ -226,18 +210,6 @@ void X11Connection::NoteEventTime(const XEvent& e) {
             break;
         default:
             break;
-    }
-}
-
-void X11Connection::Post(MessageKind kind, WindowId window) {
-    queue.Post(Message::For(window, kind));
-}
-
-void X11Connection::PostInput(Message m) {
-    if (m.Kind == MessageKind::MouseMove) {
-        queue.PostMove(m);
-    } else {
-        queue.Post(m);
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/Utf8.h"
+#include "platform/x11/X11CharacterSet.h"
 #include "platform/x11/X11Keys.h"
-#include "platform/x11/X11Text.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,7 +25,45 @@ unsigned ModifiersOf(unsigned state) {
     return modifiers;
 }
 
+// The key's name as the desktop's toolkits spell it in their key events: X names the page keys
+// by older aliases (Prior, Next) that a screen reader does not take for those keys.
+const char* KeyName(KeySym keysym) {
+    switch (keysym) {
+        case XK_Prior:
+            return "Page_Up";
+        case XK_Next:
+            return "Page_Down";
+        case XK_KP_Prior:
+            return "KP_Page_Up";
+        default:
+            return XKeysymToString(keysym);
+    }
+}
+
 }  // namespace
+
+KeyStroke X11Input::Describe(XEvent& event) {
+    XKeyEvent& e = event.xkey;
+    KeyStroke result;
+    result.Press = e.type == KeyPress;
+    result.Keycode = static_cast<int>(e.keycode);
+    result.State = e.state;
+    result.Time = static_cast<std::uint32_t>(e.time);
+    char buffer[32];
+    KeySym keysym = 0;
+    const int length = XLookupString(&e, buffer, static_cast<int>(sizeof buffer), &keysym, nullptr);
+    result.Keysym = static_cast<std::uint32_t>(keysym);
+    // A printable character is the key's text, as screen readers echo it; any other key goes by
+    // its name (Left, Home, Tab).
+    const unsigned char first = length > 0 ? static_cast<unsigned char>(buffer[0]) : 0;
+    if (length > 0 && first > ' ' && first != 0x7f) {
+        result.Text = Latin1ToUtf8(std::string_view(buffer, static_cast<std::size_t>(length)));
+        result.IsText = true;
+    } else if (const char* name = KeyName(keysym)) {
+        result.Text = name;
+    }
+    return result;
+}
 
 X11Input::~X11Input() {
     for (const auto& [xid, context] : contexts_) XDestroyIC(context);

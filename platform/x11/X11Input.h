@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Message.h"
+#include "platform/linux/KeyStroke.h"
 #include "platform/x11/X11Connection.h"
 
 namespace spanly {
@@ -27,6 +28,8 @@ class X11Input {
     std::vector<Message> OnKey(WindowId id, XWindowId xid, bool active, _XEvent& event);
     // Whether the input method takes the event for itself (it may, for any event but a key press).
     bool Filters(_XEvent& event);
+    // A key press or release as a screen reader hears of it.
+    static KeyStroke Describe(_XEvent& event);
 
     // The window became active or stopped being so: its input context follows.
     void SetFocus(XWindowId xid, bool focused);

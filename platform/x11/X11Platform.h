@@ -1,16 +1,30 @@
-// The Linux backend: windows, input, the queue and timers over one Xlib connection. Every window
-// draws into an off-screen cairo image of its client size, which is copied to the screen after
-// each paint and on exposure.
+// The Linux backend on an X display: windows, input, the queue and timers over one Xlib
+// connection. Every window draws into an off-screen cairo image of its client size, which is
+// copied to the screen after each paint and on exposure. The platform is made of its parts, each
+// implementing one concern of the seam; it owns them and wires them together.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/x11/X11Desktop.h"
 
 namespace spanly {
 
-class X11Platform final : public Platform {
+// The parts of the X11 platform, in a base of it so that they are made before the platform that
+// gathers references to them, and go after it.
+struct X11PlatformParts {
+    explicit X11PlatformParts(const std::string& displayName);
+    ~X11PlatformParts();
+    X11PlatformParts(const X11PlatformParts&) = delete;
+    X11PlatformParts& operator=(const X11PlatformParts&) = delete;
+
+    struct Held;
+    std::unique_ptr<Held> held;
+};
+
+class X11Platform final : private X11PlatformParts, public Platform {
   public:
     // Connects to the display (the one DISPLAY names when the name is empty), takes the user's
     // locale and installs itself as the process's platform; the destructor uninstalls it. Throws
@@ -19,77 +33,13 @@ class X11Platform final : public Platform {
     // "spanly: lost the connection to the X display" on standard error.
     explicit X11Platform(const std::string& displayName = {});
     ~X11Platform() override;
-    X11Platform(const X11Platform&) = delete;
-    X11Platform& operator=(const X11Platform&) = delete;
-
-    // WindowSystem.
-    WindowId OpenWindow(const WindowParams& params, WindowHandler* handler) override;
-    void DestroyWindow(WindowId window) override;
-    void ShowWindow(WindowId window, ShowState state) override;
-    void HideWindow(WindowId window) override;
-    bool IsWindowVisible(WindowId window) const override;
-    ShowState WindowState(WindowId window) const override;
-    void ActivateWindow(WindowId window) override;
-    WindowId ActiveWindow() const override;
-    void EnableWindow(WindowId window, bool enabled) override;
-    bool IsWindowEnabled(WindowId window) const override;
-    std::vector<WindowId> TopLevelWindows() const override;
-    void SetWindowCaption(WindowId window, std::string_view text) override;
-    std::string WindowText(WindowId window) const override;
-    void SetApplicationIcon(WindowId application, const Bitmap* icon) override;
-    Point ClientToScreen(WindowId window, Point client) const override;
-    Size ClientSize(WindowId window) const override;
-    void SetClientSize(WindowId window, Size size) override;
-    void SetCapture(WindowId window) override;
-    void ReleaseCapture() override;
-    WindowId Capture() const override;
-
-    // EventLoop.
-    bool PeekNextMessage(Message& message) override;
-    void WaitMessage() override;
-    void PostQuitMessage(int code) override;
-    bool DispatchToWindow(const Message& message) override;
-    bool SetTimer(WindowId window, std::uint32_t id, std::uint32_t milliseconds) override;
-    void KillTimer(WindowId window, std::uint32_t id) override;
-
-    // Graphics.
-    void InvalidateRect(WindowId window, const Rect& area) override;
-    Canvas& BeginPaint(WindowId window, const Rect& area) override;
-    void EndPaint(WindowId window) override;
-    Canvas& MeasuringCanvas() override;
-    Color SystemColor(SysColor color) const override;
-    bool HighContrast() const override;
-    int SystemFontHeight() const override;
-    int BorderHeight() const override;
-
-    // DesktopServices.
-    void Beep() override;
-    void SetClipboardText(std::string_view utf8) override;
-    std::string ClipboardText() override;
-    void ShowMessageBox(WindowId owner, std::string_view caption, std::string_view text) override;
-
-    // SystemFacts.
-    std::string ProgramFileName() const override;
-    ShowState StartupShowState() const override;
-    int PixelsPerInch() const override;
-    Size ScreenSize() const override;
-    YearMonthDay LocalDate() const override;
-    std::array<std::string, 7> ShortWeekdayNames() const override;
-    void ReloadLocaleSettings() override;
-
-    // AccessibilityService.
-    void ExposeAccessibility(WindowId window, AccessibleNode* root) override;
-    void RaiseAccessibilityEvent(const AccessibilityEvent& event) override;
-    bool AccessibilityInUse() const override;
 
     // The X window that shows one of ours (0 for none), for tests that look at it from outside.
     unsigned long NativeWindow(WindowId window) const;
 
   private:
-    void Enqueue(const Message& message) override;
-
-    struct State;
-    std::unique_ptr<State> state_;
+    // Made after the platform, whose whole its message box runs on.
+    X11Desktop desktop_;
 };
 
 }  // namespace spanly

@@ -4,8 +4,9 @@
 
 #include <vector>
 
+#include "platform/posix/MonotonicClock.h"
+#include "platform/x11/X11CharacterSet.h"
 #include "platform/x11/X11Property.h"
-#include "platform/x11/X11Text.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

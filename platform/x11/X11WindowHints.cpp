@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/LocaleText.h"
+#include "platform/x11/X11CharacterSet.h"
 #include "platform/x11/X11Property.h"
-#include "platform/x11/X11Text.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -58,7 +58,8 @@ void X11WindowHints::SetClass(XWindowId xid, const std::string& title) {
     XSetClassHint(x_.display, xid, &hint);
 }
 
-void X11WindowHints::SetTaskbarProperties(const X11Window& w, const std::string& applicationTitle) {
+void X11WindowHints::SetTaskbarProperties(const X11WindowRecord& w,
+                                          const std::string& applicationTitle) {
     SetName(w.Xid, XA_WM_ICON_NAME, x_.atoms[kNetWmIconName], applicationTitle);
     SetClass(w.Xid, applicationTitle);
     SetIconProperty(w.Xid);
@@ -72,7 +73,7 @@ void X11WindowHints::SetIconProperty(XWindowId xid) {
     }
 }
 
-void X11WindowHints::SetSizeHints(const X11Window& w) {
+void X11WindowHints::SetSizeHints(const X11WindowRecord& w) {
     XSizeHints hints{};
     hints.flags = USPosition | PPosition | PWinGravity;
     hints.x = w.Position.X;
@@ -86,7 +87,7 @@ void X11WindowHints::SetSizeHints(const X11Window& w) {
     XSetWMNormalHints(x_.display, w.Xid, &hints);
 }
 
-void X11WindowHints::SetMotifHints(const X11Window& w) {
+void X11WindowHints::SetMotifHints(const X11WindowRecord& w) {
     long functions = kMotifFuncMove;
     long decorations = kMotifDecorBorder | kMotifDecorTitle;
     if (w.Icons.SystemMenu) {
@@ -105,7 +106,7 @@ void X11WindowHints::SetMotifHints(const X11Window& w) {
                        {kMotifFunctions | kMotifDecorations, functions, decorations, 0, 0});
 }
 
-void X11WindowHints::SetWmHints(const X11Window& w, int initialState) {
+void X11WindowHints::SetWmHints(const X11WindowRecord& w, int initialState) {
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = 1;
@@ -117,7 +118,7 @@ void X11WindowHints::SetWmHints(const X11Window& w, int initialState) {
     XSetWMHints(x_.display, w.Xid, &hints);
 }
 
-void X11WindowHints::SetInitialNetState(const X11Window& w) {
+void X11WindowHints::SetInitialNetState(const X11WindowRecord& w) {
     std::vector<long> state;
     if (w.Frame == FrameStyle::Dialog)
         state.push_back(static_cast<long>(x_.atoms[kNetWmStateModal]));
@@ -140,7 +141,8 @@ void X11WindowHints::SetProcessProperties(XWindowId xid) {
     }
 }
 
-void X11WindowHints::SetFramedProperties(const X11Window& w, const X11Window* transientFor,
+void X11WindowHints::SetFramedProperties(const X11WindowRecord& w,
+                                         const X11WindowRecord* transientFor,
                                          const std::string& applicationTitle) {
     SetTitle(w.Xid, w.Text);
     SetTaskbarProperties(w, applicationTitle);
@@ -164,7 +166,7 @@ void X11WindowHints::SetFramedProperties(const X11Window& w, const X11Window* tr
     SetInitialNetState(w);
 }
 
-void X11WindowHints::AskWindowManager(const X11Window& w, X11AtomIndex request,
+void X11WindowHints::AskWindowManager(const X11WindowRecord& w, X11AtomIndex request,
                                       std::array<long, 4> data) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -175,14 +177,14 @@ void X11WindowHints::AskWindowManager(const X11Window& w, X11AtomIndex request,
     XSendEvent(x_.display, x_.root, 0, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
-void X11WindowHints::ChangeMaximized(const X11Window& w, bool add) {
+void X11WindowHints::ChangeMaximized(const X11WindowRecord& w, bool add) {
     AskWindowManager(w, kNetWmState,
                      {add ? kNetWmStateAdd : kNetWmStateRemove,
                       static_cast<long>(x_.atoms[kNetWmStateMaximizedVert]),
                       static_cast<long>(x_.atoms[kNetWmStateMaximizedHorz]), kSourceApplication});
 }
 
-void X11WindowHints::RequestActivation(const X11Window& w, XWindowId currentlyActive) {
+void X11WindowHints::RequestActivation(const X11WindowRecord& w, XWindowId currentlyActive) {
     AskWindowManager(w, kNetActiveWindow,
                      {kSourceApplication, static_cast<long>(x_.lastEventTime),
                       static_cast<long>(currentlyActive), 0});

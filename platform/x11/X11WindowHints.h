@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/X11Window.h"
+#include "platform/x11/X11WindowRecord.h"
 
 namespace spanly {
 
@@ -30,29 +30,29 @@ class X11WindowHints {
     void SetClass(XWindowId xid, const std::string& title);
     // The taskbar entry of a framed window: the application's title as its icon name and class,
     // and the application's icon.
-    void SetTaskbarProperties(const X11Window& w, const std::string& applicationTitle);
+    void SetTaskbarProperties(const X11WindowRecord& w, const std::string& applicationTitle);
     void SetIconProperty(XWindowId xid);
     // A fixed size, unless maximised, where the window manager decides the size.
-    void SetSizeHints(const X11Window& w);
-    void SetMotifHints(const X11Window& w);
-    void SetWmHints(const X11Window& w, int initialState);
+    void SetSizeHints(const X11WindowRecord& w);
+    void SetMotifHints(const X11WindowRecord& w);
+    void SetWmHints(const X11WindowRecord& w, int initialState);
     // The _NET_WM_STATE a window is mapped with; once mapped, the window manager owns it.
-    void SetInitialNetState(const X11Window& w);
+    void SetInitialNetState(const X11WindowRecord& w);
     void SetProcessProperties(XWindowId xid);
     // `transientFor` is the framed window that the window stays above, or none.
-    void SetFramedProperties(const X11Window& w, const X11Window* transientFor,
+    void SetFramedProperties(const X11WindowRecord& w, const X11WindowRecord* transientFor,
                              const std::string& applicationTitle);
     // The window manager's _NET_WM_STATE maximised pair of a mapped window, by a request to it.
-    void ChangeMaximized(const X11Window& w, bool add);
+    void ChangeMaximized(const X11WindowRecord& w, bool add);
     // Asks the window manager to activate the window, and raises it.
-    void RequestActivation(const X11Window& w, XWindowId currentlyActive);
+    void RequestActivation(const X11WindowRecord& w, XWindowId currentlyActive);
     // Whether a window manager runs: the window that the root names as the manager's check
     // window names itself the same way.
     bool WindowManagerRuns() const;
 
   private:
     // A client message to the window manager about the window, as the root window receives it.
-    void AskWindowManager(const X11Window& w, X11AtomIndex request, std::array<long, 4> data);
+    void AskWindowManager(const X11WindowRecord& w, X11AtomIndex request, std::array<long, 4> data);
 
     X11Connection& x_;
     XWindowId leader_ = 0;

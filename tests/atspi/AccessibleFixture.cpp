@@ -23,20 +23,22 @@ class Fixture final : public WindowHandler {
         params.Caption = "Fixture";
         params.Position = {40, 40};
         params.ClientSize = {336, 369};
-        window_ = platform.OpenWindow(params, this);
+        window_ = platform.Windows().OpenWindow(params, this);
         tree_.Month.OnRequest = [this](const AccessibleRequest& r) {
             if (r.Kind == AccessibleRequestKind::DoAction && r.Index == 0) Toggle();
         };
         tree_.Root.ExposeIn(window_);
-        platform.ShowWindow(window_, ShowState::Normal);
+        platform.Windows().ShowWindow(window_, ShowState::Normal);
         tree_.Root.Raise(AccessibilityEventKind::WindowShown);
     }
 
     bool HandleMessage(const Message& m) override {
         switch (m.Kind) {
             case MessageKind::Paint:
-                platform_.BeginPaint(m.Window, m.Area).FillRect(m.Area, Color{255, 255, 255});
-                platform_.EndPaint(m.Window);
+                platform_.Drawing()
+                    .BeginPaint(m.Window, m.Area)
+                    .FillRect(m.Area, Color{255, 255, 255});
+                platform_.Drawing().EndPaint(m.Window);
                 break;
             case MessageKind::Activate:
                 tree_.Root.SetState(AccessibleState::Active, true);
@@ -53,7 +55,7 @@ class Fixture final : public WindowHandler {
                 AccessibleNode::CarryOut(m.Window, m.Request);
                 break;
             case MessageKind::Close:
-                platform_.PostQuitMessage(0);
+                platform_.Loop().PostQuitMessage(0);
                 break;
             default:
                 break;
@@ -73,16 +75,16 @@ class Fixture final : public WindowHandler {
             list_->ExposeIn(kNoWindow);
             items_.clear();
             list_.reset();
-            platform_.DestroyWindow(popup);
+            platform_.Windows().DestroyWindow(popup);
             return;
         }
         const Rect box = month.Bounds();
         WindowParams params;
         params.Kind = WindowKind::Popup;
         params.Owner = window_;
-        params.Position = platform_.ClientToScreen(window_, {box.Left, box.Bottom});
+        params.Position = platform_.Windows().ClientToScreen(window_, {box.Left, box.Bottom});
         params.ClientSize = {box.Width(), 60};
-        const WindowId popup = platform_.OpenWindow(params, this);
+        const WindowId popup = platform_.Windows().OpenWindow(params, this);
         list_ = std::make_unique<AccessibleNode>(AccessibleRole::List);
         list_->SetBounds({0, 0, box.Width(), 60});
         list_->SetStates(
@@ -101,7 +103,7 @@ class Fixture final : public WindowHandler {
         list_->ExposeIn(popup);
         month.AppendChild(*list_);
         month.SetState(AccessibleState::Expanded, true);
-        platform_.ShowWindow(popup, ShowState::Normal);
+        platform_.Windows().ShowWindow(popup, ShowState::Normal);
     }
 
     X11Platform& platform_;
@@ -121,8 +123,8 @@ int main() {
     std::fflush(stdout);
     spanly::Message m;
     for (;;) {
-        while (!platform.PeekNextMessage(m)) platform.WaitMessage();
+        while (!platform.Loop().PeekNextMessage(m)) platform.Loop().WaitMessage();
         if (m.Kind == spanly::MessageKind::Quit) return m.Code;
-        platform.DispatchToWindow(m);
+        platform.Loop().DispatchToWindow(m);
     }
 }

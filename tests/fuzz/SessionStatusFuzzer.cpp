@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "platform/x11/atspi/SessionStatus.h"
+#include "platform/linux/atspi/SessionStatus.h"
 
 using namespace spanly;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/x11/dbus/BusMessage.h"
+#include "platform/linux/dbus/BusMessage.h"
 
 namespace spanly {
 

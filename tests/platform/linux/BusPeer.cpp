@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/x11/dbus/BusReader.h"
+#include "platform/linux/dbus/BusReader.h"
 
 namespace spanly {
 namespace {

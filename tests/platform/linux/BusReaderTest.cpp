@@ -1,7 +1,7 @@
 // The reader of D-Bus's parts: what each read gives from the bytes as a bus puts them, where it
 // aligns, and that a part which does not fit fails the reader and leaves every read after it
 // empty.
-#include "platform/x11/dbus/BusReader.h"
+#include "platform/linux/dbus/BusReader.h"
 
 #include <gtest/gtest.h>
 

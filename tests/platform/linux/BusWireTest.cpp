@@ -2,7 +2,7 @@
 // it connects to, its greeting, the calls as it writes them, the messages it hands on however the
 // bytes are cut, and the failure (never a crash, never a read past the data) for what no bus
 // should say.
-#include "platform/x11/dbus/BusWire.h"
+#include "platform/linux/dbus/BusWire.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // of the call it answers, however the serials run), the values as portals of every version give
 // them, the signals of a change believed from the portal's owner alone, and the whole talk over a
 // real socket as the session bus and the portal hold it.
-#include "platform/x11/DesktopAppearance.h"
+#include "platform/linux/DesktopAppearance.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "BusBytes.h"
 #include "BusPeer.h"
-#include "platform/x11/dbus/BusCalls.h"
+#include "platform/linux/dbus/BusCalls.h"
 
 namespace spanly {
 

@@ -108,22 +108,23 @@ struct Program {
                 Recorder main(platform);
                 WindowParams params;
                 params.Kind = WindowKind::Application;
-                app.Window = platform.OpenWindow(params, &app);
+                app.Window = platform.Windows().OpenWindow(params, &app);
                 params.Kind = WindowKind::TopLevel;
                 params.ClientSize = {100, 100};
-                main.Window = platform.OpenWindow(params, &main);
-                platform.ShowWindow(main.Window, ShowState::Normal);
+                main.Window = platform.Windows().OpenWindow(params, &main);
+                platform.Windows().ShowWindow(main.Window, ShowState::Normal);
                 bool told = false;
                 for (;;) {
                     Message message;
-                    while (platform.PeekNextMessage(message)) platform.DispatchToWindow(message);
+                    while (platform.Loop().PeekNextMessage(message))
+                        platform.Loop().DispatchToWindow(message);
                     if (main.Got(MessageKind::Paint) && !told) {
                         const std::string id = std::to_string(platform.NativeWindow(main.Window));
                         [[maybe_unused]] const ssize_t n = write(ready[1], id.data(), id.size());
                         close(ready[1]);
                         told = true;
                     }
-                    platform.WaitMessage();
+                    platform.Loop().WaitMessage();
                 }
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%s\n", e.what());

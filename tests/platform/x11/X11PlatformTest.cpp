@@ -103,10 +103,11 @@ class X11PlatformTest : public ::testing::Test {
         WindowParams appParams;
         appParams.Kind = WindowKind::Application;
         appParams.Caption = "Spanly";
-        app_.Window = platform_.OpenWindow(appParams, &app_);
+        app_.Window = platform_.Windows().OpenWindow(appParams, &app_);
     }
     void TearDown() override {
-        for (const WindowId window : platform_.TopLevelWindows()) platform_.DestroyWindow(window);
+        for (const WindowId window : platform_.Windows().TopLevelWindows())
+            platform_.Windows().DestroyWindow(window);
         XCloseDisplay(probe_);
     }
 
@@ -117,8 +118,8 @@ class X11PlatformTest : public ::testing::Test {
         params.Position = kPosition;
         params.ClientSize = kClient;
         params.Icons = icons;
-        main_.Window = platform_.OpenWindow(params, &main_);
-        platform_.ShowWindow(main_.Window, ShowState::Normal);
+        main_.Window = platform_.Windows().OpenWindow(params, &main_);
+        platform_.Windows().ShowWindow(main_.Window, ShowState::Normal);
         EXPECT_TRUE(PumpUntil([&] {
             return main_.Got(MessageKind::Paint) && main_.Got(MessageKind::Activate) &&
                    !CardinalsOf(probe_, Xid(main_.Window), "_NET_FRAME_EXTENTS").empty();
@@ -131,10 +132,10 @@ class X11PlatformTest : public ::testing::Test {
         WindowParams params;
         params.Kind = WindowKind::Popup;
         params.Owner = main_.Window;
-        params.Position = platform_.ClientToScreen(main_.Window, {8, 45});
+        params.Position = platform_.Windows().ClientToScreen(main_.Window, {8, 45});
         params.ClientSize = {97, 160};
-        list.Window = platform_.OpenWindow(params, &list);
-        platform_.ShowWindow(list.Window, ShowState::Normal);
+        list.Window = platform_.Windows().OpenWindow(params, &list);
+        platform_.Windows().ShowWindow(list.Window, ShowState::Normal);
         return PumpUntil([&] { return list.Got(MessageKind::Paint); });
     }
 
@@ -142,20 +143,20 @@ class X11PlatformTest : public ::testing::Test {
 
     // Runs the message loop until the condition holds; false when it did not in time.
     bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000) {
-        platform_.SetTimer(app_.Window, kPumpTimer, 20);
+        platform_.Loop().SetTimer(app_.Window, kPumpTimer, 20);
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         bool reached = done();  // once a turn: a condition may take what it looks for
         while (!reached && std::chrono::steady_clock::now() < deadline) {
             Message message;
-            while (platform_.PeekNextMessage(message)) {
+            while (platform_.Loop().PeekNextMessage(message)) {
                 if (message.Kind == MessageKind::Quit) quits_.push_back(message.Code);
-                platform_.DispatchToWindow(message);
+                platform_.Loop().DispatchToWindow(message);
             }
             reached = done();
-            if (!reached) platform_.WaitMessage();
+            if (!reached) platform_.Loop().WaitMessage();
         }
-        platform_.KillTimer(app_.Window, kPumpTimer);
+        platform_.Loop().KillTimer(app_.Window, kPumpTimer);
         return reached;
     }
     void Settle() {
@@ -229,9 +230,9 @@ TEST_F(X11PlatformTest, TheMainWindowSitsAtItsOuterPositionWithAFixedFrameAndNoM
 TEST_F(X11PlatformTest, TheTaskbarEntryFollowsTheApplicationTitleAndIcon) {
     const WindowId main = ShowMain();
     const Window xid = Xid(main);
-    platform_.SetWindowCaption(app_.Window, "Calendar");
+    platform_.Windows().SetWindowCaption(app_.Window, "Calendar");
     Bitmap icon{2, 1, {0xFFFF0000, 0x00000000}};
-    platform_.SetApplicationIcon(app_.Window, &icon);
+    platform_.Windows().SetApplicationIcon(app_.Window, &icon);
     XSync(probe_, False);
     Settle();
     EXPECT_EQ(StringOf(probe_, xid, "_NET_WM_ICON_NAME"), "Calendar");
@@ -247,7 +248,7 @@ TEST_F(X11PlatformTest, TheTaskbarEntryFollowsTheApplicationTitleAndIcon) {
     EXPECT_EQ(cardinals, (std::vector<long>{2, 1, 0xFFFF0000L, 0}));
 
     // Without an icon the window manager's default stands: ours is gone.
-    platform_.SetApplicationIcon(app_.Window, nullptr);
+    platform_.Windows().SetApplicationIcon(app_.Window, nullptr);
     Settle();
     const std::vector<long> after = CardinalsOf(probe_, xid, "_NET_WM_ICON");
     EXPECT_TRUE(after.size() < 2 || after[0] != 2);
@@ -262,7 +263,7 @@ TEST_F(X11PlatformTest, TitlesAreStoredInTheIcccmEncodingsAndInUtf8) {
     };
     const Case cases[] = {{"Spanly", "STRING"}, {"Café", "STRING"}, {"Даты", "COMPOUND_TEXT"}};
     for (const Case& c : cases) {
-        platform_.SetWindowCaption(main, c.title);
+        platform_.Windows().SetWindowCaption(main, c.title);
         XSync(probe_, False);
         Settle();
         EXPECT_EQ(StringOf(probe_, xid, "_NET_WM_NAME"), c.title);
@@ -449,7 +450,7 @@ TEST_F(X11PlatformTest, TheCloseBoxAndAltF4AskToCloseUnlessTheWindowIsDisabled) 
 
     ASSERT_EQ(Shell("xdotool key alt+F4"), 0);
     ASSERT_TRUE(PumpUntil([&] { return main_.Got(MessageKind::Close); }));
-    EXPECT_TRUE(platform_.IsWindowVisible(main));  // closing is the program's decision
+    EXPECT_TRUE(platform_.Windows().IsWindowVisible(main));  // closing is the program's decision
 
     // The close box is the rightmost button of the caption bar.
     main_.Messages.clear();
@@ -461,13 +462,13 @@ TEST_F(X11PlatformTest, TheCloseBoxAndAltF4AskToCloseUnlessTheWindowIsDisabled) 
     ASSERT_TRUE(PumpUntil([&] { return main_.Got(MessageKind::Close); }));
 
     main_.Messages.clear();
-    platform_.EnableWindow(main, false);
+    platform_.Windows().EnableWindow(main, false);
     ASSERT_EQ(Shell("xdotool key alt+F4"), 0);
     ClickAt(main, {30, 30});
     Settle();
     EXPECT_FALSE(main_.Got(MessageKind::Close));
     EXPECT_FALSE(main_.Got(MessageKind::MouseDown));
-    platform_.EnableWindow(main, true);
+    platform_.Windows().EnableWindow(main, true);
     ClickAt(main, {30, 30});
     EXPECT_TRUE(PumpUntil([&] { return main_.Got(MessageKind::MouseDown); }));
 }
@@ -478,12 +479,12 @@ TEST_F(X11PlatformTest, MinimisingFromTheFrameAndRestoringFromTheTaskbar) {
 
     ASSERT_EQ(Shell("xdotool windowminimize --sync " + id), 0);
     ASSERT_TRUE(PumpUntil([&] { return main_.Got(MessageKind::Minimize); }));
-    EXPECT_EQ(platform_.WindowState(main), ShowState::Minimized);
-    EXPECT_TRUE(platform_.IsWindowVisible(main));
+    EXPECT_EQ(platform_.Windows().WindowState(main), ShowState::Minimized);
+    EXPECT_TRUE(platform_.Windows().IsWindowVisible(main));
 
     ASSERT_EQ(Shell("xdotool windowactivate --sync " + id), 0);
     ASSERT_TRUE(PumpUntil([&] { return app_.Got(MessageKind::Restore); }));
-    EXPECT_EQ(platform_.WindowState(main), ShowState::Normal);
+    EXPECT_EQ(platform_.Windows().WindowState(main), ShowState::Normal);
     EXPECT_FALSE(main_.Got(MessageKind::Restore));
     EXPECT_EQ(main_.Of(MessageKind::Minimize).size(), 1U);
 }
@@ -493,9 +494,9 @@ TEST_F(X11PlatformTest, AMinimisedApplicationIsOnlyATaskbarButtonUntilRestored) 
     params.Caption = "Test";
     params.Position = kPosition;
     params.ClientSize = kClient;
-    main_.Window = platform_.OpenWindow(params, &main_);
+    main_.Window = platform_.Windows().OpenWindow(params, &main_);
     const Window xid = Xid(main_.Window);
-    platform_.ShowWindow(app_.Window, ShowState::Minimized);
+    platform_.Windows().ShowWindow(app_.Window, ShowState::Minimized);
     ASSERT_TRUE(PumpUntil([&] {
         const std::vector<long> state = CardinalsOf(probe_, xid, "WM_STATE");
         return !state.empty() && state[0] == IconicState;
@@ -503,14 +504,14 @@ TEST_F(X11PlatformTest, AMinimisedApplicationIsOnlyATaskbarButtonUntilRestored) 
     Settle();
     EXPECT_FALSE(main_.Got(MessageKind::Paint));
     EXPECT_FALSE(main_.Got(MessageKind::Minimize));
-    EXPECT_EQ(platform_.WindowState(main_.Window), ShowState::Minimized);
-    EXPECT_EQ(platform_.WindowState(app_.Window), ShowState::Minimized);
+    EXPECT_EQ(platform_.Windows().WindowState(main_.Window), ShowState::Minimized);
+    EXPECT_EQ(platform_.Windows().WindowState(app_.Window), ShowState::Minimized);
 
     ASSERT_EQ(Shell("xdotool windowactivate --sync " + std::to_string(xid)), 0);
     ASSERT_TRUE(
         PumpUntil([&] { return app_.Got(MessageKind::Restore) && main_.Got(MessageKind::Paint); }));
-    EXPECT_EQ(platform_.WindowState(main_.Window), ShowState::Normal);
-    EXPECT_EQ(platform_.WindowState(app_.Window), ShowState::Normal);
+    EXPECT_EQ(platform_.Windows().WindowState(main_.Window), ShowState::Normal);
+    EXPECT_EQ(platform_.Windows().WindowState(app_.Window), ShowState::Normal);
     // The window manager may animate the way back from the taskbar; it ends at the position.
     EXPECT_TRUE(PumpUntil([&] {
         const std::vector<long> extents = CardinalsOf(probe_, xid, "_NET_FRAME_EXTENTS");
@@ -523,20 +524,21 @@ TEST_F(X11PlatformTest, AMinimisedApplicationIsOnlyATaskbarButtonUntilRestored) 
 TEST_F(X11PlatformTest, AMaximisedWindowFillsTheScreenAndGoesBackToItsFixedSize) {
     const WindowId main = ShowMain();
     const Window xid = Xid(main);
-    platform_.ShowWindow(main, ShowState::Maximized);
-    ASSERT_TRUE(PumpUntil([&] { return platform_.ClientSize(main).Width > kClient.Width; }));
+    platform_.Windows().ShowWindow(main, ShowState::Maximized);
+    ASSERT_TRUE(
+        PumpUntil([&] { return platform_.Windows().ClientSize(main).Width > kClient.Width; }));
     const std::vector<std::string> state = AtomNamesOf(probe_, xid, "_NET_WM_STATE");
     EXPECT_TRUE(Contains(state, "_NET_WM_STATE_MAXIMIZED_VERT"));
     EXPECT_TRUE(Contains(state, "_NET_WM_STATE_MAXIMIZED_HORZ"));
-    EXPECT_EQ(platform_.WindowState(main), ShowState::Maximized);
-    const Size big = platform_.ClientSize(main);
+    EXPECT_EQ(platform_.Windows().WindowState(main), ShowState::Maximized);
+    const Size big = platform_.Windows().ClientSize(main);
     ASSERT_TRUE(PumpUntil([&] {
         const auto paints = main_.Of(MessageKind::Paint);
         return paints.back().Area == Rect{0, 0, big.Width, big.Height};
     }));
 
-    platform_.ShowWindow(main, ShowState::Normal);
-    ASSERT_TRUE(PumpUntil([&] { return platform_.ClientSize(main) == kClient; }));
+    platform_.Windows().ShowWindow(main, ShowState::Normal);
+    ASSERT_TRUE(PumpUntil([&] { return platform_.Windows().ClientSize(main) == kClient; }));
     Settle();
     EXPECT_FALSE(
         Contains(AtomNamesOf(probe_, xid, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"));
@@ -556,11 +558,11 @@ TEST_F(X11PlatformTest, ADialogIsAModalTransientOfItsOwnerAndTakesTheFocus) {
     params.ClientSize = {200, 100};
     params.Frame = FrameStyle::Dialog;
     params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
-    box.Window = platform_.OpenWindow(params, &box);
-    platform_.ShowWindow(box.Window, ShowState::Normal);
+    box.Window = platform_.Windows().OpenWindow(params, &box);
+    platform_.Windows().ShowWindow(box.Window, ShowState::Normal);
     ASSERT_TRUE(PumpUntil([&] { return box.Got(MessageKind::Activate); }));
     EXPECT_TRUE(main_.Got(MessageKind::Deactivate));
-    EXPECT_EQ(platform_.ActiveWindow(), box.Window);
+    EXPECT_EQ(platform_.Windows().ActiveWindow(), box.Window);
 
     const Window xid = Xid(box.Window);
     Window owner = 0;
@@ -571,11 +573,11 @@ TEST_F(X11PlatformTest, ADialogIsAModalTransientOfItsOwnerAndTakesTheFocus) {
     EXPECT_TRUE(Contains(AtomNamesOf(probe_, xid, "_NET_WM_STATE"), "_NET_WM_STATE_MODAL"));
 
     // Gone, the focus goes back where the program puts it.
-    platform_.DestroyWindow(box.Window);
+    platform_.Windows().DestroyWindow(box.Window);
     main_.Messages.clear();
-    platform_.ActivateWindow(main);
+    platform_.Windows().ActivateWindow(main);
     ASSERT_TRUE(PumpUntil([&] { return main_.Got(MessageKind::Activate); }));
-    EXPECT_EQ(platform_.ActiveWindow(), main);
+    EXPECT_EQ(platform_.Windows().ActiveWindow(), main);
 }
 
 TEST_F(X11PlatformTest, ABoxOfTheApplicationIsModalForAllItsWindowsAndKeepsTheFocus) {
@@ -587,9 +589,9 @@ TEST_F(X11PlatformTest, ABoxOfTheApplicationIsModalForAllItsWindowsAndKeepsTheFo
     params.ClientSize = {200, 100};
     params.Frame = FrameStyle::Dialog;
     params.Icons = {.SystemMenu = true, .Minimize = false, .Maximize = false};
-    box.Window = platform_.OpenWindow(params, &box);
-    platform_.EnableWindow(main, false);
-    platform_.ShowWindow(box.Window, ShowState::Normal);
+    box.Window = platform_.Windows().OpenWindow(params, &box);
+    platform_.Windows().EnableWindow(main, false);
+    platform_.Windows().ShowWindow(box.Window, ShowState::Normal);
     ASSERT_TRUE(PumpUntil([&] { return box.Got(MessageKind::Activate); }));
 
     // Transient for the root window: for the whole window group, led by the application window.
@@ -605,7 +607,7 @@ TEST_F(X11PlatformTest, ABoxOfTheApplicationIsModalForAllItsWindowsAndKeepsTheFo
     main_.Messages.clear();
     ClickAt(main, {30, 30});
     Settle();
-    EXPECT_EQ(platform_.ActiveWindow(), box.Window);
+    EXPECT_EQ(platform_.Windows().ActiveWindow(), box.Window);
     EXPECT_FALSE(main_.Got(MessageKind::Activate));
 }
 
@@ -617,8 +619,8 @@ TEST_F(X11PlatformTest, APopupIsAnUnmanagedWindowAtItsClientPosition) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(probe_, Xid(list.Window), &attributes);
     EXPECT_TRUE(attributes.override_redirect);
-    EXPECT_EQ(ClientOrigin(list.Window), platform_.ClientToScreen(main_.Window, {8, 45}));
-    EXPECT_EQ(platform_.ActiveWindow(), main_.Window);  // the owner keeps the focus
+    EXPECT_EQ(ClientOrigin(list.Window), platform_.Windows().ClientToScreen(main_.Window, {8, 45}));
+    EXPECT_EQ(platform_.Windows().ActiveWindow(), main_.Window);  // the owner keeps the focus
 
     ClickAt(list.Window, {10, 20});
     ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::MouseUp); }));
@@ -627,8 +629,8 @@ TEST_F(X11PlatformTest, APopupIsAnUnmanagedWindowAtItsClientPosition) {
 
 TEST_F(X11PlatformTest, TheCaptureTakesEveryClickInItsOwnClientCoordinates) {
     const WindowId main = ShowMain();
-    platform_.SetCapture(main);
-    EXPECT_EQ(platform_.Capture(), main);
+    platform_.Windows().SetCapture(main);
+    EXPECT_EQ(platform_.Windows().Capture(), main);
     const Point origin = ClientOrigin(main);
     ASSERT_EQ(Shell("xdotool mousemove " + std::to_string(origin.X - 100) + " " +
                     std::to_string(origin.Y + 5) + " click 1"),
@@ -637,8 +639,8 @@ TEST_F(X11PlatformTest, TheCaptureTakesEveryClickInItsOwnClientCoordinates) {
     EXPECT_EQ(main_.Of(MessageKind::MouseDown)[0].Pos, (Point{-100, 5}));
     EXPECT_EQ(main_.Of(MessageKind::MouseUp)[0].Pos, (Point{-100, 5}));
 
-    platform_.ReleaseCapture();
-    EXPECT_EQ(platform_.Capture(), kNoWindow);
+    platform_.Windows().ReleaseCapture();
+    EXPECT_EQ(platform_.Windows().Capture(), kNoWindow);
     Settle();  // the loop has passed the release on to the server
     main_.Messages.clear();
     ASSERT_EQ(Shell("xdotool click 1"), 0);
@@ -657,8 +659,8 @@ TEST_F(X11PlatformTest, ACaptureRefusedWhileAnotherClientHoldsThePointerTakesItO
                            CurrentTime),
               GrabSuccess);
     XSync(probe_, False);
-    platform_.SetCapture(list.Window);
-    EXPECT_EQ(platform_.Capture(), list.Window);
+    platform_.Windows().SetCapture(list.Window);
+    EXPECT_EQ(platform_.Windows().Capture(), list.Window);
     XUngrabPointer(probe_, CurrentTime);
     XSync(probe_, False);
     Settle();
@@ -672,7 +674,7 @@ TEST_F(X11PlatformTest, ACaptureRefusedWhileAnotherClientHoldsThePointerTakesItO
     ASSERT_TRUE(PumpUntil([&] { return list.Got(MessageKind::MouseDown); }));
     EXPECT_EQ(list.Of(MessageKind::MouseDown)[0].Pos,
               (Point{outside.X - origin.X, outside.Y - origin.Y}));
-    platform_.ReleaseCapture();
+    platform_.Windows().ReleaseCapture();
 
     // Released, the pointer is free for the other client again.
     Settle();
@@ -689,10 +691,10 @@ TEST_F(X11PlatformTest, ReleasingTheCaptureFreesThePointerAfterItMovedToARefused
     WindowParams params;
     params.Kind = WindowKind::Popup;
     params.ClientSize = {50, 50};
-    hidden.Window = platform_.OpenWindow(params, &hidden);
-    platform_.SetCapture(main);
-    platform_.SetCapture(hidden.Window);
-    platform_.ReleaseCapture();
+    hidden.Window = platform_.Windows().OpenWindow(params, &hidden);
+    platform_.Windows().SetCapture(main);
+    platform_.Windows().SetCapture(hidden.Window);
+    platform_.Windows().ReleaseCapture();
     Settle();
     const Window root = DefaultRootWindow(probe_);
     EXPECT_EQ(XGrabPointer(probe_, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
@@ -716,7 +718,7 @@ TEST_F(X11PlatformTest, AWmStateWrittenInAnotherFormatIsIgnored) {
         XSync(probe_, False);
         Settle();
         EXPECT_FALSE(main_.Got(MessageKind::Minimize));
-        EXPECT_EQ(platform_.WindowState(main), ShowState::Normal);
+        EXPECT_EQ(platform_.Windows().WindowState(main), ShowState::Normal);
     }
 }
 
@@ -727,7 +729,7 @@ TEST_F(X11PlatformTest, AWindowTooLargeIsRefusedWithAClearErrorAndTheConnectionL
     EXPECT_THROW(
         {
             try {
-                platform_.OpenWindow(huge, &main_);
+                platform_.Windows().OpenWindow(huge, &main_);
             } catch (const EOutOfResources& e) {
                 EXPECT_EQ(e.Message(),
                           "Window too large: 40000 x 300 pixels (at most 16384 a side)");
@@ -735,12 +737,12 @@ TEST_F(X11PlatformTest, AWindowTooLargeIsRefusedWithAClearErrorAndTheConnectionL
             }
         },
         EOutOfResources);
-    EXPECT_TRUE(platform_.TopLevelWindows().empty());
+    EXPECT_TRUE(platform_.Windows().TopLevelWindows().empty());
 
     const WindowId main = ShowMain();
-    EXPECT_THROW(platform_.SetClientSize(main, {300, 20000}), EOutOfResources);
-    EXPECT_EQ(platform_.ClientSize(main), kClient);
-    platform_.InvalidateRect(main, {0, 0, kClient.Width, kClient.Height});
+    EXPECT_THROW(platform_.Windows().SetClientSize(main, {300, 20000}), EOutOfResources);
+    EXPECT_EQ(platform_.Windows().ClientSize(main), kClient);
+    platform_.Drawing().InvalidateRect(main, {0, 0, kClient.Width, kClient.Height});
     main_.Messages.clear();
     EXPECT_TRUE(PumpUntil([&] { return main_.Got(MessageKind::Paint); }));
 }
@@ -781,23 +783,25 @@ TEST_F(X11PlatformTest, ExposureIsCopiedBackFromTheBufferWithoutAPaint) {
 
 TEST_F(X11PlatformTest, TheTimersHaveALimitOfSixtyFour) {
     const WindowId main = ShowMain();
-    for (std::uint32_t id = 1; id <= 64; ++id) ASSERT_TRUE(platform_.SetTimer(main, id, 100000));
-    EXPECT_FALSE(platform_.SetTimer(main, 65, 100000));
+    for (std::uint32_t id = 1; id <= 64; ++id)
+        ASSERT_TRUE(platform_.Loop().SetTimer(main, id, 100000));
+    EXPECT_FALSE(platform_.Loop().SetTimer(main, 65, 100000));
 }
 
 TEST_F(X11PlatformTest, WaitingWithNothingToDoSleepsWithoutWakingUp) {
     const WindowId main = ShowMain();
     Settle();
     // One timer 2 s away: the loop should sleep through until it is due, once.
-    ASSERT_TRUE(platform_.SetTimer(main, 1, 2000));
+    ASSERT_TRUE(platform_.Loop().SetTimer(main, 1, 2000));
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     int waits = 0;
     Message message;
     while (!main_.Got(MessageKind::Timer)) {
-        while (platform_.PeekNextMessage(message)) platform_.DispatchToWindow(message);
+        while (platform_.Loop().PeekNextMessage(message))
+            platform_.Loop().DispatchToWindow(message);
         if (main_.Got(MessageKind::Timer)) break;
-        platform_.WaitMessage();
+        platform_.Loop().WaitMessage();
         ++waits;
     }
     rusage after{};
@@ -832,7 +836,7 @@ TEST_F(X11PlatformTest, AChangeOfTheXResourcesIsASettingsChangeWithTheNewDpi) {
         }
         XSync(probe_, False);
         ASSERT_TRUE(PumpUntil([&] { return app_.Got(MessageKind::SettingsChanged); }));
-        EXPECT_EQ(platform_.PixelsPerInch(), c.Expected);
+        EXPECT_EQ(platform_.Facts().PixelsPerInch(), c.Expected);
     }
 }
 
@@ -859,7 +863,7 @@ TEST_F(X11PlatformTest, TheSessionsEndAsksTheApplicationWindowThenEndsIt) {
 }
 
 TEST_F(X11PlatformTest, TheClipboardIsServedToOtherClientsAndReadFromThem) {
-    platform_.SetClipboardText("Дней 14");
+    platform_.Desktop().SetClipboardText("Дней 14");
     const Window requestor =
         XCreateSimpleWindow(probe_, DefaultRootWindow(probe_), 0, 0, 1, 1, 0, 0, 0);
     const Atom clipboard = XInternAtom(probe_, "CLIPBOARD", False);
@@ -878,7 +882,7 @@ TEST_F(X11PlatformTest, TheClipboardIsServedToOtherClientsAndReadFromThem) {
     EXPECT_EQ(request("UTF8_STRING"), "Дней 14");
     EXPECT_EQ(request("STRING"), "???? 14");
     EXPECT_EQ(request("INTEGER"), "(refused)");
-    EXPECT_EQ(platform_.ClipboardText(), "Дней 14");
+    EXPECT_EQ(platform_.Desktop().ClipboardText(), "Дней 14");
 
     // Another program takes the clipboard over and answers from its own thread.
     Display* other = XOpenDisplay(nullptr);
@@ -907,22 +911,23 @@ TEST_F(X11PlatformTest, TheClipboardIsServedToOtherClientsAndReadFromThem) {
         XSync(other, False);
     });
     Settle();  // our platform hears that it lost the selection
-    EXPECT_EQ(platform_.ClipboardText(), "Недель 2");
+    EXPECT_EQ(platform_.Desktop().ClipboardText(), "Недель 2");
     server.join();
     XCloseDisplay(other);
     XDestroyWindow(probe_, requestor);
 }
 
 TEST_F(X11PlatformTest, TheFactsOfTheProcessComeFromTheSystemAndTheLocale) {
-    EXPECT_EQ(platform_.ScreenSize(), (Size{DisplayWidth(probe_, DefaultScreen(probe_)),
-                                            DisplayHeight(probe_, DefaultScreen(probe_))}));
-    EXPECT_EQ(platform_.StartupShowState(), ShowState::Normal);
-    EXPECT_TRUE(platform_.ProgramFileName().ends_with("/x11_tests")) << platform_.ProgramFileName();
-    EXPECT_EQ(platform_.ShortWeekdayNames(),
+    EXPECT_EQ(platform_.Facts().ScreenSize(), (Size{DisplayWidth(probe_, DefaultScreen(probe_)),
+                                                    DisplayHeight(probe_, DefaultScreen(probe_))}));
+    EXPECT_EQ(platform_.Facts().StartupShowState(), ShowState::Normal);
+    EXPECT_TRUE(platform_.Facts().ProgramFileName().ends_with("/x11_tests"))
+        << platform_.Facts().ProgramFileName();
+    EXPECT_EQ(platform_.Facts().ShortWeekdayNames(),
               (std::array<std::string, 7>{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
     EXPECT_EQ(LowerCaseUtf8("ДНЕЙ Calendar"), "дней calendar");
-    EXPECT_EQ(platform_.SystemFontHeight(), 13);
-    EXPECT_EQ(platform_.BorderHeight(), 1);
+    EXPECT_EQ(platform_.Drawing().SystemFontHeight(), 13);
+    EXPECT_EQ(platform_.Drawing().BorderHeight(), 1);
 }
 
 }  // namespace
