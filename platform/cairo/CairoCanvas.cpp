@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/appearance/ClassicColors.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/ShapedText.h"
-#include "platform/common/ClassicColors.h"
 
 namespace spanly {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/common/ColorScheme.h"
+#include "platform/appearance/ColorScheme.h"
 #include "platform/common/MessageQueue.h"
 #include "platform/common/NowhereCanvas.h"
 #include "platform/common/WindowRoster.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/common/ColorScheme.h"
+#include "platform/appearance/ColorScheme.h"
 #include "platform/x11/dbus/BusWire.h"
 #include "platform/x11/dbus/ServiceSender.h"
 

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/appearance/ColorScheme.h"
 #include "platform/cairo/CairoCanvas.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/CairoSurface.h"
-#include "platform/common/ColorScheme.h"
 #include "platform/common/NowhereCanvas.h"
 #include "platform/common/OwnMessageBox.h"
 #include "platform/common/SessionEnd.h"

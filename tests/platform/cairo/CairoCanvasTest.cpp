@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/appearance/ClassicColors.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/ShapedText.h"
-#include "platform/common/ClassicColors.h"
 
 using namespace spanly;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ContrastRatio.h"
-#include "platform/common/ClassicColors.h"
+#include "platform/appearance/ClassicColors.h"
+#include "platform/appearance/ContrastRatio.h"
 #include "platform/common/OwnMessageBox.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
