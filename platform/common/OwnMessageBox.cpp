@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ModalScope.h"
 #include "platform/PaintScope.h"
 #include "platform/accessibility/AccessibilityEvent.h"
 #include "platform/accessibility/AccessibleNode.h"
 #include "platform/appearance/FocusMark.h"
-#include "platform/common/ModalScope.h"
 
 namespace spanly {
 namespace {

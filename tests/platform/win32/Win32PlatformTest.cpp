@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/EmbeddedResources.h"
 #include "platform/LoadedModule.h"
 #include "platform/LocaleText.h"
 #include "platform/PaintScope.h"
 #include "platform/win32/Win32SystemFacts.h"
+#include "resources/EmbeddedResources.h"
 #include "tests/platform/Recorder.h"
 
 namespace spanly {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Exception.h"
-#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "resources/EmbeddedResources.h"
 #include "tests/toolkit/ErrorBox.h"
 #include "toolkit/TForm.h"
 #include "toolkit/controls/TSpinButton.h"
