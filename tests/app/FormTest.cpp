@@ -12,7 +12,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/EmbeddedResources.h"
-#include "tests/toolkit/ErrorBox.h"
+#include "tests/app/ErrorBox.h"
 #include "toolkit/TControl.h"
 #include "toolkit/controls/TCalendar.h"
 #include "toolkit/controls/TComboBox.h"

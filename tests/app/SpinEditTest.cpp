@@ -12,7 +12,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/EmbeddedResources.h"
-#include "tests/toolkit/ErrorBox.h"
+#include "tests/app/ErrorBox.h"
 #include "toolkit/TForm.h"
 #include "toolkit/controls/TSpinButton.h"
 #include "toolkit/controls/TTimerSpeedButton.h"
