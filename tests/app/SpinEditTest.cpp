@@ -1,3 +1,5 @@
+// The spin field as the main window has it, under the application object: a step that fails
+// shows the application's own error box, which frees the mouse and stops the repeat first.
 #include "toolkit/controls/TSpinEdit.h"
 
 #include <gtest/gtest.h>

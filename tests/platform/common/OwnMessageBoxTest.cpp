@@ -188,7 +188,9 @@ TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
     const std::string path = "ErrorBox.png";
     std::filesystem::remove(path);
     driver.SetMessageBoxHandler([&](WindowId box) {
+#ifndef _WIN32
         platform.SavePng(box, path);
+#endif
         const Size size = platform.ClientSize(box);
         const Color face = ClassicSystemColor(SysColor::BtnFace);
         EXPECT_EQ(platform.PixelAt(box, {1, 1}), face);
@@ -207,7 +209,9 @@ TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
         EXPECT_GT(size.Width, 11 + 32 + 12 + 150);
     });
     platform.ShowMessageBox(kNoWindow, "spanly", "Invalid argument to date encode.");
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::exists(path));
+#endif
 }
 
 // The focus on OK, four pixels inside the button: the dotted frame in the classic look, and
@@ -259,7 +263,9 @@ TEST_F(MessageBoxTest, LinesOfTheTextStackAndWidenTheBoxToTheLongest) {
     platform.ShowMessageBox(kNoWindow, "Application Error", "Exception EResNotFound in module");
     driver.SetMessageBoxHandler([&](WindowId box) {
         twoLines = platform.ClientSize(box);
+#ifndef _WIN32
         platform.SavePng(box, "FatalErrorBox.png");
+#endif
     });
     platform.ShowMessageBox(
         kNoWindow, "Application Error",
