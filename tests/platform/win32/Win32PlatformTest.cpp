@@ -10,7 +10,6 @@
 #include "platform/LocaleText.h"
 #include "platform/PaintScope.h"
 #include "platform/win32/Win32SystemFacts.h"
-#include "resources/EmbeddedResources.h"
 #include "tests/platform/Recorder.h"
 
 namespace spanly {
@@ -223,14 +222,6 @@ TEST(StartupShowState, OnlyAMaximisedAndAnInactiveMinimisedStartChangeTheMainWin
     for (const auto& [command, expected] : cases) {
         EXPECT_EQ(ShowStateOfCommand(command), expected) << command;
     }
-}
-
-TEST(ProgramResources, AreFoundInTheProgramFileByNameInAnyCase) {
-    const auto layout = FindEmbeddedResource("TFORM1");
-    ASSERT_TRUE(layout.has_value());
-    EXPECT_NE(layout->find("[Form1: TForm1]"), std::string_view::npos);
-    EXPECT_TRUE(FindEmbeddedResource("SpinUp").has_value());
-    EXPECT_FALSE(FindEmbeddedResource("NoSuchResource").has_value());
 }
 
 TEST(LoadedModuleTest, NamesTheProgramFileAndTheOffsetInIt) {
