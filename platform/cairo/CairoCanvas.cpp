@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/appearance/ClassicColors.h"
+#include "platform/appearance/EdgeLines.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/ShapedText.h"
 
@@ -107,43 +108,11 @@ void CairoCanvas::Line(Point from, Point to, Color c) {
     cairo_fill(state_->cr);
 }
 
-namespace {
-
-// One pixel of frame: the top and left sides in one colour, the bottom and right in another;
-// the bottom-left and top-right corners belong to the bottom and right sides.
-void Frame(Canvas& canvas, const Graphics* colors, const Rect& r, SysColor topLeft,
-           SysColor bottomRight) {
-    const auto color = [colors](SysColor c) {
-        return colors != nullptr ? colors->SystemColor(c) : ClassicSystemColor(c);
-    };
-    const Color light = color(topLeft);
-    const Color dark = color(bottomRight);
-    canvas.FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, light);
-    canvas.FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, light);
-    canvas.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, dark);
-    canvas.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom - 1}, dark);
-}
-
-}  // namespace
-
 void CairoCanvas::DrawEdge(const Rect& r, Edge edge) {
-    const Rect inner = r.Inflate(-1, -1);
     const Graphics* colors = state_->colors;
-    switch (edge) {
-        case Edge::RaisedInner:
-            Frame(*this, colors, r, SysColor::BtnHighlight, SysColor::BtnShadow);
-            break;
-        case Edge::Raised:
-            Frame(*this, colors, r, SysColor::Light3D, SysColor::DkShadow3D);
-            Frame(*this, colors, inner, SysColor::BtnHighlight, SysColor::BtnShadow);
-            break;
-        case Edge::Sunken:
-            Frame(*this, colors, r, SysColor::BtnShadow, SysColor::BtnHighlight);
-            Frame(*this, colors, inner, SysColor::DkShadow3D, SysColor::Light3D);
-            break;
-        case Edge::SunkenOuter:
-            Frame(*this, colors, r, SysColor::BtnShadow, SysColor::BtnHighlight);
-            break;
+    for (const EdgeLine& line : EdgeLines(r, edge)) {
+        FillRect(line.Area, colors != nullptr ? colors->SystemColor(line.Fill)
+                                              : ClassicSystemColor(line.Fill));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gdi/GdiCanvas.h"
 
+#include "platform/appearance/EdgeLines.h"
 #include "platform/gdi/GdiText.h"
 
 namespace spanly {
@@ -7,24 +8,15 @@ namespace {
 
 COLORREF ToColorRef(Color c) { return RGB(c.R, c.G, c.B); }
 
-UINT EdgeFlags(Edge edge) {
-    switch (edge) {
-        case Edge::RaisedInner:
-            return BDR_RAISEDINNER;
-        case Edge::Raised:
-            return EDGE_RAISED;
-        case Edge::Sunken:
-            return EDGE_SUNKEN;
-        case Edge::SunkenOuter:
-            return BDR_SUNKENOUTER;
-    }
-    return EDGE_RAISED;
-}
-
 }  // namespace
 
-GdiCanvas::GdiCanvas(HDC dc, GdiFonts& fonts, Point origin, const Rect& clip)
-    : dc_(dc), fonts_(fonts), state_{origin, clip}, originalFont_(GetCurrentObject(dc, OBJ_FONT)) {
+GdiCanvas::GdiCanvas(HDC dc, GdiFonts& fonts, const Graphics& colors, Point origin,
+                     const Rect& clip)
+    : dc_(dc),
+      fonts_(fonts),
+      colors_(colors),
+      state_{origin, clip},
+      originalFont_(GetCurrentObject(dc, OBJ_FONT)) {
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     ApplyClip();
@@ -84,9 +76,9 @@ void GdiCanvas::Line(Point from, Point to, Color c) {
 }
 
 void GdiCanvas::DrawEdge(const Rect& r, Edge edge) {
-    if (r.IsEmpty()) return;
-    RECT rect = ToDevice(r);
-    ::DrawEdge(dc_, &rect, EdgeFlags(edge), BF_RECT);
+    for (const EdgeLine& line : EdgeLines(r, edge)) {
+        FillRect(line.Area, colors_.SystemColor(line.Fill));
+    }
 }
 
 void GdiCanvas::DrawFocusRect(const Rect& r) {

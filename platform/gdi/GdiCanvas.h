@@ -1,6 +1,7 @@
-// The canvas on a GDI device context: the controls are drawn with the system's own fills, edges,
-// focus frames and text, so they look native. Coordinates are kept here and handed to GDI as
-// device coordinates; the clip is a rectangle region of the device context.
+// The canvas on a GDI device context: the controls are drawn with the system's own fills, focus
+// frames and text, so they look native, and their 3D edges in the system colours that the
+// controls are drawn in. Coordinates are kept here and handed to GDI as device coordinates; the
+// clip is a rectangle region of the device context.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Graphics.h"
 #include "platform/gdi/GdiFonts.h"
 
 namespace spanly {
@@ -15,8 +17,9 @@ namespace spanly {
 class GdiCanvas : public Canvas {
   public:
     // Draws on the device context, which stays the caller's. `origin` is where the canvas's
-    // (0, 0) lies in device coordinates and `clip` the device area it may draw in.
-    GdiCanvas(HDC dc, GdiFonts& fonts, Point origin, const Rect& clip);
+    // (0, 0) lies in device coordinates and `clip` the device area it may draw in. The 3D edges
+    // take the system colours of the graphics at each edge, which must outlive the canvas.
+    GdiCanvas(HDC dc, GdiFonts& fonts, const Graphics& colors, Point origin, const Rect& clip);
     ~GdiCanvas() override;
     GdiCanvas(const GdiCanvas&) = delete;
     GdiCanvas& operator=(const GdiCanvas&) = delete;
@@ -46,6 +49,7 @@ class GdiCanvas : public Canvas {
 
     HDC dc_;
     GdiFonts& fonts_;
+    const Graphics& colors_;
     State state_;
     std::vector<State> saved_;
     HGDIOBJ originalFont_;

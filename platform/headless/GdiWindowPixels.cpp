@@ -71,10 +71,8 @@ void WindowPixels::Resize(Size size) {
     store_ = std::move(pixels);
 }
 
-// GDI draws its edges in the system's own colours.
-Canvas& WindowPixels::BeginPaint(HeadlessFonts& fonts, const Graphics& /*colors*/,
-                                 const Rect& area) {
-    store_->Paint = std::make_unique<GdiCanvas>(store_->Dc, fonts, Point{}, area);
+Canvas& WindowPixels::BeginPaint(HeadlessFonts& fonts, const Graphics& colors, const Rect& area) {
+    store_->Paint = std::make_unique<GdiCanvas>(store_->Dc, fonts, colors, Point{}, area);
     return *store_->Paint;
 }
 

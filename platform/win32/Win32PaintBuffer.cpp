@@ -5,7 +5,7 @@
 namespace spanly {
 
 Win32PaintBuffer::Win32PaintBuffer(HWND hwnd, bool inPaintMessage, const Rect& area,
-                                   GdiFonts& fonts)
+                                   GdiFonts& fonts, const Graphics& colors)
     : hwnd_(hwnd), fromPaintMessage_(inPaintMessage) {
     if (fromPaintMessage_) {
         windowDc_ = ::BeginPaint(hwnd_, &paintStruct_);
@@ -23,7 +23,7 @@ Win32PaintBuffer::Win32PaintBuffer(HWND hwnd, bool inPaintMessage, const Rect& a
     oldBuffer_ = SelectObject(bufferDc_, buffer_);
     // What the window shows now, for the parts the paint leaves alone.
     BitBlt(bufferDc_, 0, 0, width, height, windowDc_, area_.Left, area_.Top, SRCCOPY);
-    canvas_ = std::make_unique<GdiCanvas>(bufferDc_, fonts, Point{-area_.Left, -area_.Top},
+    canvas_ = std::make_unique<GdiCanvas>(bufferDc_, fonts, colors, Point{-area_.Left, -area_.Top},
                                           Rect{0, 0, area_.Width(), area_.Height()});
 }
 

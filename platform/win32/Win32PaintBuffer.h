@@ -16,8 +16,10 @@ namespace spanly {
 
 class Win32PaintBuffer {
   public:
-    // Paints the part of `area` inside the window's client area.
-    Win32PaintBuffer(HWND hwnd, bool inPaintMessage, const Rect& area, GdiFonts& fonts);
+    // Paints the part of `area` inside the window's client area, the edges in the system colours
+    // of the graphics.
+    Win32PaintBuffer(HWND hwnd, bool inPaintMessage, const Rect& area, GdiFonts& fonts,
+                     const Graphics& colors);
     // Copies the buffer onto the window and ends the paint.
     ~Win32PaintBuffer();
     Win32PaintBuffer(const Win32PaintBuffer&) = delete;

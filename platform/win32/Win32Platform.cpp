@@ -6,11 +6,12 @@
 namespace spanly {
 
 Win32Platform::Win32Platform(HINSTANCE instance)
-    : windows_(instance, fonts_, pending_),
+    : windows_(instance, fonts_, *this, pending_),
       queue_(instance, windows_, pending_),
       clipboard_(queue_.Hwnd()),
       measureDc_(CreateCompatibleDC(nullptr)),
-      measureCanvas_(std::make_unique<GdiCanvas>(measureDc_, fonts_, Point{}, Rect{0, 0, 1, 1})) {
+      measureCanvas_(
+          std::make_unique<GdiCanvas>(measureDc_, fonts_, *this, Point{}, Rect{0, 0, 1, 1})) {
     ReloadLocaleSettings();
     Platform::Install(this);
 }

@@ -17,9 +17,11 @@ WindowId IdFromHwnd(HWND hwnd) {
 
 }  // namespace
 
-Win32Windows::Win32Windows(HINSTANCE instance, GdiFonts& fonts, PendingException& pending)
+Win32Windows::Win32Windows(HINSTANCE instance, GdiFonts& fonts, const Graphics& colors,
+                           PendingException& pending)
     : instance_(instance),
       fonts_(fonts),
+      colors_(colors),
       pending_(pending),
       windowClass_(instance, kWindowClass, WindowProcedure, CS_DBLCLKS,
                    LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))),
@@ -244,8 +246,8 @@ Canvas* Win32Windows::BeginPaint(WindowId window, const Rect& area) {
     Record* record = Find(window);
     if (record == nullptr) return nullptr;
     if (record->Paint) throw std::logic_error("BeginPaint while the window is painting");
-    record->Paint =
-        std::make_unique<Win32PaintBuffer>(record->Hwnd, record->InPaintMessage, area, fonts_);
+    record->Paint = std::make_unique<Win32PaintBuffer>(record->Hwnd, record->InPaintMessage, area,
+                                                       fonts_, colors_);
     return &record->Paint->DrawingCanvas();
 }
 

@@ -30,8 +30,10 @@ namespace spanly {
 
 class Win32Windows {
   public:
-    // Registers the window class; Create gives no window when that failed.
-    Win32Windows(HINSTANCE instance, GdiFonts& fonts, PendingException& pending);
+    // Registers the window class; Create gives no window when that failed. The windows' paints
+    // draw their edges in the system colours of the graphics, which must outlive them.
+    Win32Windows(HINSTANCE instance, GdiFonts& fonts, const Graphics& colors,
+                 PendingException& pending);
     ~Win32Windows();
     Win32Windows(const Win32Windows&) = delete;
     Win32Windows& operator=(const Win32Windows&) = delete;
@@ -96,6 +98,7 @@ class Win32Windows {
 
     HINSTANCE instance_;
     GdiFonts& fonts_;
+    const Graphics& colors_;
     PendingException& pending_;
     Win32WindowClass windowClass_;
     std::vector<std::unique_ptr<Record>> windows_;  // oldest first

@@ -42,12 +42,17 @@ std::optional<std::uint32_t> NumberIn(BusReader& r) {
 DesktopAppearance::DesktopAppearance(const std::string& sessionBus) : sender_(kPortal) {
     if (sessionBus.empty()) return;
     wire_.emplace(BusWire::Connect(sessionBus), static_cast<BusWire::Reader&>(*this));
-    if (wire_->Failed()) return;
+    if (!wire_->Failed()) Ask(*wire_);
+}
+
+DesktopAppearance::DesktopAppearance(BusCalls& calls) : sender_(kPortal) { Ask(calls); }
+
+void DesktopAppearance::Ask(BusCalls& calls) {
     // The portal's name followed and asked before its signals' matches, as ServiceSender says;
     // one match for each setting, so that no other change of the desktop's settings wakes us.
-    const auto toBus = [this](std::string_view member, std::string_view argument) {
-        return wire_->Call(ServiceSender::kBus, "/org/freedesktop/DBus", ServiceSender::kBus,
-                           member, {argument});
+    const auto toBus = [&calls](std::string_view member, std::string_view argument) {
+        return calls.Call(ServiceSender::kBus, "/org/freedesktop/DBus", ServiceSender::kBus, member,
+                          {argument});
     };
     toBus("AddMatch", sender_.OwnerChangedRule());
     ownerSerial_ = toBus("GetNameOwner", kPortal);
@@ -58,9 +63,8 @@ DesktopAppearance::DesktopAppearance(const std::string& sessionBus) : sender_(kP
     }
     // The portal may start on this first question, as it does for any program's.
     for (const Setting& setting : kSettingsRead) {
-        const std::uint32_t serial =
-            wire_->Call(kPortal, kPath, kSettings, "Read", {setting.Space, setting.Key});
-        if (firstRead_ == 0) firstRead_ = serial;
+        readSerials_.push_back(
+            calls.Call(kPortal, kPath, kSettings, "Read", {setting.Space, setting.Key}));
     }
 }
 
@@ -89,8 +93,10 @@ bool DesktopAppearance::Read(const BusMessage& message) {
     if (bool understood = true; sender_.Follow(message, ownerSerial_, understood)) {
         return understood;
     }
-    for (std::size_t i = 0; i < kSettingsRead.size(); ++i) {
-        if (!message.IsReplyTo(firstRead_ + static_cast<std::uint32_t>(i))) continue;
+    // Each reply by the serial of its own question: the bus client's other users may have
+    // called between them. A reply to any other serial is none of ours.
+    for (std::size_t i = 0; i < readSerials_.size(); ++i) {
+        if (!message.IsReplyTo(readSerials_[i])) continue;
         // An error says the portal does not have the setting, or that there is no portal: the
         // setting stays as it is.
         if (message.ErrorName == "org.freedesktop.DBus.Error.ServiceUnknown") noPortal_ = true;

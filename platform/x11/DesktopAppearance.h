@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/appearance/ColorScheme.h"
+#include "platform/x11/dbus/BusCalls.h"
 #include "platform/x11/dbus/BusWire.h"
 #include "platform/x11/dbus/ServiceSender.h"
 
@@ -23,6 +25,9 @@ class DesktopAppearance final : BusWire::Reader {
   public:
     // Starts connecting to the session bus at the address; nothing at all for an empty one.
     explicit DesktopAppearance(const std::string& sessionBus);
+    // Asks its questions through another's calls, and reads only what is handed to Read: with
+    // no connection of its own, it is never Listening.
+    explicit DesktopAppearance(BusCalls& calls);
     DesktopAppearance(const DesktopAppearance&) = delete;
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
 
@@ -34,14 +39,18 @@ class DesktopAppearance final : BusWire::Reader {
 
     ColorScheme Scheme() const;
 
-  private:
+    // A message from the bus: a reply to one of its questions, the portal's owner, or a change
+    // of a setting. False for one it cannot read (see ServiceSender::Follow).
     bool Read(const BusMessage& message) override;
+
+  private:
+    void Ask(BusCalls& calls);
     void Take(std::string_view space, std::string_view key, std::uint32_t value);
 
     std::optional<BusWire> wire_;
     ServiceSender sender_;
     std::uint32_t ownerSerial_ = 0;
-    std::uint32_t firstRead_ = 0;  // the serial of the first Read; the others follow it
+    std::vector<std::uint32_t> readSerials_;  // each setting's question, in the settings' order
     std::uint32_t colorScheme_ = 0;
     bool highContrast_ = false;
     bool higherContrast_ = false;

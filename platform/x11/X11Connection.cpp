@@ -126,6 +126,19 @@ Display* OpenDisplay(const char* name, std::string& refusal) {
     return display;
 }
 
+// The bits that a pixel of the depth takes in an image on the server, 0 for a depth it has no
+// image format for.
+int ImageBitsPerPixel(Display* display, int depth) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    int bits = 0;
+    for (int i = 0; i < count; ++i) {
+        if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    }
+    if (formats != nullptr) XFree(formats);
+    return bits;
+}
+
 }  // namespace
 
 void EndProcess(std::string_view line) {
@@ -167,13 +180,19 @@ X11Connection::X11Connection(const std::string& displayName) : queue(NowMillisec
     }
     screen = DefaultScreen(display);
     root = RootWindow(display, screen);
-    // The windows take the screen's default visual, whose pixels must be the buffer's.
+    // The windows take the screen's default visual, to whose pixels of 16 or 32 bits the
+    // buffer's are converted.
     const Visual* visual = DefaultVisual(display, screen);
-    if (DefaultDepth(display, screen) < 24 || visual->red_mask != 0xFF0000 ||
-        visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF) {
+    depth = DefaultDepth(display, screen);
+    bitsPerPixel = ImageBitsPerPixel(display, depth);
+    if (visual->c_class != TrueColor || (depth != 16 && depth != 24 && depth != 30) ||
+        bitsPerPixel != (depth == 16 ? 16 : 32)) {
         XCloseDisplay(display);
-        throw std::runtime_error("spanly: the X display has no 24-bit colour visual");
+        throw std::runtime_error("spanly: the X display has no 16-, 24- or 30-bit colour visual");
     }
+    channelMasks[0] = visual->red_mask;
+    channelMasks[1] = visual->green_mask;
+    channelMasks[2] = visual->blue_mask;
     XInternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, 0, atoms);
     XkbSetDetectableAutoRepeat(display, 1, nullptr);
     XSelectInput(display, root, PropertyChangeMask);

@@ -70,6 +70,11 @@ struct X11Connection {
     XAtom atoms[kAtomCount] = {};
     XTime lastEventTime = 0;  // 0 is CurrentTime: no event yet
     int initialPixelsPerInch = 96;
+    // The screen's default visual, which the windows take: its depth, the bits a pixel takes in
+    // an image, and the masks of red, green and blue in a pixel.
+    int depth = 24;
+    int bitsPerPixel = 32;
+    unsigned long channelMasks[3] = {0xFF0000, 0x00FF00, 0x0000FF};
 
     MessageQueue queue;
 };

@@ -97,6 +97,7 @@ struct X11Platform::State final : AtspiTree::Host {
                 break;
             case ButtonPress:
             case ButtonRelease:
+                if (e.type == ButtonPress) windows.BringBoxForward(id);
                 if (auto m = input.OnButton(id, e)) PostInput(*m);
                 break;
             case MotionNotify:

@@ -17,6 +17,8 @@ struct X11Window {
     FrameStyle Frame = FrameStyle::Single;
     BorderIcons Icons;
     WindowId Owner = kNoWindow;
+    // The framed window it stands above, to which it hands the keyboard back as it goes.
+    WindowId TransientFor = kNoWindow;
     WindowHandler* Handler = nullptr;
     XWindowId Xid = 0;
     std::string Text;

@@ -140,7 +140,7 @@ void X11WindowHints::SetProcessProperties(XWindowId xid) {
     }
 }
 
-void X11WindowHints::SetFramedProperties(const X11Window& w, const X11Window* owner,
+void X11WindowHints::SetFramedProperties(const X11Window& w, const X11Window* transientFor,
                                          const std::string& applicationTitle) {
     SetTitle(w.Xid, w.Text);
     SetTaskbarProperties(w, applicationTitle);
@@ -154,13 +154,12 @@ void X11WindowHints::SetFramedProperties(const X11Window& w, const X11Window* ow
     WriteLongsProperty(
         x_.display, w.Xid, x_.atoms[kNetWmWindowType], XA_ATOM,
         AtomList({x_.atoms[dialog ? kNetWmWindowTypeDialog : kNetWmWindowTypeNormal]}));
-    // A dialog stays above its owner. One owned by the application (or by nobody) is transient
-    // for the root window, which window managers take for the whole window group: it stays
-    // above all of the program's windows and, modal, takes the focus when one of them is
-    // clicked.
-    const bool ownedByWindow = owner != nullptr && owner->Kind == WindowKind::TopLevel;
-    if (dialog || ownedByWindow) {
-        XSetTransientForHint(x_.display, w.Xid, ownedByWindow ? owner->Xid : x_.root);
+    // A window stays above the one it is transient for. A dialog with none is transient for the
+    // root window, which window managers take for the whole window group: it stays above all of
+    // the program's windows and, modal, takes the focus when one of them is clicked.
+    if (dialog || transientFor != nullptr) {
+        XSetTransientForHint(x_.display, w.Xid,
+                             transientFor != nullptr ? transientFor->Xid : x_.root);
     }
     SetInitialNetState(w);
 }

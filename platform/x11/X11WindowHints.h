@@ -39,7 +39,8 @@ class X11WindowHints {
     // The _NET_WM_STATE a window is mapped with; once mapped, the window manager owns it.
     void SetInitialNetState(const X11Window& w);
     void SetProcessProperties(XWindowId xid);
-    void SetFramedProperties(const X11Window& w, const X11Window* owner,
+    // `transientFor` is the framed window that the window stays above, or none.
+    void SetFramedProperties(const X11Window& w, const X11Window* transientFor,
                              const std::string& applicationTitle);
     // The window manager's _NET_WM_STATE maximised pair of a mapped window, by a request to it.
     void ChangeMaximized(const X11Window& w, bool add);

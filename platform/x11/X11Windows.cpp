@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/EOutOfResources.h"
 
@@ -29,6 +32,43 @@ Size CheckedSize(Size size) {
                               std::to_string(kLargestSide) + " a side)");
     }
     return {std::max(size.Width, 0), std::max(size.Height, 0)};
+}
+
+// One channel of a buffer's pixel, 8 bits, in a visual's channel of the mask: cut to its high
+// bits where the visual has fewer, widened by repeating them where it has more, so that full
+// stays full.
+unsigned long VisualChannel(std::uint32_t value, unsigned long mask) {
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const unsigned long widened =
+        bits <= 8 ? value >> (8 - bits) : (value << (bits - 8)) | (value >> (16 - bits));
+    return (widened << shift) & mask;
+}
+
+// The area of a buffer of 0xRRGGBB pixels (cairo's RGB24 or ARGB32) in the image's pixel
+// layout, 16 or 32 bits a pixel, from its top left corner on.
+std::vector<char> ConvertedPixels(const unsigned char* pixels, int stride, const Rect& area,
+                                  const XImage& image) {
+    std::vector<char> converted(static_cast<std::size_t>(image.bytes_per_line) * area.Height());
+    for (int y = 0; y < area.Height(); ++y) {
+        const auto* row = pixels + static_cast<std::ptrdiff_t>(area.Top + y) * stride;
+        char* out = converted.data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
+        for (int x = 0; x < area.Width(); ++x) {
+            std::uint32_t value = 0;
+            std::memcpy(&value, row + static_cast<std::ptrdiff_t>(area.Left + x) * 4, 4);
+            const unsigned long pixel = VisualChannel((value >> 16) & 0xFF, image.red_mask) |
+                                        VisualChannel((value >> 8) & 0xFF, image.green_mask) |
+                                        VisualChannel(value & 0xFF, image.blue_mask);
+            if (image.bits_per_pixel == 16) {
+                const auto narrow = static_cast<std::uint16_t>(pixel);
+                std::memcpy(out + x * 2, &narrow, 2);
+            } else {
+                const auto wide = static_cast<std::uint32_t>(pixel);
+                std::memcpy(out + x * 4, &wide, 4);
+            }
+        }
+    }
+    return converted;
 }
 
 }  // namespace
@@ -92,7 +132,10 @@ WindowId X11Windows::Create(const WindowParams& params, WindowHandler* handler) 
             CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWSaveUnder | CWEventMask,
             &attributes);
         w->Pending = Rect{0, 0, w->Client.Width, w->Client.Height};
-        if (!popup) hints_.SetFramedProperties(*w, Find(w->Owner), ApplicationTitle());
+        if (!popup) {
+            w->TransientFor = TransientParent(*w);
+            hints_.SetFramedProperties(*w, Find(w->TransientFor), ApplicationTitle());
+        }
     }
     byXid_[w->Xid] = id;
     windows_[id] = std::move(w);
@@ -110,6 +153,7 @@ void X11Windows::Destroy(WindowId id) {
         application_ = kNoWindow;
         hints_.SetGroupLeader(0);
     }
+    if (const X11Window* under = Find(w->TransientFor)) PassKeyboard(*w, *under);
     XDestroyWindow(x_.display, w->Xid);
     byXid_.erase(w->Xid);
     windows_.erase(id);
@@ -265,6 +309,46 @@ void X11Windows::RequestActivation(const X11Window& w) {
     hints_.RequestActivation(w, current != nullptr ? current->Xid : 0);
 }
 
+WindowId X11Windows::StandingBox() const {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        const X11Window& w = *it->second;
+        if (w.IsFramed() && w.Frame == FrameStyle::Dialog && w.Visible && w.Mapped && w.Enabled) {
+            return it->first;
+        }
+    }
+    return kNoWindow;
+}
+
+void X11Windows::BringBoxForward(WindowId id) {
+    const X11Window* w = Find(id);
+    const X11Window* box = Find(StandingBox());
+    if (w == nullptr || w->Enabled || !w->IsFramed() || box == nullptr) return;
+    RequestActivation(*box);
+    PassKeyboard(*w, *box);
+}
+
+void X11Windows::PassKeyboard(const X11Window& from, const X11Window& to) {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_.display, &focus, &revert);
+    if (focus == from.Xid) XSetInputFocus(x_.display, to.Xid, RevertToParent, CurrentTime);
+}
+
+WindowId X11Windows::TransientParent(const X11Window& w) const {
+    const X11Window* owner = Find(w.Owner);
+    if (owner != nullptr && owner->IsFramed()) return w.Owner;
+    if (w.Frame != FrameStyle::Dialog) return kNoWindow;
+    const auto disabled = [this](WindowId id) {
+        const X11Window* other = Find(id);
+        return other != nullptr && other->IsFramed() && other->Visible && !other->Enabled;
+    };
+    if (disabled(active_)) return active_;
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (disabled(it->first)) return it->first;
+    }
+    return kNoWindow;
+}
+
 // Drawing.
 
 void X11Windows::CreateBuffer(X11Window& w, Size size) {
@@ -285,23 +369,39 @@ void X11Windows::CopyToScreen(X11Window& w, const Rect& area) {
     const Rect r = area.Intersect(Rect{0, 0, w.Client.Width, w.Client.Height});
     if (r.IsEmpty() || w.Xid == 0) return;
     cairo_surface_flush(w.Surface.get());
+    unsigned char* pixels = cairo_image_surface_get_data(w.Surface.get());
+    const int stride = cairo_image_surface_get_stride(w.Surface.get());
     XImage image{};
-    image.width = w.Client.Width;
-    image.height = w.Client.Height;
     image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(w.Surface.get()));
     image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
     image.bitmap_unit = 32;
     image.bitmap_bit_order = image.byte_order;
     image.bitmap_pad = 32;
-    image.depth = 24;
-    image.bytes_per_line = cairo_image_surface_get_stride(w.Surface.get());
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xFF0000;
-    image.green_mask = 0x00FF00;
-    image.blue_mask = 0x0000FF;
+    image.depth = x_.depth;
+    image.bits_per_pixel = x_.bitsPerPixel;
+    image.red_mask = x_.channelMasks[0];
+    image.green_mask = x_.channelMasks[1];
+    image.blue_mask = x_.channelMasks[2];
+    // The buffer goes as it is to a visual of its own layout; to any other, the area goes
+    // converted.
+    std::vector<char> converted;
+    Point from{r.Left, r.Top};
+    if (x_.bitsPerPixel == 32 && x_.channelMasks[0] == 0xFF0000 && x_.channelMasks[1] == 0x00FF00 &&
+        x_.channelMasks[2] == 0x0000FF) {
+        image.width = w.Client.Width;
+        image.height = w.Client.Height;
+        image.data = reinterpret_cast<char*>(pixels);
+        image.bytes_per_line = stride;
+    } else {
+        image.width = r.Width();
+        image.height = r.Height();
+        image.bytes_per_line = (r.Width() * x_.bitsPerPixel + 31) / 32 * 4;
+        converted = ConvertedPixels(pixels, stride, r, image);
+        image.data = converted.data();
+        from = {0, 0};
+    }
     if (XInitImage(&image) == 0) return;
-    XPutImage(x_.display, w.Xid, x_.gc, &image, r.Left, r.Top, r.Left, r.Top,
+    XPutImage(x_.display, w.Xid, x_.gc, &image, from.X, from.Y, r.Left, r.Top,
               static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
 }
 
@@ -424,6 +524,7 @@ bool X11Windows::OnFocus(WindowId id, int type, int mode, int detail) {
         active_ = id;
         if (id == activationWanted_ && hints_.WindowManagerRuns()) activationWanted_ = kNoWindow;
         x_.Post(MessageKind::Activate, id);
+        BringBoxForward(id);
         return true;
     }
     if (type == FocusOut && active_ == id) {

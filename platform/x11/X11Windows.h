@@ -74,6 +74,10 @@ class X11Windows final : public MessageQueue::Windows {
 
     // Events from the server about one of the windows.
     void OnExpose(X11Window& w, const Rect& area);
+    // A window that a box disables, pressed or given the focus, hands the activation on to the
+    // box, as the desktop does when a box's disabled owner is clicked: a window manager that
+    // raised the window over the box then brings the box back to the front.
+    void BringBoxForward(WindowId id);
     // The focus came or went: true when the window became or stopped being the active one.
     bool OnFocus(WindowId id, int type, int mode, int detail);
     void OnWmState(X11Window& w, WindowId id);
@@ -89,6 +93,17 @@ class X11Windows final : public MessageQueue::Windows {
     // buttons of its framed windows, restoring it brings them back.
     void ShowApplication(X11Window& app, WindowId appId, ShowState state);
     void RequestActivation(const X11Window& w);
+    // The newest modal box that is shown and takes input, none when no box stands.
+    WindowId StandingBox() const;
+    // The keyboard that one of the program's windows holds, moved to another as a client may
+    // among its own windows: a window manager may answer a request for activation with a mark
+    // of urgency alone (sway does, and keeps the window it raised on top), and one that keeps
+    // the focus it gave passes none on when a box that took it goes.
+    void PassKeyboard(const X11Window& from, const X11Window& to);
+    // The window that a new framed window is transient for: its framed owner; for a box owned by
+    // the program as a whole, the window it disables (the active one, else the newest shown),
+    // where there is one; none otherwise.
+    WindowId TransientParent(const X11Window& w) const;
     bool Grab(const X11Window& w, XTime time);
     // The buffer made anew at the size, keeping what the old one held; nothing changes when it
     // cannot be made.

@@ -1,5 +1,7 @@
 #include "tests/x11e2e/DisplayProbe.h"
 
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 
@@ -37,6 +39,19 @@ Property Read(Display* display, Window window, const char* name) {
     property.Bytes.assign(data, data + property.Count * size);
     XFree(data);
     return property;
+}
+
+// The channel of the mask in a pixel as 8 bits: its high 8 bits where it has more, its bits
+// repeated where it has fewer (5 bits 0b10110 give 0b10110101), as a screenshot tool shows it.
+std::uint32_t Channel8(unsigned long pixel, unsigned long mask) {
+    const int bits = std::popcount(mask);
+    if (bits == 0) return 0;
+    const auto value = static_cast<std::uint32_t>((pixel & mask) >> std::countr_zero(mask));
+    if (bits >= 8) return value >> (bits - 8);
+    std::uint32_t wide = 0;
+    int filled = 0;
+    for (; filled < 8; filled += bits) wide = wide << bits | value;
+    return wide >> (filled - 8);
 }
 
 }  // namespace
@@ -144,6 +159,14 @@ Size DisplayProbe::ClientSize(XWindow window) {
     return {attributes.width, attributes.height};
 }
 
+std::array<int, 3> DisplayProbe::ChannelBits(XWindow window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+    const Visual* visual = attributes.visual;
+    return {std::popcount(visual->red_mask), std::popcount(visual->green_mask),
+            std::popcount(visual->blue_mask)};
+}
+
 Point DisplayProbe::ClientOrigin(XWindow window) {
     int x = 0;
     int y = 0;
@@ -162,6 +185,31 @@ XWindow DisplayProbe::KeyboardFocus() {
     int revert = 0;
     XGetInputFocus(display_, &focus, &revert);
     return focus;
+}
+
+bool DisplayProbe::IsAbove(XWindow upper, XWindow lower) {
+    const Window root = DefaultRootWindow(display_);
+    // A window's place among the root's children, bottom first: its own, or its frame's.
+    const auto place = [&](Window window) -> long {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        while (XQueryTree(display_, window, &rootReturn, &parent, &children, &count) != 0) {
+            if (children != nullptr) XFree(children);
+            if (parent == root) break;
+            window = parent;
+        }
+        if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count) == 0) return -1;
+        long index = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == window) index = i;
+        }
+        if (children != nullptr) XFree(children);
+        return index;
+    };
+    const long upperPlace = place(upper);
+    return upperPlace >= 0 && upperPlace > place(lower);
 }
 
 bool DisplayProbe::CanGrabPointer() {
@@ -184,7 +232,10 @@ Pixels DisplayProbe::Picture(XWindow window) {
     picture.Values.reserve(static_cast<std::size_t>(size.Width) * size.Height);
     for (int y = 0; y < size.Height; ++y) {
         for (int x = 0; x < size.Width; ++x) {
-            picture.Values.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.Values.push_back(Channel8(pixel, image->red_mask) << 16 |
+                                     Channel8(pixel, image->green_mask) << 8 |
+                                     Channel8(pixel, image->blue_mask));
         }
     }
     XDestroyImage(image);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -42,6 +43,8 @@ class DisplayProbe {
     XWindow TransientFor(XWindow window);
 
     Size ClientSize(XWindow window);
+    // The bits of red, green and blue in a pixel of the window's visual.
+    std::array<int, 3> ChannelBits(XWindow window);
     // The client area's top-left corner on the screen.
     Point ClientOrigin(XWindow window);
     // The window manager's _NET_FRAME_EXTENTS: left, right, top, bottom (none before it frames
@@ -53,7 +56,10 @@ class DisplayProbe {
     XWindow ActiveWindow();
     XWindow KeyboardFocus();
 
-    // What the screen shows of the window's client area.
+    // Whether the first window (or its frame) stands above the second in the stacking order.
+    bool IsAbove(XWindow upper, XWindow lower);
+    // What the screen shows of the window's client area, each channel in 8 bits whatever the
+    // display's depth.
     Pixels Picture(XWindow window);
     // Asks the window manager to close the window, as the Close of a taskbar entry does.
     void AskToClose(XWindow window);

@@ -1,5 +1,6 @@
 #include "tests/x11e2e/Pixels.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace spanly::test {
@@ -20,6 +21,18 @@ Pixels Pixels::FromSurface(cairo_surface_t* surface) {
         }
     }
     return picture;
+}
+
+Pixels Pixels::ToPrecision(const std::array<int, 3>& channelBits) const {
+    std::uint32_t keep = 0;
+    for (std::size_t i = 0; i < channelBits.size(); ++i) {
+        const int dropped = std::max(0, 8 - channelBits[i]);
+        const std::uint32_t channel = (0xFFU >> dropped) << dropped;
+        keep |= channel << (16 - 8 * static_cast<int>(i));
+    }
+    Pixels reduced = *this;
+    for (std::uint32_t& value : reduced.Values) value &= keep;
+    return reduced;
 }
 
 Rect Pixels::DifferenceWith(const Pixels& other, int* count) const {

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct Pixels {
     static Pixels FromSurface(cairo_surface_t* surface);
 
     bool Empty() const { return Values.empty(); }
+    // The picture as a display with so many bits of red, green and blue shows it: each channel
+    // cut to its high bits (8 or more keep all of them).
+    Pixels ToPrecision(const std::array<int, 3>& channelBits) const;
     // The smallest rectangle that holds every pixel where the two differ (empty when they are
     // equal; the whole area when their sizes differ), and how many pixels differ.
     Rect DifferenceWith(const Pixels& other, int* count = nullptr) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -102,8 +103,8 @@ class SpanlyOnX11 : public ScriptedRun {
     Pixels Picture(WindowId window) { return Pixels::FromSurface(platform.Surface(window)); }
 
     // A display of the test's own, and the program on it with the main window found.
-    void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
-        Launch(manager);
+    void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox, int depth = 24) {
+        Launch(manager, depth);
         main_ = probe_->WaitForWindow(program_->Pid(), "Spanly");
         if (main_ == 0) {
             throw std::runtime_error("no main window; the program said: " +
@@ -111,8 +112,9 @@ class SpanlyOnX11 : public ScriptedRun {
         }
     }
     // The display and the program on it, without waiting for any window.
-    void Launch(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox) {
-        display_ = std::make_unique<VirtualDisplay>(manager);
+    void Launch(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox,
+                int depth = 24) {
+        display_ = std::make_unique<VirtualDisplay>(manager, depth);
         probe_ = std::make_unique<DisplayProbe>(display_->Name());
         char today[24];
         std::snprintf(today, sizeof today, "%04d-%02d-%02d", today_.Year, today_.Month, today_.Day);
@@ -124,11 +126,17 @@ class SpanlyOnX11 : public ScriptedRun {
             std::make_unique<ChildProcess>(std::vector<std::string>{SPANLY_PROGRAM}, options);
     }
 
-    // Waits until the screen shows the expected picture in the window; when it does not, both
-    // pictures are written next to the test for a look.
-    void ExpectScreen(XWindow window, const Pixels& expected, const std::string& state) {
+    // Waits until the screen shows the expected picture in the window, to the precision of the
+    // display's channels; when it does not, both pictures are written next to the test for a
+    // look.
+    void ExpectScreen(XWindow window, Pixels expected, const std::string& state) {
+        const std::array<int, 3> bits = probe_->ChannelBits(window);
+        expected = expected.ToPrecision(bits);
         Pixels shown;
-        if (WaitUntil([&] { return (shown = probe_->Picture(window)) == expected; })) return;
+        if (WaitUntil(
+                [&] { return (shown = probe_->Picture(window).ToPrecision(bits)) == expected; })) {
+            return;
+        }
         std::string name =
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
             state;
@@ -196,6 +204,57 @@ TEST_F(SpanlyOnX11, OpensActiveAtItsPlaceWithItsTaskbarEntryAndTheHeadlessPixels
     EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
     EXPECT_EQ(probe_->KeyboardFocus(), main_);
     ExpectScreen(main_, start, "start");
+}
+
+// A display of another depth than 24 bits: the window and the error box show the headless
+// render's colours, to the precision of the display's pixels.
+struct Depth {
+    int Bits;
+    std::array<int, 3> ChannelBits;  // of red, green and blue
+};
+
+class SpanlyOnADisplayOfDepth : public SpanlyOnX11, public ::testing::WithParamInterface<Depth> {};
+
+TEST_P(SpanlyOnADisplayOfDepth, ShowsTheWindowAndTheBoxInTheirColours) {
+    Pixels start, box;
+    Point comboBox1;
+    Then([&] {
+        start = Picture(MainWindow());
+        comboBox1 = Centre(Form1->ComboBox1->BoundsRect());
+        driver.Click(MainWindow(), comboBox1);
+    });
+    Press(Key::Down);
+    Press(Key::Return);
+    Then([&] {
+        ASSERT_NE(platform.OpenBox(), kNoWindow);
+        box = Picture(platform.OpenBox());
+    });
+    Press(Key::Return);
+    ASSERT_EQ(Run(), 0);
+
+    Start(VirtualDisplay::Manager::Openbox, GetParam().Bits);
+    EXPECT_EQ(probe_->ChannelBits(main_), GetParam().ChannelBits);
+    ExpectScreen(main_, start, "start");
+    Click(main_, comboBox1);
+    Keys("Down Return");
+    const XWindow boxWindow = probe_->WaitForWindow(program_->Pid(), "spanly");
+    ASSERT_NE(boxWindow, 0UL);
+    ExpectScreen(boxWindow, box, "error box");
+}
+
+INSTANTIATE_TEST_SUITE_P(Of, SpanlyOnADisplayOfDepth,
+                         ::testing::Values(Depth{16, {5, 6, 5}}, Depth{30, {10, 10, 10}}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.Bits) + "Bits";
+                         });
+
+// A display whose pixels are indices into a palette (8 bits) has no visual the window can draw
+// through: the program says so in one line and ends.
+TEST_F(SpanlyOnX11, OnAPaletteDisplayItSaysItHasNoColourVisualAndExitsWithOne) {
+    Launch(VirtualDisplay::Manager::Openbox, 8);
+    EXPECT_EQ(program_->WaitForExit(kExitTimeout), 1);
+    EXPECT_EQ(program_->ErrorOutput(),
+              "spanly: the X display has no 16-, 24- or 30-bit colour visual\n");
 }
 
 TEST_F(SpanlyOnX11, AClickOnTheFifteenthAfterTheFirstsCountsFourteenDaysAndTwoWeeks) {
@@ -281,6 +340,89 @@ TEST_F(SpanlyOnX11, FebruaryOnTheThirtyFirstOpensTheErrorBoxThatHoldsTheWindowUn
     EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
     ExpectScreen(main_, after, "after the box");
     EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+}
+
+// The main window taken from under the error box: clicked, or given the focus as a window
+// manager gives it that does not keep a box above the window it is transient for. The box comes
+// back active with the keyboard, so that Enter closes it.
+enum class TakenBy { Click, Focus };
+
+class SpanlyUnderTheBox : public SpanlyOnX11, public ::testing::WithParamInterface<TakenBy> {};
+
+TEST_P(SpanlyUnderTheBox, TheBoxComesBackActiveAndEnterClosesIt) {
+    Pixels after;
+    Point comboBox1, third2;
+    Then([&] {
+        comboBox1 = Centre(Form1->ComboBox1->BoundsRect());
+        third2 = DayCentre(*Form1->Calendar2, 3);
+        driver.Click(MainWindow(), comboBox1);
+    });
+    Press(Key::Down);
+    Press(Key::Return);
+    Then([&] { ASSERT_NE(platform.OpenBox(), kNoWindow); });
+    Press(Key::Return);
+    Then([&] { after = Picture(MainWindow()); });
+    ASSERT_EQ(Run(), 0);
+
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+    Click(main_, comboBox1);
+    Keys("Down Return");
+    const XWindow boxWindow = probe_->WaitForWindow(program_->Pid(), "spanly");
+    ASSERT_NE(boxWindow, 0UL);
+    // Transient for the window it disables, which a window manager keeps it above.
+    EXPECT_EQ(probe_->TransientFor(boxWindow), main_);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == boxWindow; }));
+
+    if (GetParam() == TakenBy::Click) {
+        Click(main_, third2);
+    } else {
+        // Done once xdotool has ended: it waits for the server before it closes its connection.
+        Shell("xdotool windowfocus " + std::to_string(main_));
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        return probe_->ActiveWindow() == boxWindow && probe_->KeyboardFocus() == boxWindow;
+    }));
+    Keys("Return");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
+    ExpectScreen(main_, after, "after the box");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->ActiveWindow() == main_; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(By, SpanlyUnderTheBox, ::testing::Values(TakenBy::Click, TakenBy::Focus),
+                         [](const auto& param) {
+                             return param.param == TakenBy::Click ? "Click" : "Focus";
+                         });
+
+// With no window manager to keep the box above or to activate it (sway marks the box urgent and
+// no more): the main window raised over the box and pressed brings the box back to the front;
+// the keyboard given to the main window passes on to the box, where Enter closes it, and back to
+// the main window as the box goes.
+TEST_F(SpanlyOnX11, WithoutAWindowManagerTheBoxComesBackToTheFrontWithTheKeyboard) {
+    Point comboBox1, third2;
+    Then([&] {
+        comboBox1 = Centre(Form1->ComboBox1->BoundsRect());
+        third2 = DayCentre(*Form1->Calendar2, 3);
+    });
+    ASSERT_EQ(Run(), 0);
+
+    Start(VirtualDisplay::Manager::None);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == main_; }));
+    Click(main_, comboBox1);
+    Keys("Down Return");
+    const XWindow boxWindow = probe_->WaitForWindow(program_->Pid(), "spanly");
+    ASSERT_NE(boxWindow, 0UL);
+    ASSERT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == boxWindow; }));
+    Shell("xdotool windowraise " + std::to_string(main_));
+    ASSERT_TRUE(WaitUntil([&] { return probe_->IsAbove(main_, boxWindow); }));
+
+    Click(main_, third2);
+    EXPECT_TRUE(WaitUntil([&] { return probe_->IsAbove(boxWindow, main_); }));
+    Shell("xdotool windowfocus " + std::to_string(main_));
+    EXPECT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == boxWindow; }));
+    Keys("Return");
+    EXPECT_TRUE(WaitUntil([&] { return probe_->FindWindow(program_->Pid(), "spanly") == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return probe_->KeyboardFocus() == main_; }));
 }
 
 // On the 29th of February 2000 a click on a year's up button steps on the release to 2001, which

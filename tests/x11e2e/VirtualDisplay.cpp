@@ -31,15 +31,15 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(Manager manager) {
+VirtualDisplay::VirtualDisplay(Manager manager, int depth) {
     int fds[2];  // closed on exec: Xvfb gets the writing end as its descriptor 3 only
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
     ChildProcess::Options options;
     options.PassDescriptor = fds[1];
     try {
         server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                                     "-nolisten", "tcp"},
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                     "1280x1024x" + std::to_string(depth), "-nolisten", "tcp"},
             options);
     } catch (...) {
         close(fds[0]);

@@ -15,8 +15,9 @@ class VirtualDisplay {
   public:
     enum class Manager { Openbox, None };
 
-    // Throws std::runtime_error when the server or the window manager does not come up.
-    explicit VirtualDisplay(Manager manager = Manager::Openbox);
+    // A screen of the depth given in bits (8, 16, 24, 30). Throws std::runtime_error when the
+    // server or the window manager does not come up.
+    explicit VirtualDisplay(Manager manager = Manager::Openbox, int depth = 24);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;

@@ -8,7 +8,7 @@ void BusReader::Align(std::size_t to) {
 }
 
 std::uint8_t BusReader::Byte() {
-    if (At >= Data.size()) {
+    if (!Ok || At >= Data.size()) {
         Ok = false;
         return 0;
     }

@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/x11/dbus/BusCalls.h"
 #include "platform/x11/dbus/BusMessage.h"
 
 namespace spanly {
 
-class BusWire {
+class BusWire final : public BusCalls {
   public:
     class Reader {
       public:
@@ -47,7 +48,8 @@ class BusWire {
     // the call's serial, which its reply names.
     std::uint32_t Call(std::string_view destination, std::string_view path,
                        std::string_view interface, std::string_view member,
-                       std::initializer_list<std::string_view> arguments, bool noAutoStart = false);
+                       std::initializer_list<std::string_view> arguments,
+                       bool noAutoStart = false) override;
 
   private:
     void Fail();

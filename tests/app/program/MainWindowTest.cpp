@@ -11,6 +11,7 @@
 
 #include "ScriptedRun.h"
 #include "platform/appearance/ContrastRatio.h"
+#include "tests/platform/EdgeCases.h"
 #include "tests/toolkit/DesktopColors.h"
 #include "toolkit/ApplicationHooks.h"
 #include "toolkit/controls/TSpinButton.h"
@@ -772,6 +773,40 @@ TEST_P(Marks, ArrowsLinesAndTheListsFrameStandOutFromTheirGround) {
             ExpectMark(list, side, ground, side.Width() * side.Height(), "the list's frame");
         }
         Form1->ComboBox1->SetDroppedDown(false);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Every control's 3D edges are drawn in the set's colours, as the faces and texts beside them.
+TEST_P(Marks, TheControlsEdgesAreInTheSetsColours) {
+    GetParam().Use(platform);
+    Then([this] {
+        struct Drawn {
+            const TControl& Control;
+            Rect Area;  // in the control
+            Edge Kind;
+        };
+        const TCalendar& calendar = *Form1->Calendar1;
+        const TSpinEdit& field = *Form1->SpinEdit1;
+        const TComboBox& box = *Form1->ComboBox1;
+        const Drawn edges[] = {
+            {box, box.ClientRect(), Edge::Sunken},
+            {box, box.ButtonRect(), Edge::Raised},
+            {field, field.ClientRect(), Edge::Sunken},
+            // The lower button: its top row lies over the upper one's bottom row.
+            {field, field.Button().DownButton().BoundsRect(), Edge::Raised},
+            {calendar, calendar.CellGeometry().CellRect({3, 0}), Edge::RaisedInner},
+        };
+        for (const Drawn& drawn : edges) {
+            const EdgeCase& edge = EdgeCaseOf(drawn.Kind);
+            for (const EdgePixel& pixel :
+                 EdgePixels(edge, BoundsOnForm(drawn.Control, drawn.Area))) {
+                EXPECT_EQ(platform.PixelAt(MainWindow(), pixel.At),
+                          platform.SystemColor(pixel.Shows))
+                    << drawn.Control.Name() << "'s " << edge.Name << " edge at " << pixel.At.X
+                    << ", " << pixel.At.Y;
+            }
+        }
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "platform/appearance/ClassicColors.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/ShapedText.h"
+#include "tests/platform/EdgeCases.h"
 
 using namespace spanly;
 
@@ -145,6 +147,41 @@ TEST_F(CanvasTest, EdgesUseTheClassicColoursOnTheirSides) {
         }
         EXPECT_EQ(At(4, 4), kBlue) << edge;
         EXPECT_EQ(At(15, 13), kBlue) << edge;
+    }
+}
+
+namespace {
+
+// Graphics whose every system colour is its own; the canvas asks them for nothing else.
+class DistinctGraphics final : public Graphics {
+  public:
+    void InvalidateRect(WindowId, const Rect&) override {}
+    Canvas& BeginPaint(WindowId, const Rect&) override { throw std::logic_error("no windows"); }
+    void EndPaint(WindowId) override {}
+    Canvas& MeasuringCanvas() override { throw std::logic_error("no measuring"); }
+    Color SystemColor(SysColor color) const override { return DistinctColor(color); }
+    bool HighContrast() const override { return false; }
+    int SystemFontHeight() const override { return 13; }
+    int BorderHeight() const override { return 1; }
+};
+
+}  // namespace
+
+TEST_F(CanvasTest, EdgesTakeTheColoursOfTheGraphicsTheyAreGiven) {
+    const DistinctGraphics graphics;
+    CairoCanvas canvas(surface_, fonts_, &graphics);
+    const Rect r{5, 5, 15, 13};
+    for (const EdgeCase& edge : kEdgeCases) {
+        canvas.FillRect({0, 0, kWidth, kHeight}, kBlue);
+        canvas.DrawEdge(r, edge.Kind);
+        for (const EdgePixel& pixel : EdgePixels(edge, r)) {
+            EXPECT_EQ(At(pixel.At.X, pixel.At.Y), DistinctColor(pixel.Shows))
+                << edge.Name << " at " << pixel.At.X << ", " << pixel.At.Y;
+        }
+        const Point inside = InsideEdge(edge, r);
+        EXPECT_EQ(At(inside.X, inside.Y), kBlue) << edge.Name;
+        EXPECT_EQ(At(r.Left - 1, r.Top - 1), kBlue) << edge.Name;
+        EXPECT_EQ(At(r.Right, r.Bottom), kBlue) << edge.Name;
     }
 }
 

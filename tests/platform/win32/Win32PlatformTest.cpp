@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/LocaleText.h"
 #include "platform/PaintScope.h"
 #include "platform/win32/Win32SystemFacts.h"
+#include "tests/platform/EdgeCases.h"
 #include "tests/platform/Recorder.h"
 
 namespace spanly {
@@ -176,6 +179,96 @@ TEST_F(Win32PlatformTest, AColourOrSettingsChangeRepaintsTheWindowInTheColoursNo
         EXPECT_FALSE(RunUntil([&] { return shows(change.Face); })) << "nothing repaints unasked";
         SendMessageW(hwnd, change.Message, 0, 0);
         EXPECT_TRUE(RunUntil([&] { return shows(change.Face); }));
+    }
+}
+
+// A desktop whose every system colour is its own.
+class DistinctColors final : public Win32ColorSource {
+  public:
+    Color SystemColor(SysColor color) const override { return DistinctColor(color); }
+    bool HighContrast() const override { return false; }
+};
+
+// Each kind of edge drawn on the window, one beside the other, and the window's pixels read back.
+class Win32EdgeTest : public Win32PlatformTest {
+  protected:
+    static constexpr Rect kFirst{10, 10, 30, 24};
+    static Rect Place(std::size_t i) { return kFirst.Offset(static_cast<int>(i) * 30, 0); }
+
+    Win32EdgeTest() : window(OpenMainWindow()), hwnd(HwndOf(window)) {
+        platform.ShowWindow(window, ShowState::Normal);
+    }
+    void DrawEveryKind() {
+        Canvas& canvas = platform.BeginPaint(window, {0, 0, 336, 369});
+        canvas.FillRect({0, 0, 336, 369}, kGround);
+        for (std::size_t i = 0; i < std::size(kEdgeCases); ++i) {
+            canvas.DrawEdge(Place(i), kEdgeCases[i].Kind);
+        }
+        platform.EndPaint(window);
+    }
+    Color At(Point p) const {
+        const HDC dc = GetDC(hwnd);
+        const COLORREF pixel = GetPixel(dc, p.X, p.Y);
+        ReleaseDC(hwnd, dc);
+        return {GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)};
+    }
+    static HWND HwndOf(WindowId window) {
+        return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window));
+    }
+
+    static constexpr Color kGround{0, 0, 255};
+    WindowId window;
+    HWND hwnd;
+};
+
+// The edges follow the colours the controls are drawn in, not the system's own.
+TEST_F(Win32EdgeTest, EdgesAreDrawnInTheColoursInUse) {
+    const DistinctColors colors;
+    platform.UseColors(colors);
+    DrawEveryKind();
+    for (std::size_t i = 0; i < std::size(kEdgeCases); ++i) {
+        const EdgeCase& edge = kEdgeCases[i];
+        for (const EdgePixel& pixel : EdgePixels(edge, Place(i))) {
+            EXPECT_EQ(At(pixel.At), DistinctColor(pixel.Shows))
+                << edge.Name << " at " << pixel.At.X << ", " << pixel.At.Y;
+        }
+        EXPECT_EQ(At(InsideEdge(edge, Place(i))), kGround) << edge.Name;
+    }
+}
+
+// In the system's own colours an edge is the system's own edge, pixel for pixel.
+TEST_F(Win32EdgeTest, EdgesInTheSystemsColoursAreTheSystemsOwn) {
+    struct Own {
+        Edge Kind;
+        UINT Flags;
+    };
+    constexpr Own own[] = {{Edge::RaisedInner, BDR_RAISEDINNER},
+                           {Edge::Raised, EDGE_RAISED},
+                           {Edge::Sunken, EDGE_SUNKEN},
+                           {Edge::SunkenOuter, BDR_SUNKENOUTER}};
+    const auto flags = [&own](Edge kind) {
+        return std::find_if(std::begin(own), std::end(own),
+                            [kind](const Own& o) { return o.Kind == kind; })
+            ->Flags;
+    };
+    DrawEveryKind();
+    // The system's edges one row below.
+    constexpr int kBelow = 30;
+    const HDC dc = GetDC(hwnd);
+    for (std::size_t i = 0; i < std::size(kEdgeCases); ++i) {
+        const Rect r = Place(i).Offset(0, kBelow);
+        RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+        ::DrawEdge(dc, &rect, flags(kEdgeCases[i].Kind), BF_RECT);
+    }
+    ReleaseDC(hwnd, dc);
+    for (std::size_t i = 0; i < std::size(kEdgeCases); ++i) {
+        const Rect around = Place(i).Inflate(1, 1);
+        for (int y = around.Top; y < around.Bottom; ++y) {
+            for (int x = around.Left; x < around.Right; ++x) {
+                EXPECT_EQ(At({x, y}), At({x, y + kBelow}))
+                    << kEdgeCases[i].Name << " at " << x << ", " << y;
+            }
+        }
     }
 }
 
