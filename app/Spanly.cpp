@@ -1,7 +1,7 @@
 #include "app/Spanly.h"
 
 #include "app/Program.h"
-#include "platform/EmbeddedResources.h"
+#include "resources/EmbeddedResources.h"
 #include "ui/TForm1.h"
 
 namespace spanly {

@@ -11,7 +11,7 @@
 #include "core/Utf8.h"
 #include "platform/LoadedModule.h"
 #include "platform/LocaleText.h"
-#include "platform/common/ModalScope.h"
+#include "platform/ModalScope.h"
 #include "toolkit/layout/BitmapResource.h"
 
 #if defined(__GNUG__)

@@ -15,7 +15,7 @@ foreach(file IN LISTS FILES)
     math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE "${OUTPUT}.tmp" "// Generated from resources/ at build time; do not edit.
-#include \"platform/EmbeddedResources.h\"
+#include \"resources/EmbeddedResources.h\"
 
 #include <utility>
 

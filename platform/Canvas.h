@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "platform/Bitmap.h"
-#include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

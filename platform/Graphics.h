@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/Canvas.h"
-#include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Message.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

@@ -1,7 +1,7 @@
 // A control's colour: either one of the system's colours, looked up when drawn, or a fixed one.
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

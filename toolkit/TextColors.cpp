@@ -1,6 +1,6 @@
 #include "toolkit/TextColors.h"
 
-#include "platform/ContrastRatio.h"
+#include "platform/appearance/ContrastRatio.h"
 
 namespace spanly {
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/EdgeLines.h"
+#include "platform/appearance/ClassicColors.h"
+#include "platform/appearance/EdgeLines.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/ShapedText.h"
-#include "platform/common/ClassicColors.h"
 
 namespace spanly {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/FocusMark.h"
+#include "platform/ModalScope.h"
 #include "platform/PaintScope.h"
 #include "platform/accessibility/AccessibilityEvent.h"
 #include "platform/accessibility/AccessibleNode.h"
-#include "platform/common/ModalScope.h"
+#include "platform/appearance/FocusMark.h"
 
 namespace spanly {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/gdi/GdiCanvas.h"
 
-#include "platform/EdgeLines.h"
+#include "platform/appearance/EdgeLines.h"
 #include "platform/gdi/GdiText.h"
 
 namespace spanly {

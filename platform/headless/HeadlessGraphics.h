@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Graphics.h"
-#include "platform/common/ColorScheme.h"
+#include "platform/appearance/ColorScheme.h"
 #include "platform/common/NowhereCanvas.h"
 #include "platform/headless/WindowPixels.h"
 

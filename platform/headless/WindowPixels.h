@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/Canvas.h"
-#include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Graphics.h"
+#include "platform/appearance/Color.h"
 
 #ifndef _WIN32
 #include <cairo.h>

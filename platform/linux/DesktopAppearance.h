@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/ColorScheme.h"
+#include "platform/appearance/ColorScheme.h"
 #include "platform/linux/dbus/BusCalls.h"
 #include "platform/linux/dbus/BusWire.h"
 #include "platform/linux/dbus/ServiceSender.h"

@@ -3,7 +3,7 @@
 // Wine changes neither a running program's colours nor its high contrast.
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/common/ColorScheme.h"
+#include "platform/appearance/ColorScheme.h"
 #include "platform/x11/X11WindowSystem.h"
 
 namespace spanly {

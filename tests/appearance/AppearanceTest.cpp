@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ContrastRatio.h"
+#include "platform/appearance/ContrastRatio.h"
 #include "tests/x11e2e/ChildProcess.h"
 #include "tests/x11e2e/DisplayProbe.h"
 

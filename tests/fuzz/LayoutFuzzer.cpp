@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/Exception.h"
-#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "resources/EmbeddedResources.h"
 #include "toolkit/layout/LayoutLoader.h"
 
 using namespace spanly;

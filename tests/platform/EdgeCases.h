@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ContrastRatio.h"
+#include "platform/appearance/ContrastRatio.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace spanly {

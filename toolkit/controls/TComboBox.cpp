@@ -2,8 +2,8 @@
 
 #include "core/Utf8.h"
 #include "platform/CanvasSave.h"
-#include "platform/FocusMark.h"
 #include "platform/LocaleText.h"
+#include "platform/appearance/FocusMark.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/CanvasSave.h"
-#include "platform/ContrastRatio.h"
-#include "platform/FocusMark.h"
+#include "platform/appearance/ContrastRatio.h"
+#include "platform/appearance/FocusMark.h"
 #include "toolkit/Services.h"
 #include "toolkit/controls/TTimer.h"
 

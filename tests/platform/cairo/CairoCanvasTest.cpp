@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/appearance/ClassicColors.h"
 #include "platform/cairo/CairoFonts.h"
 #include "platform/cairo/ShapedText.h"
-#include "platform/common/ClassicColors.h"
 #include "tests/platform/EdgeCases.h"
 
 using namespace spanly;

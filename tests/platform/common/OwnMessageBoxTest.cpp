@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ContrastRatio.h"
-#include "platform/common/ClassicColors.h"
+#include "platform/appearance/ClassicColors.h"
+#include "platform/appearance/ContrastRatio.h"
 #include "platform/common/OwnMessageBox.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -190,7 +190,9 @@ TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
     const std::string path = "ErrorBox.png";
     std::filesystem::remove(path);
     driver.SetMessageBoxHandler([&](WindowId box) {
+#ifndef _WIN32
         platform.Drawing().SavePng(box, path);
+#endif
         const Size size = platform.Windows().ClientSize(box);
         const Color face = ClassicSystemColor(SysColor::BtnFace);
         EXPECT_EQ(platform.Drawing().PixelAt(box, {1, 1}), face);
@@ -209,7 +211,9 @@ TEST_F(MessageBoxTest, TheErrorBoxLooksLikeADesktopErrorBox) {
         EXPECT_GT(size.Width, 11 + 32 + 12 + 150);
     });
     platform.Desktop().ShowMessageBox(kNoWindow, "spanly", "Invalid argument to date encode.");
+#ifndef _WIN32
     EXPECT_TRUE(std::filesystem::exists(path));
+#endif
 }
 
 // The focus on OK, four pixels inside the button: the dotted frame in the classic look, and
@@ -264,7 +268,9 @@ TEST_F(MessageBoxTest, LinesOfTheTextStackAndWidenTheBoxToTheLongest) {
                                       "Exception EResNotFound in module");
     driver.SetMessageBoxHandler([&](WindowId box) {
         twoLines = platform.Windows().ClientSize(box);
+#ifndef _WIN32
         platform.Drawing().SavePng(box, "FatalErrorBox.png");
+#endif
     });
     platform.Desktop().ShowMessageBox(
         kNoWindow, "Application Error",

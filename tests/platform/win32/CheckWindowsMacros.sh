@@ -11,7 +11,8 @@ macros=$(echo '#include <windows.h>' | "$cxx" -x c++ -dM -E - | awk '{ sub(/\(.*
 # The program's own code: comments and string literals dropped, names beginning with "_" (the
 # compilers' own) left out. The two program entries belong to their systems.
 files=(core/*.h core/*.cpp platform/*.h platform/*.cpp platform/accessibility/*.h
-       platform/accessibility/*.cpp platform/common/*.h platform/common/*.cpp toolkit/*.h toolkit/*.cpp toolkit/controls/*.h toolkit/controls/*.cpp
+       platform/accessibility/*.cpp platform/appearance/*.h platform/appearance/*.cpp
+       platform/common/*.h platform/common/*.cpp toolkit/*.h toolkit/*.cpp toolkit/controls/*.h toolkit/controls/*.cpp
        toolkit/layout/*.h toolkit/layout/*.cpp ui/*.h ui/*.cpp app/*.h app/Program.cpp app/Spanly.cpp
        app/TApplication.cpp)
 names=$(sed -e 's://.*$::' -e 's/"\([^"\\]\|\\.\)*"//g' "${files[@]}" |

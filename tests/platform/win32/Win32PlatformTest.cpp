@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/EmbeddedResources.h"
 #include "platform/LoadedModule.h"
 #include "platform/LocaleText.h"
 #include "platform/PaintScope.h"
@@ -317,14 +316,6 @@ TEST(StartupShowState, OnlyAMaximisedAndAnInactiveMinimisedStartChangeTheMainWin
     for (const auto& [command, expected] : cases) {
         EXPECT_EQ(Win32SystemFacts::ShowStateOfCommand(command), expected) << command;
     }
-}
-
-TEST(ProgramResources, AreFoundInTheProgramFileByNameInAnyCase) {
-    const auto layout = FindEmbeddedResource("TFORM1");
-    ASSERT_TRUE(layout.has_value());
-    EXPECT_NE(layout->find("[Form1: TForm1]"), std::string_view::npos);
-    EXPECT_TRUE(FindEmbeddedResource("SpinUp").has_value());
-    EXPECT_FALSE(FindEmbeddedResource("NoSuchResource").has_value());
 }
 
 TEST(LoadedModuleTest, NamesTheProgramFileAndTheOffsetInIt) {

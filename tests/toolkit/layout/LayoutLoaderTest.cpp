@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/EResNotFound.h"
-#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "resources/EmbeddedResources.h"
 #include "toolkit/controls/TLabel.h"
 #include "toolkit/controls/TSpinEdit.h"
 #include "toolkit/layout/ELayoutError.h"

@@ -1,4 +1,4 @@
-#include "platform/EdgeLines.h"
+#include "platform/appearance/EdgeLines.h"
 
 namespace spanly {
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "platform/Color.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

@@ -1,3 +1,5 @@
+// The spin field as the main window has it, under the application object: a step that fails
+// shows the application's own error box, which frees the mouse and stops the repeat first.
 #include "toolkit/controls/TSpinEdit.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +11,10 @@
 #include <vector>
 
 #include "core/Exception.h"
-#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/toolkit/ErrorBox.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/app/ErrorBox.h"
 #include "toolkit/TForm.h"
 #include "toolkit/controls/TSpinButton.h"
 #include "toolkit/controls/TTimerSpeedButton.h"

@@ -10,8 +10,8 @@
 #include <cstddef>
 
 #include "platform/Canvas.h"
-#include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

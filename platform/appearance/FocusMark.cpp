@@ -1,8 +1,8 @@
-#include "platform/FocusMark.h"
+#include "platform/appearance/FocusMark.h"
 
 #include <algorithm>
 
-#include "platform/ContrastRatio.h"
+#include "platform/appearance/ContrastRatio.h"
 
 namespace spanly {
 namespace {

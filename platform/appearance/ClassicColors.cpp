@@ -1,4 +1,4 @@
-#include "platform/common/ClassicColors.h"
+#include "platform/appearance/ClassicColors.h"
 
 namespace spanly {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/Color.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/Canvas.h"
-#include "platform/Color.h"
 #include "platform/Graphics.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

@@ -1,4 +1,4 @@
-#include "platform/common/ModalScope.h"
+#include "platform/ModalScope.h"
 
 namespace spanly {
 

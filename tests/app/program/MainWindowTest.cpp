@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ScriptedRun.h"
-#include "platform/ContrastRatio.h"
+#include "platform/appearance/ContrastRatio.h"
 #include "tests/platform/EdgeCases.h"
 #include "tests/toolkit/DesktopColors.h"
 #include "toolkit/ApplicationHooks.h"

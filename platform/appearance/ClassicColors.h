@@ -2,7 +2,7 @@
 // a cairo canvas's 3D edges where no platform gives it its own.
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/appearance/Color.h"
 
 namespace spanly {
 

@@ -1,6 +1,6 @@
-#include "platform/common/ColorScheme.h"
+#include "platform/appearance/ColorScheme.h"
 
-#include "platform/common/ClassicColors.h"
+#include "platform/appearance/ClassicColors.h"
 
 namespace spanly {
 namespace {

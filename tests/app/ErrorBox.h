@@ -1,5 +1,6 @@
-// The application's own error box for the tests of the class library: a real application
-// object over the headless platform, whose driver records each box and closes it.
+// The application's own error box for the tests of the controls' error paths: a real application
+// object over the headless platform, whose driver records each box and closes it. The box, and
+// the mouse and timers freed before it, are the application's, so these tests live with it.
 #pragma once
 
 #include <string>

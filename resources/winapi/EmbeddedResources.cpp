@@ -1,4 +1,4 @@
-#include "platform/EmbeddedResources.h"
+#include "resources/EmbeddedResources.h"
 
 #include <windows.h>
 

@@ -2,15 +2,15 @@
 // every text on its ground at 7:1, the selected day's ground against the days' at 3:1, an edge
 // side at 3:1 against the face, and under high contrast a colour that stands out at 3:1 from
 // both the selected day and what is around it, for the focus ring.
-#include "platform/common/ColorScheme.h"
+#include "platform/appearance/ColorScheme.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/ContrastRatio.h"
-#include "platform/common/ClassicColors.h"
+#include "platform/appearance/ClassicColors.h"
+#include "platform/appearance/ContrastRatio.h"
 
 namespace spanly {
 namespace {

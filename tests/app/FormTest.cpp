@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/Exception.h"
-#include "platform/EmbeddedResources.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/toolkit/ErrorBox.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/app/ErrorBox.h"
 #include "toolkit/TControl.h"
 #include "toolkit/controls/TCalendar.h"
 #include "toolkit/controls/TComboBox.h"

@@ -1,4 +1,4 @@
-#include "platform/ContrastRatio.h"
+#include "platform/appearance/ContrastRatio.h"
 
 #include <gtest/gtest.h>
 
