@@ -1,12 +1,12 @@
 #include "toolkit/TextColors.h"
 
-#include "platform/appearance/ContrastRatio.h"
+#include "platform/appearance/ReadableText.h"
 
 namespace spanly {
 
 TextColors TextColors::Readable() const {
-    if (ContrastRatio(Ground.Resolve(), Ink.Resolve()) >= kTextContrast) return *this;
-    return {clWindow, clWindowText};
+    if (IsReadable(Ground.Resolve(), Ink.Resolve())) return *this;
+    return {TColor::Sys(kReadableGround), TColor::Sys(kReadableInk)};
 }
 
 }  // namespace spanly

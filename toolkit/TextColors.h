@@ -1,4 +1,4 @@
-// The two colours a control writes a text in: its ground and its ink.
+// The two colours a control writes a text in: its ground and its ink, as the toolkit names them.
 #pragma once
 
 #include "toolkit/TColor.h"
@@ -9,9 +9,7 @@ struct TextColors {
     TColor Ground;
     TColor Ink;
 
-    // These colours, or the window's own pair (clWindow, clWindowText) where the ink would stand
-    // out from the ground by less than text needs: a desktop's colours may make two names that
-    // a form pairs the same, as a high-contrast set with white text and white light edges does.
+    // These colours where they are readable in the colours in use, else the window's own pair.
     TextColors Readable() const;
     friend bool operator==(const TextColors&, const TextColors&) = default;
 };
