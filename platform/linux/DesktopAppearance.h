@@ -26,7 +26,7 @@ class DesktopAppearance final : BusWire::Reader {
     // Starts connecting to the session bus at the address; nothing at all for an empty one.
     explicit DesktopAppearance(const std::string& sessionBus);
     // Asks its questions through another's calls, and reads only what is handed to Read: with
-    // no connection of its own, it is never Listening.
+    // no connection of its own, it is never Listening. The tests feed it replies and signals so.
     explicit DesktopAppearance(BusCalls& calls);
     DesktopAppearance(const DesktopAppearance&) = delete;
     DesktopAppearance& operator=(const DesktopAppearance&) = delete;
