@@ -21,6 +21,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace spanly {
 namespace {
@@ -139,6 +140,14 @@ int ImageBitsPerPixel(Display* display, int depth) {
     return bits;
 }
 
+// Whether the windows can draw through the visual of the depth: TrueColor, whose pixels are the
+// channels themselves, of 16 bits to a pixel of 16 or of 24 or 30 bits to a pixel of 32.
+bool CanDrawThrough(Display* display, const Visual* visual, int depth) {
+    const int bits = ImageBitsPerPixel(display, depth);
+    return visual->c_class == TrueColor && (depth == 16 || depth == 24 || depth == 30) &&
+           bits == (depth == 16 ? 16 : 32);
+}
+
 }  // namespace
 
 X11Connection::X11Connection(const std::string& displayName) {
@@ -164,29 +173,51 @@ X11Connection::X11Connection(const std::string& displayName) {
     }
     screen = DefaultScreen(display);
     root = RootWindow(display, screen);
-    // The windows take the screen's default visual, to whose pixels of 16 or 32 bits the
-    // buffer's are converted.
-    const Visual* visual = DefaultVisual(display, screen);
+    // The windows take the screen's default visual when they can draw through it, else the
+    // first TrueColor one of 24, 30 or 16 bits, whichever the screen offers; the buffer's pixels
+    // are converted to its pixels of 16 or 32 bits.
+    Visual* chosen = DefaultVisual(display, screen);
     depth = DefaultDepth(display, screen);
-    bitsPerPixel = ImageBitsPerPixel(display, depth);
-    if (visual->c_class != TrueColor || (depth != 16 && depth != 24 && depth != 30) ||
-        bitsPerPixel != (depth == 16 ? 16 : 32)) {
-        XCloseDisplay(display);
-        throw std::runtime_error("spanly: the X display has no 16-, 24- or 30-bit colour visual");
+    if (CanDrawThrough(display, chosen, depth)) {
+        colormap = DefaultColormap(display, screen);
+    } else {
+        chosen = nullptr;
+        for (const int candidate : {24, 30, 16}) {
+            XVisualInfo info{};
+            if (XMatchVisualInfo(display, screen, candidate, TrueColor, &info) != 0 &&
+                CanDrawThrough(display, info.visual, candidate)) {
+                chosen = info.visual;
+                depth = candidate;
+                break;
+            }
+        }
+        if (chosen == nullptr) {
+            XCloseDisplay(display);
+            throw std::runtime_error(
+                "spanly: the X display has no 16-, 24- or 30-bit colour visual");
+        }
+        colormap = XCreateColormap(display, root, chosen, AllocNone);
     }
-    channelMasks[0] = visual->red_mask;
-    channelMasks[1] = visual->green_mask;
-    channelMasks[2] = visual->blue_mask;
+    visual = chosen;
+    bitsPerPixel = ImageBitsPerPixel(display, depth);
+    channelMasks[0] = chosen->red_mask;
+    channelMasks[1] = chosen->green_mask;
+    channelMasks[2] = chosen->blue_mask;
     XInternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, 0, atoms);
     XkbSetDetectableAutoRepeat(display, 1, nullptr);
     XSelectInput(display, root, PropertyChangeMask);
-    gc = XCreateGC(display, root, 0, nullptr);
+    // The images go to windows of the chosen depth, which the root may not have: the context is
+    // made on a drawable of that depth.
+    const Pixmap ofTheDepth = XCreatePixmap(display, root, 1, 1, static_cast<unsigned>(depth));
+    gc = XCreateGC(display, ofTheDepth, 0, nullptr);
+    XFreePixmap(display, ofTheDepth);
     const char* resources = XResourceManagerString(display);
     initialPixelsPerInch = DpiFromResources(resources != nullptr ? resources : "");
 }
 
 X11Connection::~X11Connection() {
     XFreeGC(display, gc);
+    if (colormap != DefaultColormap(display, screen)) XFreeColormap(display, colormap);
     XCloseDisplay(display);
 }
 

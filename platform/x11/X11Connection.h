@@ -55,8 +55,13 @@ struct X11Connection {
     XAtom atoms[kAtomCount] = {};
     XTime lastEventTime = 0;  // 0 is CurrentTime: no event yet
     int initialPixelsPerInch = 96;
-    // The screen's default visual, which the windows take: its depth, the bits a pixel takes in
-    // an image, and the masks of red, green and blue in a pixel.
+    // The visual the windows take: the screen's default one when it is TrueColor of 16, 24 or 30
+    // bits, else another such visual of the screen. Xlib's Visual, an unnamed struct that no
+    // header can declare without Xlib; a colormap made for it (the screen's default one for the
+    // default visual); its depth, the bits a pixel takes in an image, and the masks of red, green
+    // and blue in a pixel.
+    void* visual = nullptr;
+    XColormapId colormap = 0;
     int depth = 24;
     int bitsPerPixel = 32;
     unsigned long channelMasks[3] = {0xFF0000, 0x00FF00, 0x0000FF};

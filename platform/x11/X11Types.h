@@ -12,6 +12,7 @@ union _XEvent;
 namespace spanly {
 
 using XAtom = unsigned long;
+using XColormapId = unsigned long;
 using XTime = unsigned long;
 using XWindowId = unsigned long;
 

@@ -124,19 +124,22 @@ WindowId X11WindowSystem::OpenWindow(const WindowParams& params, WindowHandler* 
         CreateBuffer(*w, w->Client);
         XSetWindowAttributes attributes{};
         attributes.background_pixmap = 0;  // no background: the buffer is copied in
+        // A window of another visual than the root's takes a colormap and a border of its own.
+        attributes.colormap = x_.colormap;
+        attributes.border_pixel = 0;
         attributes.bit_gravity = NorthWestGravity;
         attributes.override_redirect = popup ? 1 : 0;
         attributes.save_under = popup ? 1 : 0;
         attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                                 ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
                                 StructureNotifyMask | (popup ? 0 : PropertyChangeMask);
-        w->Xid = XCreateWindow(
-            x_.display, x_.root, params.Position.X, params.Position.Y,
-            static_cast<unsigned>(std::max(1, w->Client.Width)),
-            static_cast<unsigned>(std::max(1, w->Client.Height)), 0, CopyFromParent, InputOutput,
-            CopyFromParent,
-            CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWSaveUnder | CWEventMask,
-            &attributes);
+        w->Xid = XCreateWindow(x_.display, x_.root, params.Position.X, params.Position.Y,
+                               static_cast<unsigned>(std::max(1, w->Client.Width)),
+                               static_cast<unsigned>(std::max(1, w->Client.Height)), 0, x_.depth,
+                               InputOutput, static_cast<Visual*>(x_.visual),
+                               CWBackPixmap | CWBorderPixel | CWBitGravity | CWOverrideRedirect |
+                                   CWSaveUnder | CWEventMask | CWColormap,
+                               &attributes);
         w->Pending = Rect{0, 0, w->Client.Width, w->Client.Height};
         if (!popup) {
             w->TransientFor = TransientParent(*w);

@@ -105,8 +105,10 @@ class SpanlyOnX11 : public ScriptedRun {
     }
 
     // A display of the test's own, and the program on it with the main window found.
-    void Start(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox, int depth = 24) {
-        Launch(manager, depth);
+    void Start(
+        VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox, int depth = 24,
+        VirtualDisplay::DefaultVisual defaultVisual = VirtualDisplay::DefaultVisual::OfTheDepth) {
+        Launch(manager, depth, defaultVisual);
         main_ = probe_->WaitForWindow(program_->Pid(), "Spanly");
         if (main_ == 0) {
             throw std::runtime_error("no main window; the program said: " +
@@ -114,9 +116,10 @@ class SpanlyOnX11 : public ScriptedRun {
         }
     }
     // The display and the program on it, without waiting for any window.
-    void Launch(VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox,
-                int depth = 24) {
-        display_ = std::make_unique<VirtualDisplay>(manager, depth);
+    void Launch(
+        VirtualDisplay::Manager manager = VirtualDisplay::Manager::Openbox, int depth = 24,
+        VirtualDisplay::DefaultVisual defaultVisual = VirtualDisplay::DefaultVisual::OfTheDepth) {
+        display_ = std::make_unique<VirtualDisplay>(manager, depth, defaultVisual);
         probe_ = std::make_unique<DisplayProbe>(display_->Name());
         char today[24];
         std::snprintf(today, sizeof today, "%04d-%02d-%02d", today_.Year, today_.Month, today_.Day);
@@ -208,11 +211,15 @@ TEST_F(SpanlyOnX11, OpensActiveAtItsPlaceWithItsTaskbarEntryAndTheHeadlessPixels
     ExpectScreen(main_, start, "start");
 }
 
-// A display of another depth than 24 bits: the window and the error box show the headless
-// render's colours, to the precision of the display's pixels.
+// A display of another depth than 24 bits, or one whose default visual is not TrueColor but which
+// offers a TrueColor visual beside it: the window and the error box show the headless render's
+// colours, to the precision of the display's pixels.
 struct Depth {
     int Bits;
     std::array<int, 3> ChannelBits;  // of red, green and blue
+    VirtualDisplay::DefaultVisual DefaultVisual = VirtualDisplay::DefaultVisual::OfTheDepth;
+    // openbox draws through no DirectColor visual: there the windows show unmanaged.
+    VirtualDisplay::Manager Manager = VirtualDisplay::Manager::Openbox;
 };
 
 class SpanlyOnADisplayOfDepth : public SpanlyOnX11, public ::testing::WithParamInterface<Depth> {};
@@ -234,7 +241,7 @@ TEST_P(SpanlyOnADisplayOfDepth, ShowsTheWindowAndTheBoxInTheirColours) {
     Press(Key::Return);
     ASSERT_EQ(Run(), 0);
 
-    Start(VirtualDisplay::Manager::Openbox, GetParam().Bits);
+    Start(GetParam().Manager, GetParam().Bits, GetParam().DefaultVisual);
     EXPECT_EQ(probe_->ChannelBits(main_), GetParam().ChannelBits);
     ExpectScreen(main_, start, "start");
     Click(main_, comboBox1);
@@ -245,9 +252,17 @@ TEST_P(SpanlyOnADisplayOfDepth, ShowsTheWindowAndTheBoxInTheirColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Of, SpanlyOnADisplayOfDepth,
-                         ::testing::Values(Depth{16, {5, 6, 5}}, Depth{30, {10, 10, 10}}),
+                         ::testing::Values(Depth{16, {5, 6, 5}}, Depth{30, {10, 10, 10}},
+                                           Depth{24,
+                                                 {8, 8, 8},
+                                                 VirtualDisplay::DefaultVisual::DirectColor,
+                                                 VirtualDisplay::Manager::None}),
                          [](const auto& param) {
-                             return std::to_string(param.param.Bits) + "Bits";
+                             return std::to_string(param.param.Bits) + "Bits" +
+                                    (param.param.DefaultVisual ==
+                                             VirtualDisplay::DefaultVisual::DirectColor
+                                         ? "BesideADirectColorDefault"
+                                         : "");
                          });
 
 // A display whose pixels are indices into a palette (8 bits) has no visual the window can draw

@@ -31,16 +31,19 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(Manager manager, int depth) {
+VirtualDisplay::VirtualDisplay(Manager manager, int depth, DefaultVisual defaultVisual) {
     int fds[2];  // closed on exec: Xvfb gets the writing end as its descriptor 3 only
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
     ChildProcess::Options options;
     options.PassDescriptor = fds[1];
+    const std::string screen = "1280x1024x" + std::to_string(depth);
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", "3",         "-screen",
+                                       "0",    screen,       "-nolisten", "tcp"};
+    if (defaultVisual == DefaultVisual::DirectColor) {
+        arguments.insert(arguments.end(), {"-cc", "5"});  // 5 is DirectColor's number
+    }
     try {
-        server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                     "1280x1024x" + std::to_string(depth), "-nolisten", "tcp"},
-            options);
+        server_ = std::make_unique<ChildProcess>(arguments, options);
     } catch (...) {
         close(fds[0]);
         close(fds[1]);

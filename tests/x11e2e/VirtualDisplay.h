@@ -14,10 +14,14 @@ namespace spanly::test {
 class VirtualDisplay {
   public:
     enum class Manager { Openbox, None };
+    // The class of the screen's default visual: the one Xvfb gives the depth, or DirectColor with
+    // the depth's TrueColor visuals beside it.
+    enum class DefaultVisual { OfTheDepth, DirectColor };
 
     // A screen of the depth given in bits (8, 16, 24, 30). Throws std::runtime_error when the
     // server or the window manager does not come up.
-    explicit VirtualDisplay(Manager manager = Manager::Openbox, int depth = 24);
+    explicit VirtualDisplay(Manager manager = Manager::Openbox, int depth = 24,
+                            DefaultVisual defaultVisual = DefaultVisual::OfTheDepth);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
