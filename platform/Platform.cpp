@@ -9,6 +9,10 @@ Platform* installed = nullptr;
 
 }  // namespace
 
+Platform::~Platform() {
+    if (installed == this) installed = nullptr;
+}
+
 Platform& Platform::Current() {
     if (installed == nullptr) throw std::logic_error("no platform is installed");
     return *installed;

@@ -27,7 +27,8 @@ class Platform {
     };
 
     explicit Platform(const Parts& parts) : parts_(parts) {}
-    virtual ~Platform() = default;
+    // A platform that goes while installed is uninstalled: nothing reaches it after.
+    virtual ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 

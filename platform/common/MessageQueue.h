@@ -1,4 +1,4 @@
-// The one queue of a backend that keeps its own (the headless and the X11 one), in the order the
+// The one queue of a backend that keeps its own (the headless and the Linux one), in the order the
 // seam promises: posted messages and input first, in the order they came, with input for a window
 // that is gone or disabled dropped; then the quit request; then a paint for each window with a
 // pending area; then the timers that are due. Every message is stamped with the backend's clock.

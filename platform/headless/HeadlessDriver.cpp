@@ -138,7 +138,7 @@ void HeadlessDriver::AdvanceTime(std::uint32_t milliseconds) {
     const std::uint64_t target = now_ + milliseconds;
     bool running = ProcessPending();
     while (running) {
-        const auto next = platform_.Loop().NextTimerDeadline();
+        const auto next = platform_.Loop().Queue().Timers().NextDeadline();
         if (!next || static_cast<std::uint64_t>(*next) > target) break;
         now_ = std::max<std::uint64_t>(now_, *next);
         running = ProcessPending();
@@ -169,9 +169,9 @@ void HeadlessDriver::Idle() {
     if (!openBoxes_.empty() && AnswerBox()) return;
     if (waitHandler_) {
         waitHandler_();
-        if (platform_.Loop().HasPending()) return;
+        if (platform_.Loop().Queue().HasPending(platform_.Windows())) return;
     }
-    if (const auto next = platform_.Loop().NextTimerDeadline()) {
+    if (const auto next = platform_.Loop().Queue().Timers().NextDeadline()) {
         now_ = std::max<std::uint64_t>(now_, *next);
         ++wakeUps_;
         return;
@@ -211,7 +211,7 @@ bool HeadlessDriver::AnswerBox() {
         }
         boxes_[openBoxes_[open].Record].DisabledWindows = std::move(disabled);
         if (boxHandler_) boxHandler_(box);
-        if (platform_.Loop().HasPending()) return true;
+        if (platform_.Loop().Queue().HasPending(platform_.Windows())) return true;
     }
     if (boxPolicy_ == MessageBoxPolicy::Manual) return false;
     // A box that the policy's input does not close would wait for ever.

@@ -17,7 +17,7 @@ struct HeadlessParts {
     HeadlessLoop loop{windows};
     HeadlessGraphics graphics{windows};
     HeadlessFacts facts;
-    HeadlessWindows windows{loop, facts};
+    HeadlessWindows windows{loop.Queue(), facts};
     HeadlessDesktop desktop{windows, loop, graphics, facts};
     HeadlessAccessibility accessibility{loop};
 };

@@ -13,10 +13,6 @@ HeadlessPlatform::HeadlessPlatform(SystemFacts::ResourceFinder resources)
     Platform::Install(this);
 }
 
-HeadlessPlatform::~HeadlessPlatform() {
-    if (Platform::IsInstalled() && &Platform::Current() == this) Platform::Install(nullptr);
-}
-
 void HeadlessPlatform::SetHooks(HeadlessHooks* hooks) {
     loop.SetHooks(hooks);
     desktop.SetHooks(hooks);

@@ -17,9 +17,8 @@ namespace spanly {
 class HeadlessPlatform final : private HeadlessParts, public Platform {
   public:
     // Installs itself as the process's platform, with the resources of the program under test
-    // if it hands any; the destructor undoes it.
+    // if it hands any; it is uninstalled when it goes.
     explicit HeadlessPlatform(SystemFacts::ResourceFinder resources = nullptr);
-    ~HeadlessPlatform() override;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 

@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/headless/HeadlessLoop.h"
-
 namespace spanly {
 namespace {
 
@@ -21,6 +19,11 @@ HeadlessWindows::Record* HeadlessWindows::Find(WindowId window) {
 const HeadlessWindows::Record* HeadlessWindows::Find(WindowId window) const {
     const auto found = windows_.find(window);
     return found == windows_.end() ? nullptr : &found->second;
+}
+
+WindowHandler* HeadlessWindows::HandlerOf(WindowId window) const {
+    const Record* record = Find(window);
+    return record != nullptr ? record->Handler : nullptr;
 }
 
 const HeadlessWindows::Record& HeadlessWindows::Get(WindowId window) const {
@@ -55,7 +58,7 @@ void HeadlessWindows::DestroyWindow(WindowId window) {
     if (Find(window) == nullptr) return;
     if (active_ == window) PassActivation(window);
     if (capture_ == window) capture_ = kNoWindow;
-    loop_.KillTimersOf(window);
+    queue_.Timers().KillAll(window);
     windows_.erase(window);
     roster_.Remove(window);
 }
@@ -111,7 +114,7 @@ ShowState HeadlessWindows::WindowState(WindowId window) const {
 }
 
 void HeadlessWindows::PostTo(WindowId window, MessageKind kind) {
-    if (Find(window) != nullptr) loop_.PostToQueue(Message::For(window, kind));
+    if (Find(window) != nullptr) queue_.Post(Message::For(window, kind));
 }
 
 void HeadlessWindows::Activate(WindowId window) {

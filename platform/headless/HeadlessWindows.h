@@ -16,12 +16,11 @@
 #include "platform/SystemFacts.h"
 #include "platform/WindowSystem.h"
 #include "platform/common/MessageQueue.h"
+#include "platform/common/MessageQueueLoop.h"
 #include "platform/common/WindowRoster.h"
 #include "platform/headless/WindowPixels.h"
 
 namespace spanly {
-
-class HeadlessLoop;
 
 struct WindowInfo {
     WindowId Id = kNoWindow;
@@ -38,7 +37,7 @@ struct WindowInfo {
     ShowState State = ShowState::Normal;
 };
 
-class HeadlessWindows final : public WindowSystem, public MessageQueue::Windows {
+class HeadlessWindows final : public WindowSystem, public MessageQueueLoop::Windows {
   public:
     static constexpr Point kFrameOffset{3, 22};
 
@@ -56,9 +55,9 @@ class HeadlessWindows final : public WindowSystem, public MessageQueue::Windows 
         WindowPixels Pixels{Size{}};
     };
 
-    // Activation and the capture are told through the loop, and the timers of a window that
+    // Activation and the capture are told through the queue, and the timers of a window that
     // goes are stopped there; a maximised window fills the screen of the facts.
-    HeadlessWindows(HeadlessLoop& loop, const SystemFacts& facts) : loop_(loop), facts_(facts) {}
+    HeadlessWindows(MessageQueue& queue, const SystemFacts& facts) : queue_(queue), facts_(facts) {}
 
     // WindowSystem.
     WindowId OpenWindow(const WindowParams& params, WindowHandler* handler) override;
@@ -82,11 +81,13 @@ class HeadlessWindows final : public WindowSystem, public MessageQueue::Windows 
     void ReleaseCapture() override { capture_ = kNoWindow; }
     WindowId Capture() const override { return capture_; }
 
-    // MessageQueue::Windows: input goes to the capture when it is taken.
+    // MessageQueueLoop::Windows: input goes to the capture when it is taken.
     void RouteInput(Message& input) const override;
     bool TakesInput(WindowId window) const override { return IsWindowEnabled(window); }
     bool HasPaint() const override;
     bool TakePaint(Message& paint) override;
+    bool Exists(WindowId window) const override { return Find(window) != nullptr; }
+    WindowHandler* HandlerOf(WindowId window) const override;
 
     // The window's record; none (or, from Get, std::invalid_argument) for a window that is gone.
     Record* Find(WindowId window);
@@ -111,7 +112,7 @@ class HeadlessWindows final : public WindowSystem, public MessageQueue::Windows 
     void PassActivation(WindowId from);
     void PostTo(WindowId window, MessageKind kind);
 
-    HeadlessLoop& loop_;
+    MessageQueue& queue_;
     const SystemFacts& facts_;
     std::map<WindowId, Record> windows_;
     WindowRoster roster_;

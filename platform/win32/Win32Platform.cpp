@@ -13,8 +13,4 @@ Win32Platform::Win32Platform(HINSTANCE module)
     Platform::Install(this);
 }
 
-Win32Platform::~Win32Platform() {
-    if (Platform::IsInstalled() && &Platform::Current() == this) Platform::Install(nullptr);
-}
-
 }  // namespace spanly

@@ -18,9 +18,8 @@ namespace spanly {
 class Win32Platform final : private Win32Parts, public Platform {
   public:
     // Registers the window classes (OpenWindow gives no window when that failed) and installs
-    // itself as the process's platform.
+    // itself as the process's platform, until it goes.
     explicit Win32Platform(HINSTANCE module);
-    ~Win32Platform() override;
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
 

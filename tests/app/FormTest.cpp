@@ -126,11 +126,11 @@ TEST_F(FormTest, DisablingAControlEndsItsMouseActionAndItsTimers) {
         }
         driver.ProcessPending();
         ASSERT_NE(platform.Windows().Capture(), kNoWindow);
-        ASSERT_EQ(platform.Loop().ActiveTimerCount(), c.timers);
+        ASSERT_EQ(platform.Loop().Queue().Timers().Count(), c.timers);
         c.control->SetEnabled(false);
         EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
         EXPECT_EQ(form.CaptureControl(), nullptr);
-        EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+        EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
         EXPECT_FALSE(combo->DroppedDown());
         EXPECT_FALSE(spin->Button().UpButton().Down());
         driver.AdvanceTime(1000);

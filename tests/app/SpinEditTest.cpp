@@ -239,7 +239,7 @@ TEST_F(SpinEditTest, StepsGoThroughTheReadingAndWritingRules) {
             << c.start << ", " << NameOf(c.action);
     }
     EXPECT_EQ(driver.BeepCount(), 0);
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
 }
 
 TEST_F(SpinEditTest, EachKeyDownOfAnArrowStepsOnceAndNoOtherInputSteps) {
@@ -281,7 +281,7 @@ TEST_F(SpinEditTest, HoldingTheUpButtonStepsAfter400MsThenEvery100MsAndOnRelease
     EXPECT_EQ(edit->Text(), "2014");
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(Changes(), 4);
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
     driver.AdvanceTime(1000);
     EXPECT_EQ(edit->Text(), "2014");
 }
@@ -307,7 +307,7 @@ TEST_F(SpinEditTest, MovingOffTheButtonPausesTheStepsAndAReleaseElsewhereAddsNon
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2008");
     EXPECT_EQ(Changes(), 2);
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
 }
 
 TEST_F(SpinEditTest, AStepThatFailsDuringTheRepeatStopsIt) {
@@ -319,7 +319,7 @@ TEST_F(SpinEditTest, AStepThatFailsDuringTheRepeatStopsIt) {
     EXPECT_EQ(edit->Text(), "2012");
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
     driver.AdvanceTime(1000);
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2012");
@@ -335,7 +335,7 @@ TEST_F(SpinEditTest, AStepRefusedOnReleaseFreesTheMouseBeforeTheBox) {
     std::size_t timersUnderBox = 1;
     driver.SetMessageBoxHandler([&](WindowId) {
         captureUnderBox = platform.Windows().Capture();
-        timersUnderBox = platform.Loop().ActiveTimerCount();
+        timersUnderBox = platform.Loop().Queue().Timers().Count();
     });
     Click(OnUp());
     EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"the handler fails."});
@@ -352,14 +352,14 @@ TEST_F(SpinEditTest, AStepRefusedOnReleaseFreesTheMouseBeforeTheBox) {
 
 TEST_F(SpinEditTest, WithoutATimerThePressShowsTheErrorAndTakesNoHold) {
     EnterWith("2010");
-    platform.Loop().SetTimerLimit(0);
+    platform.Loop().Queue().Timers().SetLimit(0);
     MouseDown(OnUp());
     EXPECT_EQ(errorBox.Texts(), std::vector<std::string>{"Not enough timers available."});
     EXPECT_FALSE(edit->Button().UpButton().Down());
     EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
     MouseUp(OnUp());
     EXPECT_EQ(edit->Text(), "2010");
-    platform.Loop().SetTimerLimit(100);
+    platform.Loop().Queue().Timers().SetLimit(100);
     Click(OnUp());
     EXPECT_EQ(edit->Text(), "2011");
 }
@@ -369,7 +369,7 @@ TEST_F(SpinEditTest, OnlyTheLeftButtonActsOnTheStepButtons) {
     for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
         MouseDown(OnUp(), button);
         EXPECT_FALSE(edit->Button().UpButton().Down());
-        EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+        EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
         driver.AdvanceTime(500);
         MouseUp(OnUp(), button);
     }

@@ -235,7 +235,7 @@ TEST_F(YearSteps, ARefusedStepOfTheRepeatTimerStopsTheRepeat) {
         ASSERT_EQ(driver.Boxes().size(), 1u);
         EXPECT_EQ(Form1->SpinEdit1->Text(), "2001");
         EXPECT_EQ(DateOf(*Form1->Calendar1), Ymd(2000, 2, 29));
-        EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+        EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
         EXPECT_EQ(platform.Windows().Capture(), kNoWindow);
         EXPECT_FALSE(Form1->SpinEdit1->Button().UpButton().Down());
     });

@@ -190,7 +190,7 @@ class RandomInput : public ScriptedRun {
     }
     void PassTime() {
         gesture_.push_back([this] {
-            if (platform.Loop().ActiveTimerCount() > 0) {
+            if (platform.Loop().Queue().Timers().Count() > 0) {
                 Note("sleep to the next timer");
                 SleepUntilNextTimer();
             } else {
@@ -360,7 +360,7 @@ class RandomInput : public ScriptedRun {
                 broken << "window " << platform.Windows().Capture()
                        << " holds the mouse with no button held; ";
             }
-            if (platform.Loop().ActiveTimerCount() != 0)
+            if (platform.Loop().Queue().Timers().Count() != 0)
                 broken << "a timer runs with no button held; ";
         }
         if (!platform.Windows().Info(MainWindow()).Visible) broken << "the window is gone";

@@ -12,7 +12,7 @@ void ScriptedRun::Then(Step step) { script_.push_back(std::move(step)); }
 void ScriptedRun::CheckWhileBoxOpen(WindowId box) {
     EXPECT_EQ(platform.Windows().Capture(), kNoWindow)
         << "the mouse is still captured under box " << driver.Boxes().size();
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u)
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u)
         << "a timer runs under box " << driver.Boxes().size();
     EXPECT_EQ(platform.Windows().ActiveWindow(), box);
     if (boxCheck_) boxCheck_();
@@ -28,7 +28,7 @@ void ScriptedRun::CheckAfterBoxes() {
     if (platform.Desktop().OpenBox() != kNoWindow || boxesChecked_ == driver.Boxes().size()) return;
     boxesChecked_ = driver.Boxes().size();
     EXPECT_EQ(platform.Windows().Capture(), kNoWindow) << "after box " << boxesChecked_;
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u) << "after box " << boxesChecked_;
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u) << "after box " << boxesChecked_;
     if (Form1 != nullptr && Form1->HandleAllocated() && Form1->Visible()) {
         EXPECT_TRUE(platform.Windows().IsWindowEnabled(MainWindow()))
             << "after box " << boxesChecked_;

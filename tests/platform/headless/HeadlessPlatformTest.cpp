@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/CalendarRules.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/platform/Recorder.h"
@@ -154,13 +156,13 @@ TEST_F(HeadlessTest, TimersRepeatAndAHandlerCanChangeTheirInterval) {
     driver.AdvanceTime(1000);
     EXPECT_EQ(ticks, (std::vector<std::uint64_t>{400, 500, 600, 700}));
     EXPECT_EQ(driver.Now(), 1399u);
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
 }
 
 TEST_F(HeadlessTest, TimerLimitMakesNewTimersFailButNotRestarts) {
     Recorder recorder;
     const WindowId window = Open(recorder);
-    platform.Loop().SetTimerLimit(1);
+    platform.Loop().Queue().Timers().SetLimit(1);
     EXPECT_TRUE(platform.Loop().SetTimer(window, 1, 100));
     EXPECT_FALSE(platform.Loop().SetTimer(window, 2, 100));
     EXPECT_TRUE(platform.Loop().SetTimer(window, 1, 50));
@@ -276,6 +278,15 @@ TEST(HeadlessLifetimeTest, InstallsItselfAndUninstallsOnDestruction) {
         EXPECT_TRUE(Platform::IsInstalled());
     }
     EXPECT_FALSE(Platform::IsInstalled());
+}
+
+// Only the installed platform is uninstalled when it goes: one made before it leaves it be.
+TEST(HeadlessLifetimeTest, AnOlderPlatformGoingLeavesTheInstalledOne) {
+    auto older = std::make_unique<HeadlessPlatform>();
+    HeadlessPlatform newer;
+    older.reset();
+    ASSERT_TRUE(Platform::IsInstalled());
+    EXPECT_EQ(&Platform::Current(), &newer);
 }
 
 TEST(HeadlessLifetimeTest, OnceItsDriverIsGoneAWaitWithNothingToTakeThrows) {

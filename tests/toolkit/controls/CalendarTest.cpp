@@ -530,7 +530,7 @@ TEST_F(CalendarTest, TheReleaseAlwaysReportsTheClickWhereverThePointerIs) {
     driver.MouseUp(form->Handle(), OnForm(c, {400, -30}));
     driver.ProcessPending();
     EXPECT_EQ(events, Moved("2000-1-12"));
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
 }
 
 struct StepCase {
@@ -562,7 +562,7 @@ TEST_P(DragStepTest, OutsideTheWeekRowsTheCurrentCellStepsTowardThePointer) {
     driver.MouseUp(form->Handle(), OnForm(c, s.Pointer));
     driver.ProcessPending();
     EXPECT_EQ(events, Moved(("2000-1-" + std::to_string(s.Days.back())).c_str()));
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -587,7 +587,7 @@ TEST_F(CalendarTest, BackOverTheDaysTheSteppingStopsAndThePointerLeads) {
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 4}));
     driver.MouseMove(form->Handle(), Centre({5, 2}));
     driver.ProcessPending();
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
     driver.AdvanceTime(300);
     EXPECT_EQ(c.CurrentCell(), (GridCell{5, 2}));
     driver.MouseUp(form->Handle(), Centre({5, 2}));
@@ -604,7 +604,7 @@ TEST_F(CalendarTest, CancelModeEndsADragWithoutAClickAndPutsTheCellBack) {
     platform.Loop().PostToQueue(Message::For(form->Handle(), MessageKind::CancelMode));
     driver.ProcessPending();
     EXPECT_EQ(c.CurrentCell(), (GridCell{2, 5}));
-    EXPECT_EQ(platform.Loop().ActiveTimerCount(), 0u);
+    EXPECT_EQ(platform.Loop().Queue().Timers().Count(), 0u);
     driver.AdvanceTime(200);
     driver.MouseUp(form->Handle(), Centre({2, 3}));
     driver.ProcessPending();
