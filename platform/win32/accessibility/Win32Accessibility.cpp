@@ -260,6 +260,10 @@ void Win32Accessibility::RaiseAccessibilityEvent(const AccessibilityEvent& event
         case AccessibilityEventKind::Bounds:
             notify(EVENT_OBJECT_LOCATIONCHANGE, *node);
             break;
+        case AccessibilityEventKind::TextBounds:
+            // The object stays where it was, which is all that MSAA's location change and UI
+            // Automation's bounding rectangle tell; neither reads the boxes of its text here.
+            break;
         case AccessibilityEventKind::Actions:
             // The default action is the first; UI Automation's patterns have no event for it.
             notify(EVENT_OBJECT_DEFACTIONCHANGE, *node);
