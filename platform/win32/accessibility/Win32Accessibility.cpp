@@ -261,8 +261,8 @@ void Win32Accessibility::RaiseAccessibilityEvent(const AccessibilityEvent& event
             notify(EVENT_OBJECT_LOCATIONCHANGE, *node);
             break;
         case AccessibilityEventKind::TextBounds:
-            // The object stays where it was, which is all that MSAA's location change and UI
-            // Automation's bounding rectangle tell; neither reads the boxes of its text here.
+            // MSAA's location change and UI Automation's bounding rectangle tell where the object
+            // is, and it has not moved; neither gives a client the boxes of its text.
             break;
         case AccessibilityEventKind::Actions:
             // The default action is the first; UI Automation's patterns have no event for it.
