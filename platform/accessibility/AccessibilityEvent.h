@@ -22,7 +22,8 @@ enum class AccessibilityEventKind : std::uint8_t {
     Text,               // Node's Text changed: at Offset, Removed went and Inserted came
     Caret,              // Node's caret or text selection moved
     State,              // Node's State is now On
-    Bounds,             // Node's Bounds, or the CharacterBounds of its text, changed
+    Bounds,             // Node's Bounds changed
+    TextBounds,         // Node's CharacterBounds changed: its text is drawn elsewhere in its box
     Actions,            // Node's Actions changed (a description, a key, the list)
     ChildAdded,         // Other became Node's child at Index
     ChildRemoved,       // Other, Node's child at Index, left it (it may be gone already)

@@ -179,7 +179,7 @@ void AccessibleNode::SetCaret(std::optional<int> caret,
 void AccessibleNode::SetCharacterBounds(std::vector<Rect> bounds) {
     if (bounds == characterBounds_) return;
     characterBounds_ = std::move(bounds);
-    RaiseEvent(EventOf(AccessibilityEventKind::Bounds));
+    RaiseEvent(EventOf(AccessibilityEventKind::TextBounds));
 }
 
 void AccessibleNode::SetLive(AccessibleLive live) { SetMakeUp(live_, live, Window(), "live"); }

@@ -234,7 +234,7 @@ class AccessibleNode final {
     void SetText(std::string text);  // Text, with what went and what came
     void SetCaret(std::optional<int> caret,
                   std::optional<AccessibleTextRange> selection);   // Caret
-    void SetCharacterBounds(std::vector<Rect> bounds);             // Bounds
+    void SetCharacterBounds(std::vector<Rect> bounds);             // TextBounds
     void SetLive(AccessibleLive live);                             // makes up the node
     void SetBounds(const Rect& bounds);                            // Bounds
     void SetActions(std::vector<AccessibleAction> actions);        // Actions

@@ -27,6 +27,8 @@ const char* KindName(AccessibilityEventKind kind) {
             return "state";
         case AccessibilityEventKind::Bounds:
             return "bounds";
+        case AccessibilityEventKind::TextBounds:
+            return "text-bounds";
         case AccessibilityEventKind::Actions:
             return "actions";
         case AccessibilityEventKind::ChildAdded:

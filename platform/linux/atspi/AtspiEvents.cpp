@@ -150,6 +150,10 @@ void AtspiEvents::Raise(const AccessibilityEvent& event) {
                 });
             }
             break;
+        case AccessibilityEventKind::TextBounds:
+            // The node's own box is the same: its clients read the text's boxes again from this.
+            SendObject(event.Node, "TextBoundsChanged");
+            break;
         case AccessibilityEventKind::Actions:
             // AT-SPI2 has no event for them: its clients ask for a node's actions each time.
             break;

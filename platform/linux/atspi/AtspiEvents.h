@@ -1,5 +1,6 @@
 // The model's events as AT-SPI2 signals: focus, states, the active descendant, selection,
-// property, value and text changes, children and windows, each from the object it is about.
+// property, value and text changes, bounds and the text's bounds, children and windows, each from
+// the object it is about.
 // A change of a live text (the counts) is announced too, once the program has handled the
 // message that made it: the clients of this AT-SPI2 generation follow text changes only where the
 // focus is, but every screen reader speaks a notification that shows, so the announcement is a

@@ -260,6 +260,10 @@ void Win32Accessibility::RaiseAccessibilityEvent(const AccessibilityEvent& event
         case AccessibilityEventKind::Bounds:
             notify(EVENT_OBJECT_LOCATIONCHANGE, *node);
             break;
+        case AccessibilityEventKind::TextBounds:
+            // MSAA's location change and UI Automation's bounding rectangle tell where the object
+            // is, and it has not moved; neither gives a client the boxes of its text.
+            break;
         case AccessibilityEventKind::Actions:
             // The default action is the first; UI Automation's patterns have no event for it.
             notify(EVENT_OBJECT_DEFACTIONCHANGE, *node);

@@ -381,12 +381,12 @@ TEST_F(Accessibility, TheYearFieldTellsItsTextCaretAndValueAfterEachKey) {
         {Key::Delete,
          "000",
          0,
-         {"bounds " + year, "text " + year + " at 0 '2' -> ''", "value " + year + " '000'"}},
+         {"text-bounds " + year, "text " + year + " at 0 '2' -> ''", "value " + year + " '000'"}},
         // Leaving writes back the clamped year, before the focus state goes.
         {Key::Tab,
          "1900",
          1900,
-         {"caret " + year, "bounds " + year, "text " + year + " at 0 '0' -> '19'",
+         {"caret " + year, "text-bounds " + year, "text " + year + " at 0 '0' -> '19'",
           "value " + year + " '1900'", "state " + year + " focused=0"}},
     };
     Then([this] { Events(); });

@@ -81,7 +81,7 @@ TEST_F(AccessibleNodeTest, ATreeTellsItsChangesOnlyOnceExposedAndOnlyWhenAFactCh
     EXPECT_EQ(Events(), Lines{});
 }
 
-TEST_F(AccessibleNodeTest, WhereItsTextIsDrawnAndWhatItDoesAreToldWhenTheyChange) {
+TEST_F(AccessibleNodeTest, WhereItsTextIsDrawnItsBoxAndWhatItDoesAreToldWhenTheyChange) {
     root.ExposeIn(window);
     const std::vector<Rect> narrow{{0, 0, 5, 10}, {5, 0, 10, 10}};
     const std::vector<AccessibleAction> press{{"press", "Нажать", "Enter"}};
@@ -89,13 +89,18 @@ TEST_F(AccessibleNodeTest, WhereItsTextIsDrawnAndWhatItDoesAreToldWhenTheyChange
         std::function<void()> set;
         Lines events;
     } cases[] = {
-        {[&] { child.SetCharacterBounds(narrow); }, {"bounds label 'child'"}},
+        {[&] { child.SetCharacterBounds(narrow); }, {"text-bounds label 'child'"}},
         {[&] { child.SetCharacterBounds(narrow); }, {}},
         {[&] {
              child.SetCharacterBounds({{0, 0, 6, 10}, {6, 0, 12, 10}});
          },
+         {"text-bounds label 'child'"}},
+        {[&] { child.SetCharacterBounds({}); }, {"text-bounds label 'child'"}},
+        // The node's own box is another fact, told apart from where its text lies in it.
+        {[&] {
+             child.SetBounds({0, 0, 12, 10});
+         },
          {"bounds label 'child'"}},
-        {[&] { child.SetCharacterBounds({}); }, {"bounds label 'child'"}},
         {[&] { child.SetActions(press); }, {"actions label 'child'"}},
         {[&] { child.SetActions(press); }, {}},
         {[&] {

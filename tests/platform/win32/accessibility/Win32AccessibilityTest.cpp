@@ -533,6 +533,33 @@ TEST_F(Win32AccessibilityTest, ModelChangesRaiseWinEventsNamingTheirObjects) {
     EXPECT_EQ(events, expected);
 }
 
+// A location change tells that the object moved: its text drawn elsewhere inside the same box
+// raises none.
+TEST_F(Win32AccessibilityTest, OnlyABoxThatMovesTellsItsNewLocation) {
+    const auto id = [](const AccessibleNode& node) { return -static_cast<LONG>(node.Id()); };
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        std::vector<std::pair<DWORD, LONG>> Events;
+    } cases[] = {
+        {"the count's box",
+         [&] {
+             tree.Count.SetBounds({160, 280, 210, 296});
+         },
+         {{EVENT_OBJECT_LOCATIONCHANGE, id(tree.Count)}}},
+        {"the count's text in its box",
+         [&] {
+             tree.Count.SetCharacterBounds({{170, 280, 180, 296}, {180, 280, 190, 296}});
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(WinEventsOf(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, c.Change),
+                  c.Events);
+    }
+}
+
 TEST_F(Win32AccessibilityTest, TheFirstClientFindsTheTreesCompletedInItsAnswer) {
     // Until a client asks, the windows leave out what costs most (a calendar's cells); the
     // first request has each of them complete its tree before it is answered, telling no one.
