@@ -583,7 +583,9 @@ TEST_F(X11PlatformTest, ADialogIsAModalTransientOfItsOwnerAndTakesTheFocus) {
 TEST_F(X11PlatformTest, ABoxOfTheApplicationIsModalForAllItsWindowsAndKeepsTheFocus) {
     const WindowId main = ShowMain();
     Recorder box(platform_);
-    WindowParams params;  // owned by the application window, as the error box is
+    // Owned by the application window and made while no window is disabled, as a box at the
+    // start is: it stands for the whole program.
+    WindowParams params;
     params.Caption = "spanly";
     params.Position = {700, 600};
     params.ClientSize = {200, 100};
